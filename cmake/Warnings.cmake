@@ -1,0 +1,10 @@
+# One place for the compiler flags every target of ours gets.
+add_library(wh_warnings INTERFACE)
+target_compile_options(wh_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+if(WH_WERROR)
+  target_compile_options(wh_warnings INTERFACE -Werror)
+endif()
+if(WH_SANITIZE)
+  target_compile_options(wh_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(wh_warnings INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,7 @@
+#include "input/Input.h"
+
+namespace Kiln {
+
+void Input::Poll() {}
+
+} // namespace Kiln

@@ -1,0 +1,75 @@
+#pragma once
+// What one frame draws, as plain data: the seam between the scene and a back end. Sources
+// (mesh renderers, particle effects, canvases) append to it; the GL back end draws meshes, then
+// particles, then UI on top, in that order; the headless engine never builds it.
+#include "math/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Kiln {
+
+enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Count };
+
+struct MeshDraw {
+    MeshKind mesh = MeshKind::Box;
+    glm::mat4 model{1.0f}; // unit mesh to world
+    Color color;
+};
+
+struct ParticleDraw {
+    Vector3 position{0.0f}; // world
+    float size = 0.1f;      // world units, camera-facing square
+    Color color;
+};
+
+// Screen-space shapes drawn from signed distances in the shader, so no image files are needed.
+enum class UiShape : std::uint8_t { Rect, RoundedRect, Circle, Ring, Arrow, Coin, Glyph };
+
+struct UiQuad {
+    Vector2 min{0.0f}, max{0.0f};       // pixels from the bottom-left corner
+    Vector2 uvMin{0.0f}, uvMax{1.0f};   // glyphs: texel rectangle of the atlas, 0..1
+    Color color;
+    UiShape shape = UiShape::Rect;
+    float fill = 1.0f;         // 0..1 of the shape shown
+    bool radialFill = false;   // fill sweeps clockwise from the top, else left to right
+    float cornerRadius = 0.0f; // pixels, rounded rectangles
+    float rotation = 0.0f;     // radians counter-clockwise about the centre (arrows)
+};
+
+// A single-channel coverage texture that text glyphs sample; uploaded again when version changes.
+struct GlyphAtlas {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t version = 0;
+};
+
+struct DrawList {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    Vector3 cameraPosition{0.0f};
+    Vector3 lightDirection{-0.4f, -1.0f, 0.3f}; // world, towards which light travels
+    Color ambient{0.45f, 0.47f, 0.52f, 1.0f};
+    Color clearColor{0.53f, 0.78f, 0.92f, 1.0f};
+    std::vector<MeshDraw> meshes;
+    std::vector<ParticleDraw> particles;
+    std::vector<UiQuad> ui;
+    const GlyphAtlas* atlas = nullptr;
+
+    void Clear()
+    {
+        meshes.clear();
+        particles.clear();
+        ui.clear();
+    }
+};
+
+// Anything that puts something on screen registers itself while it runs.
+class IDrawSource {
+public:
+    virtual ~IDrawSource() = default;
+    virtual void CollectDraws(DrawList& list) = 0;
+};
+
+} // namespace Kiln

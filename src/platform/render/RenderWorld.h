@@ -1,0 +1,40 @@
+#pragma once
+// The scene's drawable side: the registered draw sources, the main camera and the screen size.
+// Lives in the engine whether or not a back end draws, so projection works headless too.
+#include "render/DrawList.h"
+
+#include <vector>
+
+namespace Kiln {
+
+class Camera;
+
+class RenderWorld {
+public:
+    RenderWorld() { _sources.reserve(512); }
+
+    // Sources draw in the order they were added.
+    void Add(IDrawSource& source) { _sources.push_back(&source); }
+    void Remove(IDrawSource& source);
+    void Collect(DrawList& list) const;
+
+    Camera* MainCamera() const { return _mainCamera; }
+    void SetMainCamera(Camera* camera) { _mainCamera = camera; }
+
+    // Pixels of the screen (the window's drawable size; a portrait phone size when headless).
+    int ScreenWidth() const { return _screenWidth; }
+    int ScreenHeight() const { return _screenHeight; }
+    void SetScreenSize(int width, int height)
+    {
+        _screenWidth = width;
+        _screenHeight = height;
+    }
+
+private:
+    std::vector<IDrawSource*> _sources;
+    Camera* _mainCamera = nullptr;
+    int _screenWidth = 540;
+    int _screenHeight = 960;
+};
+
+} // namespace Kiln

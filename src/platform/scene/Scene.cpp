@@ -1,0 +1,132 @@
+#include "scene/Scene.h"
+
+#include "scene/SceneManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Kiln {
+
+Scene::Scene(SceneManager& manager, std::string name, int buildIndex)
+    : _manager(&manager), _name(std::move(name)), _buildIndex(buildIndex)
+{
+}
+
+Scene::~Scene() = default;
+
+Engine& Scene::Engine() const { return _manager->Engine(); }
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent)
+{
+    if (parent && &parent->OwnerScene() != this)
+        throw std::logic_error("Scene::CreateObject: parent of '" + name + "' belongs to another scene");
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *owned;
+    _objects.push_back(std::move(owned));
+    if (parent) {
+        object._parent = parent;
+        object._activeInHierarchy = parent->_activeInHierarchy;
+        parent->_children.push_back(&object);
+    } else {
+        _roots.push_back(&object);
+    }
+    const bool parentLive = !parent || parent->_live;
+    if (_loaded && parentLive) {
+        if (_building > 0)
+            _bornPending.push_back(&object);
+        else
+            object._live = true;
+    }
+    return object;
+}
+
+void Scene::EndBuild()
+{
+    if (--_building > 0 || !_loaded)
+        return;
+    // Births can build again (an Awake that fills a pool), so take the list first.
+    std::vector<GameObject*> born;
+    born.swap(_bornPending);
+    for (GameObject* object : born)
+        object->Birth();
+}
+
+GameObject& Scene::Instantiate(const Template& tpl, GameObject* parent)
+{
+    BeginBuild();
+    GameObject* root = nullptr;
+    try {
+        root = &tpl.build(*this, parent);
+    } catch (...) {
+        EndBuild();
+        throw;
+    }
+    root->_template = &tpl;
+    EndBuild();
+    return *root;
+}
+
+GameObject& Scene::Instantiate(const Template& tpl, const Vector3& position, const Quaternion& rotation, GameObject* parent)
+{
+    BeginBuild();
+    GameObject* root = nullptr;
+    try {
+        root = &tpl.build(*this, parent);
+    } catch (...) {
+        EndBuild();
+        throw;
+    }
+    root->_template = &tpl;
+    root->Transform().SetPosition(position);
+    root->Transform().SetRotation(rotation);
+    EndBuild();
+    return *root;
+}
+
+GameObject& Scene::InstantiateCopy(const GameObject& original, GameObject* parent)
+{
+    if (!original.MadeFrom())
+        throw std::logic_error("Scene::InstantiateCopy: '" + original.Name() + "' was not made from a template");
+    return Instantiate(*original.MadeFrom(), parent);
+}
+
+void Scene::MarkLoaded()
+{
+    _loaded = true;
+    _bornPending.clear();
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+        _roots[i]->Birth();
+}
+
+void Scene::Unload()
+{
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+        if (_roots[i]->_activeInHierarchy)
+            _roots[i]->PropagateActive(false);
+    _loaded = false;
+}
+
+void Scene::AddRoot(GameObject& object) { _roots.push_back(&object); }
+
+void Scene::RemoveRoot(GameObject& object)
+{
+    auto it = std::find(_roots.begin(), _roots.end(), &object);
+    if (it != _roots.end())
+        _roots.erase(it);
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject& object)
+{
+    auto it = std::find_if(_objects.begin(), _objects.end(), [&](const auto& p) { return p.get() == &object; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    _objects.erase(it);
+    return owned;
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> object)
+{
+    object->_scene = this;
+    _objects.push_back(std::move(object));
+}
+
+} // namespace Kiln

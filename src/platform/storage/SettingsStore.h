@@ -1,0 +1,45 @@
+#pragma once
+// Stored settings: integers, floats and strings under text keys.
+// Reads take a default, returned when the key is absent or was stored as another kind.
+// Every write is durable when the call returns.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Kiln {
+
+class ISettingsStore {
+public:
+    virtual ~ISettingsStore() = default;
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    // Writes are already durable; kept so callers that flush by habit have somewhere to call.
+    virtual void Save() {}
+};
+
+// Lives in memory only; what tests use.
+class MemorySettingsStore final : public ISettingsStore {
+public:
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    std::map<std::string, Value, std::less<>> _values;
+};
+
+} // namespace Kiln

@@ -1,0 +1,7 @@
+#include "tween/TweenRunner.h"
+
+namespace Kiln {
+
+void TweenRunner::Advance(float) {}
+
+} // namespace Kiln
