@@ -18,8 +18,8 @@ Engine::Engine()
       _tweens(std::make_unique<TweenRunner>()),
       _physics(std::make_unique<PhysicsWorld>(*this)),
       _input(std::make_unique<Kiln::Input>()),
-      _ui(std::make_unique<UiSystem>(*this)),
       _render(std::make_unique<RenderWorld>()),
+      _ui(std::make_unique<UiSystem>(*this)),
       _scenes(std::make_unique<SceneManager>(*this))
 {
     for (PhaseList& list : _phases)

@@ -67,8 +67,8 @@ private:
     std::unique_ptr<TweenRunner> _tweens;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<Kiln::Input> _input;
-    std::unique_ptr<UiSystem> _ui;
     std::unique_ptr<RenderWorld> _render;
+    std::unique_ptr<UiSystem> _ui;
     std::unique_ptr<SceneManager> _scenes; // last: its objects unregister from the others
     IRenderBackend* _renderer = nullptr;
 
