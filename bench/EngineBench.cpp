@@ -1,0 +1,74 @@
+// The core's hot paths: a steady frame over many components, and raising an event.
+#include "AllocationCounter.h"
+
+#include "core/Context.h"
+#include "core/Engine.h"
+#include "event/Event.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "scene/SceneManager.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Services {
+    Kiln::MemorySettingsStore settings;
+    Kiln::NullHaptics haptics;
+    Kiln::RecordingLogSink log;
+    Kiln::Context context{settings, haptics, log};
+    Kiln::ScopedContext installed{context};
+};
+
+// Idle: overrides no per-frame hook, so the frame must not visit it at all.
+class Idle : public Kiln::Component {};
+
+// Does a little work each update, like a typical game component.
+class Ticker : public Kiln::Component {
+public:
+    float t = 0.0f;
+    void Update() override { t += Engine().Time().DeltaTime(); }
+};
+
+void FrameWithIdleComponents(benchmark::State& state)
+{
+    Services services;
+    Kiln::Engine engine;
+    Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
+    const int idle = static_cast<int>(state.range(0));
+    for (int i = 0; i < idle; ++i)
+        scene.CreateObject("idle").AddComponent<Idle>();
+    for (int i = 0; i < 20; ++i)
+        scene.CreateObject("ticker").AddComponent<Ticker>();
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(1.0f / 60.0f);
+
+    Bench::AllocationScope allocations;
+    for (auto _ : state)
+        engine.Frame(1.0f / 60.0f);
+    state.counters["allocs/op"] = benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(FrameWithIdleComponents)->Arg(1000);
+
+struct Listener {
+    int sum = 0;
+    void OnValue(int v) { sum += v; }
+};
+
+void RaiseWithEightSubscribers(benchmark::State& state)
+{
+    Kiln::Event<int> e;
+    Listener listeners[8];
+    for (Listener& l : listeners)
+        e.Subscribe(&l, &Listener::OnValue);
+
+    Bench::AllocationScope allocations;
+    int v = 0;
+    for (auto _ : state)
+        e.Raise(++v);
+    benchmark::DoNotOptimize(listeners[7].sum);
+    state.counters["allocs/op"] = benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(RaiseWithEightSubscribers);
+
+} // namespace
