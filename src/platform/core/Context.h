@@ -16,6 +16,8 @@
 
 namespace Kiln {
 
+class Engine;
+
 class Context {
 public:
     // Borrows the three services; they must outlive the context.
@@ -31,6 +33,11 @@ public:
 
     void SetSettings(ISettingsStore& settings) { _settings = &settings; }
     void SetHaptics(IHaptics& haptics) { _haptics = &haptics; }
+
+    // The engine made while this context was installed (the latest one), or null. Lets
+    // process-wide game code that must make a scene object of its own find the scenes.
+    Kiln::Engine* RunningEngine() const { return _engine; }
+    void SetRunningEngine(Kiln::Engine* engine) { _engine = engine; }
 
     // The process-wide T of this context, default-constructed on first use, destroyed with the
     // context (in reverse order of creation).
@@ -64,6 +71,7 @@ private:
     ISettingsStore* _settings;
     IHaptics* _haptics;
     ILogSink* _log;
+    Kiln::Engine* _engine = nullptr;
     Kiln::Random _random;
     std::unordered_map<std::type_index, void*> _instances;
     std::vector<std::unique_ptr<HolderBase>> _owned;

@@ -1,5 +1,7 @@
 #include "core/Engine.h"
 
+#include "core/Context.h"
+
 #include "input/Input.h"
 #include "physics/PhysicsWorld.h"
 #include "render/RenderBackend.h"
@@ -25,6 +27,8 @@ Engine::Engine()
     for (PhaseList& list : _phases)
         list.items.reserve(1024);
     _startQueue.reserve(1024);
+    if (Context::HasCurrent())
+        Context::Current().SetRunningEngine(this);
 }
 
 Engine::~Engine()
@@ -32,6 +36,8 @@ Engine::~Engine()
     // Objects go first: their components still reach the subsystems as they stop.
     _scenes->UnloadAll();
     _scenes.reset();
+    if (Context::HasCurrent() && Context::Current().RunningEngine() == this)
+        Context::Current().SetRunningEngine(nullptr);
 }
 
 void Engine::Frame(float dt)

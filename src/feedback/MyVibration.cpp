@@ -1,0 +1,16 @@
+#include "feedback/MyVibration.h"
+
+#include "feedback/VibrationHandler.h"
+#include "shell/Settings.h"
+
+namespace Orv::Wardhopper {
+
+void MyVibration::Haptic(MyHapticTypes hapticType)
+{
+    if (!Harrowmint::Settings::VibrationEnabled())
+        return;
+    if (VibrationHandler* handler = VibrationHandler::Instance())
+        handler->AddVibration(hapticType);
+}
+
+} // namespace Orv::Wardhopper
