@@ -11,15 +11,25 @@ class Camera;
 
 class RenderWorld {
 public:
-    RenderWorld() { _sources.reserve(512); }
+    RenderWorld()
+    {
+        _sources.reserve(512);
+        _cameras.reserve(8);
+    }
 
     // Sources draw in the order they were added.
     void Add(IDrawSource& source) { _sources.push_back(&source); }
     void Remove(IDrawSource& source);
     void Collect(DrawList& list) const;
 
+    // The camera the back end draws through, and that screen projections use.
     Camera* MainCamera() const { return _mainCamera; }
     void SetMainCamera(Camera* camera) { _mainCamera = camera; }
+
+    // Cameras call these as they start and stop running. The latest to start becomes main; when
+    // the main one stops, the most recent still-running camera takes over (or none).
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
 
     // Pixels of the screen (the window's drawable size; a portrait phone size when headless).
     int ScreenWidth() const { return _screenWidth; }
@@ -32,6 +42,7 @@ public:
 
 private:
     std::vector<IDrawSource*> _sources;
+    std::vector<Camera*> _cameras; // running cameras, in the order they started
     Camera* _mainCamera = nullptr;
     int _screenWidth = 540;
     int _screenHeight = 960;
