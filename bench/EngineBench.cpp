@@ -7,6 +7,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "scene/SceneManager.h"
+#include "time/Time.h"
 
 #include <benchmark/benchmark.h>
 
