@@ -1,10 +1,141 @@
 #pragma once
-// Advances every playing tween and sequence once per frame.
+// TweenRunner: owns every tween and sequence and advances them once per frame, in the frame's
+// tween phase (Engine::Frame calls Advance after routines, before LateUpdate).
+//
+// - Tweens and sequences live in pools reserved up front; making one takes a free slot and
+//   allocates nothing until a pool runs dry (it then grows by a block; existing slots never move).
+//   Advancing allocates nothing.
+// - A new tween or sequence first moves in the next Advance: made during Update it gets that
+//   frame's whole deltaTime; made by a callback inside Advance it waits for the next frame.
+// - Top-level tweens and sequences advance in the order they were made. Completion callbacks run
+//   inside Advance, after the end value is applied; they may make, kill or complete any tween or
+//   sequence (kill is a flag the loop honours, and slots are recycled only after the walk).
+// - Tweens keep running while their object is switched off; bind them to the object
+//   (TweenHandle::BindTo) so that unloading its scene kills them.
+//
+// Make tweens through the makers in tween/Tweens.h.
+#include "event/Callback.h"
+#include "math/Math.h"
+#include "tween/Easing.h"
+#include "tween/SequenceHandle.h"
+#include "tween/TweenHandle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace Kiln {
+
+class GameObject;
+class Scene;
+
+namespace Detail {
+struct TweenRecord;
+struct SequenceRecord;
+} // namespace Detail
 
 class TweenRunner {
 public:
+    static constexpr std::size_t DefaultTweenCapacity = 512;
+    static constexpr std::size_t DefaultSequenceCapacity = 64;
+
+    explicit TweenRunner(std::size_t tweenCapacity = DefaultTweenCapacity,
+                         std::size_t sequenceCapacity = DefaultSequenceCapacity);
+    ~TweenRunner();
+    TweenRunner(const TweenRunner&) = delete;
+    TweenRunner& operator=(const TweenRunner&) = delete;
+
+    // Moves every playing tween and sequence on by dt seconds (negative counts as 0).
     void Advance(float dt);
+
+    // The generic makers: a value read through `getter` when the tween begins and written through
+    // `setter` every frame until it reaches `target` after `duration` seconds. Capture a pointer
+    // or two in the callables and nothing allocates. Tweens::To spells the same thing.
+    TweenHandle To(Callback<float()> getter, Callback<void(float)> setter, float target, float duration);
+    TweenHandle To(Callback<Vector3()> getter, Callback<void(const Vector3&)> setter, const Vector3& target,
+                   float duration);
+    TweenHandle To(Callback<Color()> getter, Callback<void(const Color&)> setter, const Color& target,
+                   float duration);
+
+    // An empty sequence; fill it before the next Advance.
+    SequenceHandle CreateSequence();
+
+    // Kills every tween and sequence without completing them.
+    void KillAll();
+    // Kills (without completing) every top-level tween or sequence that holds anything bound to an
+    // object of `scene`. The scene manager calls this before a scene's objects are destroyed.
+    void KillBoundTo(const Scene& scene);
+
+    // Tweens and sequences still playing, those inside sequences included; a sequence's callbacks
+    // and intervals are not counted.
+    std::size_t PlayingCount() const { return _playingTweens + _playingSequences; }
+    std::size_t PlayingTweenCount() const { return _playingTweens; }
+    std::size_t PlayingSequenceCount() const { return _playingSequences; }
+
+    // Pool sizes (free and used slots); they grow only when a pool runs dry.
+    std::size_t TweenCapacity() const;
+    std::size_t SequenceCapacity() const;
+
+private:
+    friend class TweenHandle;
+    friend class SequenceHandle;
+
+    enum class ItemKind : std::uint8_t { Tween, Sequence };
+    struct ItemRef {
+        std::uint32_t index;
+        std::uint32_t generation;
+        ItemKind kind;
+    };
+
+    Detail::TweenRecord* FindTween(std::uint32_t index, std::uint32_t generation) const;
+    Detail::SequenceRecord* FindSequence(std::uint32_t index, std::uint32_t generation) const;
+    Detail::TweenRecord& TweenAt(std::uint32_t index) const;
+    Detail::SequenceRecord& SequenceAt(std::uint32_t index) const;
+
+    std::uint32_t TakeTween();
+    std::uint32_t TakeSequence();
+    void GrowTweens();
+    void GrowSequences();
+    void Release(const ItemRef& item);
+
+    TweenHandle MakeValueTween(std::uint32_t index, float duration);
+    TweenHandle MakeCallbackStep(Callback<void()> callback);
+
+    // Both take the item's own time (its delay included) and never move it backwards.
+    void AdvanceTweenTo(std::uint32_t index, float time);
+    void AdvanceSequenceTo(std::uint32_t index, float time);
+    void AdvanceItemTo(const ItemRef& item, float time);
+    bool IsItemLive(const ItemRef& item) const;
+    bool IsItemStarted(const ItemRef& item) const;
+    float ItemDuration(const ItemRef& item) const;
+    float SequenceSpan(const Detail::SequenceRecord& sequence) const;
+
+    void ReadStart(Detail::TweenRecord& tween);
+    void Apply(Detail::TweenRecord& tween, float eased);
+    void FinishTween(std::uint32_t index, bool runCallback);
+    void FinishSequence(std::uint32_t index, bool runCallback);
+    void KillItem(const ItemRef& item);
+    void CompleteItem(const ItemRef& item);
+    ItemRef RootOf(ItemRef item) const;
+
+    bool AddStep(std::uint32_t sequence, std::uint32_t generation, const ItemRef& child, float at,
+                 const char* what);
+    ItemRef* RefOf(const ItemRef& item);
+    void Compact();
+
+    std::vector<std::unique_ptr<Detail::TweenRecord[]>> _tweenBlocks;
+    std::vector<std::unique_ptr<Detail::SequenceRecord[]>> _sequenceBlocks;
+    std::size_t _tweenBlockSize;
+    std::size_t _sequenceBlockSize;
+    std::vector<std::uint32_t> _freeTweens;
+    std::vector<std::uint32_t> _freeSequences;
+    // Top-level tweens and sequences in the order they were made; entries whose item joined a
+    // sequence or finished are dropped after each walk.
+    std::vector<ItemRef> _playing;
+    std::size_t _playingTweens = 0;
+    std::size_t _playingSequences = 0;
+    int _advancing = 0;
 };
 
 } // namespace Kiln
