@@ -9,12 +9,15 @@
 
 namespace Kiln {
 
+// Unit primitives; their sizes are listed in render/PrimitiveMesh.h (box 1, sphere diameter 1,
+// capsule 1 wide and 2 tall, cylinder 1 by 1, plane 1 x 1 facing up).
 enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Count };
 
 struct MeshDraw {
     MeshKind mesh = MeshKind::Box;
     glm::mat4 model{1.0f}; // unit mesh to world
     Color color;
+    bool castShadow = true; // grounds and decals leave this off
 };
 
 struct ParticleDraw {
@@ -24,17 +27,22 @@ struct ParticleDraw {
 };
 
 // Screen-space shapes drawn from signed distances in the shader, so no image files are needed.
+// Circle, Ring and Coin are the largest circle centred in the quad; Arrow points up (+y) before
+// its rotation, a head over a shaft; Glyph is the atlas coverage at uvMin..uvMax tinted by color.
 enum class UiShape : std::uint8_t { Rect, RoundedRect, Circle, Ring, Arrow, Coin, Glyph };
 
 struct UiQuad {
     Vector2 min{0.0f}, max{0.0f};       // pixels from the bottom-left corner
-    Vector2 uvMin{0.0f}, uvMax{1.0f};   // glyphs: texel rectangle of the atlas, 0..1
+    // Glyphs: the rectangle of the atlas, 0..1, v = 0 at the atlas's top row. uvMin is the glyph
+    // image's top-left and uvMax its bottom-right: the quad's top edge (max.y) samples uvMin.y.
+    Vector2 uvMin{0.0f}, uvMax{1.0f};
     Color color;
     UiShape shape = UiShape::Rect;
     float fill = 1.0f;         // 0..1 of the shape shown
     bool radialFill = false;   // fill sweeps clockwise from the top, else left to right
     float cornerRadius = 0.0f; // pixels, rounded rectangles
     float rotation = 0.0f;     // radians counter-clockwise about the centre (arrows)
+    float thickness = 0.0f;    // pixels, width of a ring; 0 gives a fifth of its radius
 };
 
 // A single-channel coverage texture that text glyphs sample; uploaded again when version changes.
@@ -50,11 +58,13 @@ struct DrawList {
     glm::mat4 projection{1.0f};
     Vector3 cameraPosition{0.0f};
     Vector3 lightDirection{-0.4f, -1.0f, 0.3f}; // world, towards which light travels
+    Color lightColor{0.66f, 0.63f, 0.58f, 1.0f}; // added to ambient where the light falls square on
     Color ambient{0.45f, 0.47f, 0.52f, 1.0f};
     Color clearColor{0.53f, 0.78f, 0.92f, 1.0f};
     std::vector<MeshDraw> meshes;
     std::vector<ParticleDraw> particles;
     std::vector<UiQuad> ui;
+    // Set by the source that emits glyphs, every frame; the back end resets it before collecting.
     const GlyphAtlas* atlas = nullptr;
 
     void Clear()
