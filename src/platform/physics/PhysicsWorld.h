@@ -1,18 +1,62 @@
 #pragma once
-// The physics world: steps the simulation and hands out trigger and contact events after a step.
+// The physics world (Bullet underneath). The engine owns one and, per due fixed step, calls
+// Step(Time::FixedStep) right after FixedUpdate, then DispatchEvents().
+//
+// Step, in order:
+//   1. hands Bullet what the game moved: teleported and kinematic bodies, moves asked for,
+//      colliders that moved relative to their body, static colliders that moved;
+//   2. simulates exactly one step of dt (no sub-steps, no interpolation);
+//   3. writes every body's pose to its object's transform;
+//   4. compares the pairs that now touch with those of the last step and queues the events.
+// DispatchEvents hands the queued events to the components (see physics/Collider.h), in the
+// order of the colliders' ids; handlers may switch anything off. Events not dispatched before
+// the next Step are dropped by it.
+//
+// Steady steps allocate nothing: the pair lists and the event queue are reserved up front.
+#include "math/Math.h"
+
+#include <cstddef>
+#include <memory>
+
 namespace Kiln {
 
+class Collider;
 class Engine;
+class Rigidbody;
 
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
     void Step(float dt);
     void DispatchEvents();
 
+    // m/s², (0, -9.81, 0) by default.
+    Vector3 Gravity() const;
+    void SetGravity(const Vector3& gravity);
+
+    std::size_t BodyCount() const;
+    std::size_t ColliderCount() const; // colliders in the world, static and attached
+    // Pairs found touching (triggers overlapping, solids in contact) by the last step.
+    std::size_t TouchingPairCount() const;
+
 private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+
+    void Join(Collider& collider);
+    void Leave(Collider& collider);
+    void Rebuild(Collider& collider);
+    void Join(Rigidbody& body);
+    void Leave(Rigidbody& body);
+    void Refresh(Rigidbody& body); // mass, gravity, locks, kinematic: the body is re-made in place
+
     Engine* _engine;
+    std::unique_ptr<Impl> _impl;
 };
 
 } // namespace Kiln

@@ -1,0 +1,85 @@
+#pragma once
+// Collider: a box, sphere or capsule that takes part in physics while it runs.
+//
+// - It belongs to the nearest running Rigidbody on its own object or an ancestor, and moves with
+//   it; with no such body it is static. The body is looked up when the collider joins the world
+//   (OnEnable, or when a body above it starts or stops running); re-parenting a running collider
+//   under another body takes effect the next time it is switched on.
+// - The object's world scale scales the shape and its centre.
+// - A trigger reports overlaps and is passed through; a solid collider is pushed and reports
+//   contacts. Pairs report only if at least one side belongs to a body; solid pairs only if at
+//   least one side is dynamic; a body's colliders never report each other.
+// - Joins the world in OnEnable and leaves it in OnDisable. Leaving ends its overlaps and contacts
+//   silently (no exit); joining again reports enter for whatever it then overlaps.
+//
+// Events, raised after the physics step that found them (in Engine::Frame, right after the step),
+// on every running component of the collider's object and of its body's object (once per
+// component when both are the same object):
+// - OnTriggerEnter(other) / OnTriggerExit(other): once when a pair with a trigger begins / stops
+//   overlapping.
+// - OnCollisionEnter / OnCollisionStay / OnCollisionExit: between solid colliders; Stay on every
+//   step while they touch, Enter on the first, Exit on the step after the last.
+// Handlers may switch objects and colliders off: events of a collider that has left the world are
+// dropped, even ones already found in the same step.
+#include "math/Math.h"
+#include "scene/Component.h"
+
+#include <cstdint>
+#include <memory>
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace Kiln {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // Offset of the shape's centre from the object's origin, in the object's local (scaled) space.
+    const Vector3& Center() const { return _center; }
+    void SetCenter(const Vector3& center);
+
+    bool IsTrigger() const { return _isTrigger; }
+    // Changing it while in the world is a leave and a join: overlaps end silently and are
+    // reported again as they are found.
+    void SetIsTrigger(bool isTrigger);
+
+    // The body this collider moves with; null while it is static or not in the world.
+    Rigidbody* AttachedRigidbody() const { return _body; }
+    // In the simulation: running, and joined.
+    bool IsInWorld() const { return _world != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // The shape, in Bullet terms, for the collider's own size times `scale` (absolute world
+    // scale of the object), centred on the origin.
+    virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const = 0;
+    // Size setters of the shapes call this; a collider in the world is rebuilt keeping its pairs.
+    void ShapeChanged();
+
+private:
+    friend class PhysicsWorld;
+
+    Vector3 _center{0.0f};
+    bool _isTrigger = false;
+
+    // World-side state, owned by PhysicsWorld while the collider is in the world.
+    PhysicsWorld* _world = nullptr;
+    Rigidbody* _body = nullptr;
+    std::unique_ptr<btCollisionShape> _shape;
+    std::unique_ptr<btCollisionObject> _object; // own object when static or a body's trigger
+    std::int32_t _id = -1;                      // stable key in the world's pair lists
+    std::uint32_t _generation = 0;              // bumped on every join: stale events are dropped
+    std::int32_t _slot = -1;                    // index in the world's static list or its body's list
+    Vector3 _shapeScale{1.0f};                  // scale the shape was made for
+    Vector3 _pushedPosition{0.0f};              // last pose handed to Bullet (world or body-relative)
+    Quaternion _pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+} // namespace Kiln
