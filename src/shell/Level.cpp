@@ -1,0 +1,7 @@
+#include "shell/Level.h"
+
+namespace Harrowmint {
+
+void Level::Start() { OnLevelLoaded.Raise(); }
+
+} // namespace Harrowmint

@@ -1,0 +1,31 @@
+#include "shell/Statistics.h"
+
+#include "core/Context.h"
+
+namespace Harrowmint {
+
+namespace {
+void Store(std::string_view key, int value)
+{
+    Kiln::ISettingsStore& settings = Kiln::Context::Current().Settings();
+    settings.SetInt(key, value);
+    settings.Save();
+}
+} // namespace
+
+int Statistics::CurrentLevelIndex() { return Kiln::Context::Current().Settings().GetInt(CurrentLevelNumberKey, 0); }
+
+void Statistics::SetCurrentLevelIndex(int value) { Store(CurrentLevelNumberKey, value); }
+
+int Statistics::PlayerLevel() { return Kiln::Context::Current().Settings().GetInt(PlayerLevelKey, 1); }
+
+void Statistics::SetPlayerLevel(int value) { Store(PlayerLevelKey, value); }
+
+bool Statistics::AllLevelsCompleted()
+{
+    return Kiln::Context::Current().Settings().GetInt(AllLevelsCompletedKey, 0) == 1;
+}
+
+void Statistics::SetAllLevelsCompleted(bool value) { Store(AllLevelsCompletedKey, value ? 1 : 0); }
+
+} // namespace Harrowmint
