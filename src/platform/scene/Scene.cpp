@@ -94,8 +94,11 @@ void Scene::MarkLoaded()
 {
     _loaded = true;
     _bornPending.clear();
-    for (std::size_t i = 0; i < _roots.size(); ++i)
-        _roots[i]->Birth();
+    // A root's Awake may move it to the persistent scene, which shifts the roots after it; walk
+    // the roots as they stood when the load ended.
+    const std::vector<GameObject*> roots = _roots;
+    for (GameObject* root : roots)
+        root->Birth();
 }
 
 void Scene::Unload()
