@@ -1,10 +1,121 @@
 #pragma once
-// Touches with phases, polled once per frame.
+// Touch input, polled once per frame.
+//
+// Every source feeds one queue of raw events: SDL finger events (touch screens), the left mouse
+// button as a touch on a desktop, and injected touches (tests, the autopilot). Poll() turns the
+// queue into touches with phases, once per frame, at the start of the frame; between two polls
+// the touches seen by the game do not change.
+//
+// Guarantees, whatever the source sends:
+// - a finger that goes down and up within one frame is still seen as Began for a frame, then as
+//   Ended the next (events that would skip a phase wait for the next poll);
+// - positions are clamped into the screen; events with NaN or absurd coordinates are ignored
+//   (an end or cancel with a bad position still ends the touch, at its last position);
+// - at most MaxTouches fingers at once, later ones are ignored until they lift;
+// - a move or end for a finger that is not down is ignored; a second begin for a finger that is
+//   down is taken as a move to the new point;
+// - CancelAll() (the app going to the background) ends every live touch as Cancelled.
+#include "input/Touch.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+union SDL_Event;
+
 namespace Kiln {
+
+class RenderWorld;
 
 class Input {
 public:
+    static constexpr int MaxTouches = 10;
+
+    Input();
+
+    // Builds this frame's touches from the queued events. Engine::Frame calls it once a frame.
     void Poll();
+
+    int TouchCount() const { return _touchCount; }
+    // Touches in the order they began, oldest (index 0) first. An index out of range gives a
+    // default touch with fingerId -1 and phase Cancelled.
+    const Touch& GetTouch(int index) const;
+    std::span<const Touch> Touches() const { return {_touches.data(), static_cast<std::size_t>(_touchCount)}; }
+    // The touch with this finger id this frame, or null.
+    const Touch* FindTouch(int fingerId) const;
+
+    // Where the pointer is, in pixels from the bottom-left: the first touch while there is one,
+    // else the last place the mouse or a touch was seen.
+    Vector2 PointerPosition() const { return _pointerPosition; }
+
+    // Feeds one SDL event; the window loop calls it for every event. Sizes are the drawable's
+    // pixels. Finger events, the left mouse button and mouse motion are used; mouse events that
+    // SDL makes up from touches (and touches it makes up from the mouse) are ignored so nothing
+    // counts twice. Going to the background or losing focus cancels every touch.
+    void HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHeight);
+
+    // Every live touch is reported Cancelled at the next poll; events queued before this call are
+    // dropped, later ones count.
+    void CancelAll();
+
+    // Injected touches, in pixels from the bottom-left, through the same queue as real ones.
+    // fingerId is the id the touch is reported with.
+    void InjectBegin(int fingerId, Vector2 pixels);
+    void InjectMove(int fingerId, Vector2 pixels);
+    void InjectEnd(int fingerId, Vector2 pixels);
+    void InjectCancel(int fingerId, Vector2 pixels);
+
+    // The screen whose size clamps injected positions (the engine's render world). Without one,
+    // the size last given to HandleSdlEvent is used.
+    void SetScreen(const RenderWorld* screen) { _screen = screen; }
+
+private:
+    enum class Source : std::uint8_t { Injected, Mouse, Finger };
+    enum class Kind : std::uint8_t { Begin, Move, End, Cancel };
+
+    struct Key {
+        Source source = Source::Injected;
+        std::int64_t device = 0;
+        std::int64_t id = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    struct RawEvent {
+        Kind kind;
+        Key key;
+        Vector2 position; // pixels, already clamped
+        bool valid;       // false: NaN or absurd coordinates
+    };
+
+    struct Slot {
+        bool live = false;
+        Key key;
+        Touch touch;
+        Vector2 previous{0.0f};
+        std::uint64_t order = 0;  // begin sequence, oldest first
+        bool beganNow = false;    // began in this poll
+        bool finalNow = false;    // ended or cancelled in this poll
+    };
+
+    void Enqueue(Kind kind, Key key, float x, float y, int width, int height);
+    void Inject(Kind kind, int fingerId, Vector2 pixels);
+    Slot* FindSlot(const Key& key);
+    // Applies one event; false when it must wait for the next poll.
+    bool Apply(const RawEvent& event);
+    int AllocateFingerId() const;
+    void Screen(int& width, int& height) const;
+
+    std::vector<RawEvent> _queue;
+    std::array<Slot, MaxTouches> _slots{};
+    std::array<Touch, MaxTouches> _touches{};
+    int _touchCount = 0;
+    std::uint64_t _nextOrder = 1;
+    bool _cancelPending = false;
+    Vector2 _pointerPosition{0.0f};
+    const RenderWorld* _screen = nullptr;
+    int _lastWidth = 0;
+    int _lastHeight = 0;
 };
 
 } // namespace Kiln
