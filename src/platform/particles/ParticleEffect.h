@@ -63,6 +63,7 @@ class ParticleEffect : public Component, public IDrawSource {
 public:
     ParticleEffect();
     explicit ParticleEffect(const ParticleEffectDef& def);
+    ~ParticleEffect() override;
 
     const ParticleEffectDef& Definition() const { return _def; }
     // Replaces the settings and remakes the pool, dropping live particles. Meant for building
