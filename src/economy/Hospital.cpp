@@ -1,0 +1,82 @@
+#include "economy/Hospital.h"
+
+#include "core/Context.h"
+#include "economy/MoneyHandler.h"
+#include "patients/Patient.h"
+#include "patients/PatientPool.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace Orv::Wardhopper {
+
+namespace {
+// The 32-bit product of value, multiplier and level would be undefined once it overflows; a
+// late-game payment that large is capped instead.
+int Payment(std::int32_t value, std::int32_t multiplier, std::int32_t level)
+{
+    const std::int64_t wide = static_cast<std::int64_t>(value) * multiplier * level;
+    if (wide > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (wide < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(wide);
+}
+} // namespace
+
+void Hospital::Awake()
+{
+    _receivingPoint = _recieverPoint;
+    // Nothing stored reads as 0, which means level 1. The game never stores a level below 1,
+    // so a smaller one is a damaged store: starting at 1 keeps payments from turning negative
+    // (which the money store refuses).
+    const int storedLevel = LoadHospitalLevel();
+    _currentHospitalLevel = storedLevel < 1 ? 1 : storedLevel;
+    _currentPatientAmount = LoadHospitalPatientsAmount();
+    _requairedPatientAmount = _patientsAmountForLevelUp * _currentHospitalLevel;
+}
+
+void Hospital::AddPatient(Patient& patient)
+{
+    OnReceivePatient.Raise();
+    AddMoney(Payment(patient.Value(), _perLevelMoneyMultiplier, _currentHospitalLevel));
+    _pool->ReturnPatient(patient);
+    ++_currentPatientAmount;
+    SaveHospitalPatientsAmount(_currentPatientAmount);
+    CheckLevelUp();
+}
+
+void Hospital::AddMoney(int moneyAmount) { MoneyHandler::AddMoney(moneyAmount); }
+
+void Hospital::CheckLevelUp()
+{
+    if (_currentPatientAmount < _requairedPatientAmount)
+        return;
+    _currentPatientAmount = 0;
+    SaveHospitalPatientsAmount(0);
+    // At the top the count only starts over.
+    if (_currentHospitalLevel >= _maxHospitalLevel)
+        return;
+    ++_currentHospitalLevel;
+    _requairedPatientAmount = _patientsAmountForLevelUp * _currentHospitalLevel;
+    SaveHospitalLevel(_currentHospitalLevel);
+    OnHospitalLevelUp();
+}
+
+void Hospital::OnHospitalLevelUp() { OnLevelUP.Raise(); }
+
+void Hospital::SaveHospitalLevel(int level) { Kiln::Context::Current().Settings().SetInt(_hospitalLevelPrefsKey, level); }
+
+void Hospital::SaveHospitalPatientsAmount(int amount)
+{
+    Kiln::Context::Current().Settings().SetInt(_hospitalPatientsAmountPrefsKey, amount);
+}
+
+int Hospital::LoadHospitalLevel() const { return Kiln::Context::Current().Settings().GetInt(_hospitalLevelPrefsKey, 0); }
+
+int Hospital::LoadHospitalPatientsAmount() const
+{
+    return Kiln::Context::Current().Settings().GetInt(_hospitalPatientsAmountPrefsKey, 0);
+}
+
+} // namespace Orv::Wardhopper

@@ -1,0 +1,66 @@
+#include "economy/MoneyHandler.h"
+
+#include "core/Context.h"
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace Orv::Wardhopper {
+
+namespace {
+// Made on the first use of the money store in a context and kept for the context's lifetime,
+// so the balance in memory carries over scene loads.
+struct MoneyStore {
+    Kiln::Event<int> onValueAdded;
+    Kiln::Event<int> onValueSubtracted;
+    Kiln::Event<int> onValueChanged;
+    Kiln::Event<> onNotEnoughMoney;
+    IntDataValueSavable moneyData{"MoneyDataKey"};
+};
+
+MoneyStore& Store() { return Kiln::Context::Current().Get<MoneyStore>(); }
+} // namespace
+
+Kiln::Event<int>& MoneyHandler::OnValueAdded() { return Store().onValueAdded; }
+Kiln::Event<int>& MoneyHandler::OnValueSubtracted() { return Store().onValueSubtracted; }
+Kiln::Event<int>& MoneyHandler::OnValueChanged() { return Store().onValueChanged; }
+Kiln::Event<>& MoneyHandler::OnNotEnoughMoney() { return Store().onNotEnoughMoney; }
+IntDataValueSavable& MoneyHandler::MoneyData() { return Store().moneyData; }
+
+void MoneyHandler::AddMoney(int addedValue)
+{
+    if (addedValue < 0)
+        throw std::out_of_range("ArgumentOutOfRange_BadAddedValue");
+    MoneyStore& store = Store();
+    const int balance = store.moneyData.Value();
+    // Summed wide so a balance near the top saturates rather than wrapping to a negative one.
+    const std::int64_t sum = static_cast<std::int64_t>(balance) + addedValue;
+    const int newBalance = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
+    const int credited = static_cast<int>(static_cast<std::int64_t>(newBalance) - balance);
+    store.moneyData.SetValue(newBalance);
+    store.onValueAdded.Raise(credited);
+    store.onValueChanged.Raise(store.moneyData.Value());
+    SaveMoneyData();
+}
+
+void MoneyHandler::SubtractMoney(int subtractValue)
+{
+    if (subtractValue < 0)
+        throw std::out_of_range("ArgumentOutOfRange_BadSubtractedValue");
+    MoneyStore& store = Store();
+    const int balance = store.moneyData.Value();
+    // Both sides are non-negative here (the store never goes below 0), so this cannot overflow.
+    if (static_cast<std::int64_t>(balance) - subtractValue >= 0) {
+        store.moneyData.SetValue(balance - subtractValue);
+        store.onValueSubtracted.Raise(subtractValue);
+        store.onValueChanged.Raise(store.moneyData.Value());
+        SaveMoneyData();
+    } else {
+        store.onNotEnoughMoney.Raise();
+    }
+}
+
+void MoneyHandler::SaveMoneyData() { Store().moneyData.Save(); }
+
+} // namespace Orv::Wardhopper

@@ -1,0 +1,43 @@
+#pragma once
+// The player's money: one balance, process-wide, kept in stored settings under
+// "DataValue MoneyDataKey" and written at every change.
+//
+// All members are class-wide; the state behind them lives in the current Kiln::Context, so every
+// test starts from an unread balance and empty events. Events are raised on the frame-loop thread
+// inside the call that caused them, in subscription order, only when they have subscribers.
+#include "economy/IntDataValueSavable.h"
+#include "event/Event.h"
+
+namespace Orv::Wardhopper {
+
+class MoneyHandler {
+public:
+    MoneyHandler() = delete;
+
+    // Argument: the amount credited.
+    static Kiln::Event<int>& OnValueAdded();
+    // Argument: the amount paid.
+    static Kiln::Event<int>& OnValueSubtracted();
+    // Argument: the balance after the change.
+    static Kiln::Event<int>& OnValueChanged();
+    // A payment was refused because the balance does not cover it.
+    static Kiln::Event<>& OnNotEnoughMoney();
+
+    // The balance holder; read its Value(). The first read loads the stored balance (0 if none).
+    static IntDataValueSavable& MoneyData();
+
+    // Credits the amount, raises OnValueAdded then OnValueChanged, then saves. The balance stops
+    // at the largest 32-bit value instead of wrapping; OnValueAdded then reports what was
+    // actually credited. Throws std::out_of_range("ArgumentOutOfRange_BadAddedValue") for a
+    // negative amount, before anything changes.
+    static void AddMoney(int addedValue);
+    // Pays the amount when the balance covers it (raises OnValueSubtracted, OnValueChanged, then
+    // saves); otherwise raises only OnNotEnoughMoney and changes nothing. Callers that must know
+    // the outcome compare MoneyData().Value() with the price first. Throws
+    // std::out_of_range("ArgumentOutOfRange_BadSubtractedValue") for a negative amount.
+    static void SubtractMoney(int subtractValue);
+    // Writes the cached balance to stored settings.
+    static void SaveMoneyData();
+};
+
+} // namespace Orv::Wardhopper

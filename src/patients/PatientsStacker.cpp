@@ -1,0 +1,193 @@
+#include "patients/PatientsStacker.h"
+
+#include "core/Engine.h"
+#include "patients/AmbulanceRecieveZone.h"
+#include "patients/IPatientsReciever.h"
+#include "patients/Patient.h"
+#include "physics/BoxCollider.h"
+#include "render/Camera.h"
+#include "routine/RoutineScheduler.h"
+#include "scene/GameObject.h"
+#include "time/Time.h"
+#include "tween/Tweens.h"
+#include "ui/Image.h"
+#include "ui/UiRect.h"
+
+#include <algorithm>
+
+namespace Orv::Wardhopper {
+
+namespace {
+// A patient can still be picked up while it lies switched on with its contact volume on. Once
+// its district takes it back (switched off) or something else turned its collider off, it is no
+// longer ours to take, even if its leaving was never reported as a contact end.
+bool IsPickable(const Patient& patient)
+{
+    const Kiln::BoxCollider* collider = patient.Collider();
+    return patient.Object().ActiveInHierarchy() && (!collider || collider->IsRunning());
+}
+} // namespace
+
+PatientsStacker::PatientsStacker()
+{
+    // Capacity grows with upgrades; room for far more than the game sells keeps pick-ups from
+    // allocating during play.
+    _patients.reserve(32);
+    _handOverScratch.reserve(32);
+}
+
+void PatientsStacker::Awake() { _receivingPoint = &Object(); }
+
+void PatientsStacker::OnDisable()
+{
+    // The engine ends the wait's routine when our object goes off; the indicator must go too,
+    // and a stale handle must not block later pick-ups. No event: this happens when the scene
+    // goes away or the paramedic is taken out of play, not because a patient was left.
+    if (_stackWaitRoutine) {
+        StopRoutine(_stackWaitRoutine);
+        _stackWaitRoutine = {};
+        SetUIState(false);
+    }
+}
+
+bool PatientsStacker::CanÑontainMorePatients() const
+{
+    if (static_cast<std::int64_t>(_patients.size()) >= _characterCapacity)
+        return false;
+    return !_ambulance || _ambulance->CanÑontainMorePatients();
+}
+
+void PatientsStacker::OnTriggerEnter(Kiln::Collider& other)
+{
+    Kiln::GameObject& visitor = other.Object();
+    if (Patient* patient = visitor.GetComponent<Patient>())
+        StackPatient(*patient);
+    if (AmbulanceRecieveZone* zone = visitor.GetComponent<AmbulanceRecieveZone>())
+        if (IPatientsReciever* ambulance = zone->Ambulance())
+            MovePatientToReciever(*ambulance);
+}
+
+void PatientsStacker::OnTriggerExit(Kiln::Collider& other)
+{
+    // Leaving any patient cancels the wait, not only leaving the one being waited for.
+    if (other.Object().GetComponent<Patient>() && _stackWaitRoutine) {
+        StopRoutine(_stackWaitRoutine);
+        CancelWait();
+    }
+}
+
+void PatientsStacker::StackPatient(Patient& patient)
+{
+    if (_ambulance && !_ambulance->CanÑontainMorePatients()) {
+        AmbulanceMaxCapacityReached.Raise();
+        return;
+    }
+    // One wait at a time: a second one could complete as well and push the stack past its
+    // capacity, and could not be cancelled by leaving.
+    if (_stackWaitRoutine)
+        return;
+    if (static_cast<std::int64_t>(_patients.size()) >= _characterCapacity)
+        return;
+    FindPatient.Raise();
+    const Kiln::RoutineHandle handle = StartRoutine(WaitStackTime(patient));
+    // A wait that ended within its first step (no wait time) must not leave a handle behind.
+    if (Engine().Routines().IsRunning(handle))
+        _stackWaitRoutine = handle;
+}
+
+Kiln::Routine PatientsStacker::WaitStackTime(Patient& patient)
+{
+    float elapsed = 0.0f;
+    _stackWaitFillCircle->SetFillAmount(0.0f);
+    SetUIState(true);
+    while (elapsed < _stackWaitTime) {
+        if (!IsPickable(patient)) {
+            CancelWait();
+            co_return;
+        }
+        const Kiln::Vector3 screen = _camera->WorldToScreenPoint(patient.Transform().Position());
+        const Kiln::Vector2 onScreen{screen.x, screen.y};
+        if (Kiln::UiRect* rect = _stackWaitBG->Rect())
+            rect->SetScreenPosition(onScreen);
+        if (Kiln::UiRect* rect = _stackWaitFillCircle->Rect())
+            rect->SetScreenPosition(onScreen);
+        // Seconds, not a fraction of the wait: the circle fills once per second and the image
+        // clamps it at full.
+        _stackWaitFillCircle->SetFillAmount(elapsed);
+        elapsed += Engine().Time().DeltaTime();
+        co_await Kiln::WaitOneFrame{};
+    }
+    if (!IsPickable(patient)) {
+        CancelWait();
+        co_return;
+    }
+    patient.PlaybabyPoseAnim();
+    patient.TurnOffPatientCollider();
+    _stackWaitRoutine = {};
+    SetUIState(false);
+    StackedPatient.Raise(patient);
+    StackedPatientNotHandlePatient.Raise();
+    SetPatientPositionInStack(patient);
+    _patients.push_back(&patient);
+    if (static_cast<std::int64_t>(_patients.size()) >= _characterCapacity)
+        CharacterMaxCapacityReached.Raise(_maxCapacityAnchor, _camera);
+}
+
+void PatientsStacker::CancelWait()
+{
+    _stackWaitRoutine = {};
+    RunAwayFromPatient.Raise();
+    SetUIState(false);
+}
+
+void PatientsStacker::SetUIState(bool enabled)
+{
+    if (_stackWaitBG)
+        _stackWaitBG->Object().SetActive(enabled);
+    if (_stackWaitFillCircle)
+        _stackWaitFillCircle->Object().SetActive(enabled);
+}
+
+void PatientsStacker::SetPatientPositionInStack(Patient& patient)
+{
+    const float n = static_cast<float>(_patients.size());
+    Kiln::Transform& transform = patient.Transform();
+    patient.Object().SetParent(_stackStartPoint, true);
+    // Straight up in world space from the base, whatever the base's tilt.
+    transform.SetPosition(_stackStartPoint->Transform().Position() + Kiln::Vector3{0.0f, StackStep * n, 0.0f});
+    transform.SetLocalRotation(Kiln::Math::Euler(0.0f, 90.0f, 0.0f));
+}
+
+void PatientsStacker::MovePatientToReciever(IPatientsReciever& reciever)
+{
+    // One hand-over at a time: a second one over the same list would reverse it again and
+    // announce a drop that never comes.
+    if (_handingOver || _patients.empty())
+        return;
+    Kiln::SequenceHandle sequence = Kiln::Tweens::Sequence(Engine().Tweens());
+    _handingOver = true;
+    DropPatient.Raise();
+    std::reverse(_patients.begin(), _patients.end());
+    const Kiln::Vector3 target = reciever.ReceivingPoint()->Transform().Position();
+    for (std::size_t i = 0; i < _patients.size(); ++i) {
+        // The patients stay children of the stack base; the tween writes their world position.
+        Kiln::TweenHandle flight = Kiln::Tweens::Move(_patients[i]->Transform(), target, FlightDuration);
+        sequence.Insert(FlightStagger * static_cast<float>(i), flight);
+    }
+    IPatientsReciever* receiver = &reciever;
+    sequence.BindTo(Object()).OnComplete([this, receiver] { FinishHandOver(*receiver); });
+}
+
+void PatientsStacker::FinishHandOver(IPatientsReciever& reciever)
+{
+    // The receiver may react to each patient at once; walk a list of our own so nothing it
+    // does can change the one being walked.
+    _handOverScratch.swap(_patients);
+    for (Patient* patient : _handOverScratch)
+        reciever.AddPatient(*patient);
+    _handOverScratch.clear();
+    _handingOver = false;
+    DropLastPatient.Raise();
+}
+
+} // namespace Orv::Wardhopper
