@@ -1,6 +1,8 @@
 #include "scene/Scene.h"
 
+#include "core/Engine.h"
 #include "scene/SceneManager.h"
+#include "tween/TweenRunner.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,7 +14,11 @@ Scene::Scene(SceneManager& manager, std::string name, int buildIndex)
 {
 }
 
-Scene::~Scene() = default;
+Scene::~Scene()
+{
+    // Tweens still moving this scene's objects (or calling back into them) go before the objects.
+    Engine().Tweens().KillBoundTo(*this);
+}
 
 Engine& Scene::Engine() const { return _manager->Engine(); }
 

@@ -1,19 +1,585 @@
 #include "tween/TweenRunner.h"
 
-// Interim: the pools and the stepping land in the next commit; this keeps the engine linking.
+#include "log/Log.h"
+#include "tween/TweenRecord.h"
+#include "scene/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
 namespace Kiln {
-namespace Detail {
-struct TweenRecord {};
-struct SequenceRecord {};
-} // namespace Detail
+
+namespace {
+
+using Detail::ItemState;
+using Detail::SequenceRecord;
+using Detail::TweenRecord;
+
+constexpr double Never = std::numeric_limits<double>::infinity();
+constexpr std::size_t StepsReserved = 32;
+
+// A mark counts as reached a hair early (a millionth, relative). Frame times and durations come in
+// as floats: sixty frames of 1/60 s or fifty of 0.02 s must finish a one-second tween, and a step
+// that ends exactly where the next begins must not leave a sliver of time between them.
+bool Reached(double time, double mark) { return time >= mark - 1e-6 * std::max(1.0, std::fabs(mark)); }
+
+double Seconds(float value) { return value > 0.0f ? static_cast<double>(value) : 0.0; } // NaN too
+
+std::uint32_t NextGeneration(std::uint32_t g) { return g == std::numeric_limits<std::uint32_t>::max() ? 1 : g + 1; }
+
+} // namespace
 
 TweenRunner::TweenRunner(std::size_t tweenCapacity, std::size_t sequenceCapacity)
-    : _tweenBlockSize(tweenCapacity), _sequenceBlockSize(sequenceCapacity)
+    : _tweenBlockSize(std::max<std::size_t>(tweenCapacity, 1)),
+      _sequenceBlockSize(std::max<std::size_t>(sequenceCapacity, 1))
 {
+    GrowTweens();
+    GrowSequences();
 }
 
 TweenRunner::~TweenRunner() = default;
 
-void TweenRunner::Advance(float) {}
+// ---- pools ---------------------------------------------------------------------------------------
+
+TweenRecord& TweenRunner::TweenAt(std::uint32_t index) const
+{
+    return _tweenBlocks[index / _tweenBlockSize][index % _tweenBlockSize];
+}
+
+SequenceRecord& TweenRunner::SequenceAt(std::uint32_t index) const
+{
+    return _sequenceBlocks[index / _sequenceBlockSize][index % _sequenceBlockSize];
+}
+
+TweenRecord* TweenRunner::PlayingTween(std::uint32_t index, std::uint32_t generation) const
+{
+    if (generation == 0 || index >= TweenCapacity())
+        return nullptr;
+    TweenRecord& t = TweenAt(index);
+    return t.generation == generation && t.state == ItemState::Playing ? &t : nullptr;
+}
+
+SequenceRecord* TweenRunner::PlayingSequence(std::uint32_t index, std::uint32_t generation) const
+{
+    if (generation == 0 || index >= SequenceCapacity())
+        return nullptr;
+    SequenceRecord& s = SequenceAt(index);
+    return s.generation == generation && s.state == ItemState::Playing ? &s : nullptr;
+}
+
+std::size_t TweenRunner::TweenCapacity() const { return _tweenBlocks.size() * _tweenBlockSize; }
+std::size_t TweenRunner::SequenceCapacity() const { return _sequenceBlocks.size() * _sequenceBlockSize; }
+
+void TweenRunner::GrowTweens()
+{
+    // A new block: the old ones stay where they are, so a setter or callback running from a slot
+    // is never moved under its own feet when it makes more tweens.
+    const std::size_t first = TweenCapacity();
+    _tweenBlocks.push_back(std::make_unique<TweenRecord[]>(_tweenBlockSize));
+    _freeTweens.reserve(TweenCapacity());
+    for (std::size_t i = TweenCapacity(); i > first; --i)
+        _freeTweens.push_back(static_cast<std::uint32_t>(i - 1));
+    _playing.reserve(TweenCapacity() + SequenceCapacity());
+}
+
+void TweenRunner::GrowSequences()
+{
+    const std::size_t first = SequenceCapacity();
+    _sequenceBlocks.push_back(std::make_unique<SequenceRecord[]>(_sequenceBlockSize));
+    for (std::size_t i = 0; i < _sequenceBlockSize; ++i)
+        _sequenceBlocks.back()[i].steps.reserve(StepsReserved);
+    _freeSequences.reserve(SequenceCapacity());
+    for (std::size_t i = SequenceCapacity(); i > first; --i)
+        _freeSequences.push_back(static_cast<std::uint32_t>(i - 1));
+    _playing.reserve(TweenCapacity() + SequenceCapacity());
+}
+
+std::uint32_t TweenRunner::TakeTween()
+{
+    if (_freeTweens.empty())
+        GrowTweens();
+    const std::uint32_t index = _freeTweens.back();
+    _freeTweens.pop_back();
+    TweenRecord& t = TweenAt(index);
+    t.state = ItemState::Playing;
+    t.touched = false;
+    t.began = false;
+    t.ease = Ease::OutQuad;
+    t.delay = 0.0;
+    t.duration = 0.0;
+    t.elapsed = 0.0;
+    t.parent = -1;
+    t.boundTo = nullptr;
+    return index;
+}
+
+std::uint32_t TweenRunner::TakeSequence()
+{
+    if (_freeSequences.empty())
+        GrowSequences();
+    const std::uint32_t index = _freeSequences.back();
+    _freeSequences.pop_back();
+    SequenceRecord& s = SequenceAt(index);
+    s.state = ItemState::Playing;
+    s.touched = false;
+    s.delay = 0.0;
+    s.elapsed = 0.0;
+    s.local = 0.0;
+    s.intervalEnd = 0.0;
+    s.lastAppendAt = 0.0;
+    s.steps.clear();
+    s.parent = -1;
+    s.boundTo = nullptr;
+    return index;
+}
+
+void TweenRunner::Release(const ItemRef& item)
+{
+    // Only finished items are released, and only between walks: nothing of theirs is running.
+    if (item.isSequence) {
+        SequenceRecord& s = SequenceAt(item.index);
+        if (s.generation != item.generation || s.state == ItemState::Free)
+            return;
+        for (std::size_t i = 0; i < s.steps.size(); ++i)
+            Release(s.steps[i].child);
+        s.steps.clear();
+        s.onComplete.Reset();
+        s.state = ItemState::Free;
+        s.generation = NextGeneration(s.generation);
+        _freeSequences.push_back(item.index);
+    } else {
+        TweenRecord& t = TweenAt(item.index);
+        if (t.generation != item.generation || t.state == ItemState::Free)
+            return;
+        t.access.emplace<std::monostate>();
+        t.onComplete.Reset();
+        t.state = ItemState::Free;
+        t.generation = NextGeneration(t.generation);
+        _freeTweens.push_back(item.index);
+    }
+}
+
+void TweenRunner::Compact()
+{
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < _playing.size(); ++read) {
+        const ItemRef item = _playing[read];
+        ItemState state;
+        std::int32_t parent;
+        std::uint32_t generation;
+        if (item.isSequence) {
+            const SequenceRecord& s = SequenceAt(item.index);
+            state = s.state, parent = s.parent, generation = s.generation;
+        } else {
+            const TweenRecord& t = TweenAt(item.index);
+            state = t.state, parent = t.parent, generation = t.generation;
+        }
+        // Items in a sequence are freed with their top sequence.
+        if (generation != item.generation || parent >= 0)
+            continue;
+        if (state != ItemState::Playing) {
+            Release(item);
+            continue;
+        }
+        _playing[write++] = item;
+    }
+    _playing.resize(write);
+}
+
+// ---- making --------------------------------------------------------------------------------------
+
+TweenHandle TweenRunner::To(Callback<float()> getter, Callback<void(float)> setter, float target, float duration)
+{
+    const std::uint32_t index = TakeTween();
+    TweenRecord& t = TweenAt(index);
+    t.access.emplace<Detail::FloatAccess>(Detail::FloatAccess{std::move(getter), std::move(setter)});
+    t.to[0] = target;
+    return Begin(index, duration);
+}
+
+TweenHandle TweenRunner::To(Callback<Vector3()> getter, Callback<void(const Vector3&)> setter, const Vector3& target,
+                            float duration)
+{
+    const std::uint32_t index = TakeTween();
+    TweenRecord& t = TweenAt(index);
+    t.access.emplace<Detail::Vector3Access>(Detail::Vector3Access{std::move(getter), std::move(setter)});
+    t.to[0] = target.x, t.to[1] = target.y, t.to[2] = target.z;
+    return Begin(index, duration);
+}
+
+TweenHandle TweenRunner::To(Callback<Color()> getter, Callback<void(const Color&)> setter, const Color& target,
+                            float duration)
+{
+    const std::uint32_t index = TakeTween();
+    TweenRecord& t = TweenAt(index);
+    t.access.emplace<Detail::ColorAccess>(Detail::ColorAccess{std::move(getter), std::move(setter)});
+    t.to[0] = target.r, t.to[1] = target.g, t.to[2] = target.b, t.to[3] = target.a;
+    return Begin(index, duration);
+}
+
+TweenHandle TweenRunner::Begin(std::uint32_t index, float duration)
+{
+    TweenRecord& t = TweenAt(index);
+    t.duration = Seconds(duration);
+    _playing.push_back({index, t.generation, false});
+    ++_playingTweens;
+    return TweenHandle(this, index, t.generation);
+}
+
+std::uint32_t TweenRunner::NewCallbackStep(Callback<void()> callback)
+{
+    // Not listed as top-level: it goes straight into its sequence.
+    const std::uint32_t index = TakeTween();
+    TweenRecord& t = TweenAt(index);
+    t.access.emplace<std::monostate>();
+    t.onComplete = std::move(callback);
+    return index;
+}
+
+SequenceHandle TweenRunner::CreateSequence()
+{
+    const std::uint32_t index = TakeSequence();
+    const std::uint32_t generation = SequenceAt(index).generation;
+    _playing.push_back({index, generation, true});
+    ++_playingSequences;
+    return SequenceHandle(this, index, generation);
+}
+
+bool TweenRunner::AddStep(std::uint32_t sequence, std::uint32_t generation, const ItemRef& child, double at)
+{
+    SequenceRecord* s = PlayingSequence(sequence, generation);
+    if (!s)
+        return false; // a stale sequence: harmless, like every other call on it
+    if (!IsLive(child)) {
+        Log::Warning("Sequence: a tween or sequence that is no longer playing cannot be added");
+        return false;
+    }
+    std::int32_t* childParent;
+    if (child.isSequence) {
+        SequenceRecord& c = SequenceAt(child.index);
+        const ItemRef root = RootOf({sequence, generation, true});
+        if (root.index == child.index && root.isSequence) {
+            Log::Warning("Sequence: a sequence cannot be added into itself");
+            return false;
+        }
+        childParent = &c.parent;
+    } else {
+        childParent = &TweenAt(child.index).parent;
+    }
+    if (*childParent >= 0) {
+        Log::Warning("Sequence: the tween or sequence is already in a sequence");
+        return false;
+    }
+    if (IsTouched(child)) {
+        Log::Warning("Sequence: the tween or sequence has already begun playing on its own");
+        return false;
+    }
+    *childParent = static_cast<std::int32_t>(sequence);
+    s->steps.push_back({child, at > 0.0 ? at : 0.0});
+    return true;
+}
+
+// ---- advancing -----------------------------------------------------------------------------------
+
+void TweenRunner::Advance(float dt)
+{
+    if (_advancing) {
+        Log::Warning("TweenRunner::Advance called from inside a tween callback; ignored");
+        return;
+    }
+    _advancing = true;
+    const double step = Seconds(dt);
+    // Items made by callbacks during this walk are appended past `count`: they wait a frame.
+    const std::size_t count = _playing.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ItemRef item = _playing[i];
+        if (!IsLive(item))
+            continue;
+        if (item.isSequence) {
+            const SequenceRecord& s = SequenceAt(item.index);
+            if (s.parent < 0)
+                AdvanceSequenceTo(item.index, s.elapsed + step);
+        } else {
+            const TweenRecord& t = TweenAt(item.index);
+            if (t.parent < 0)
+                AdvanceTweenTo(item.index, t.elapsed + step);
+        }
+    }
+    _advancing = false;
+    Compact();
+}
+
+void TweenRunner::AdvanceItemTo(const ItemRef& item, double time)
+{
+    if (item.isSequence)
+        AdvanceSequenceTo(item.index, time);
+    else
+        AdvanceTweenTo(item.index, time);
+}
+
+void TweenRunner::AdvanceTweenTo(std::uint32_t index, double time)
+{
+    // The record stays put (blocks never move) and is not recycled before the walk ends, but any
+    // call out (getter, setter) may kill or complete it: its state is checked after each.
+    TweenRecord& t = TweenAt(index);
+    if (t.state != ItemState::Playing || (t.touched && time <= t.elapsed))
+        return;
+    t.touched = true;
+    const double total = t.delay + t.duration;
+    const bool ends = Reached(time, total);
+    t.elapsed = ends ? total : time;
+    if (!Reached(time, t.delay))
+        return;
+
+    if (!t.began) {
+        t.began = true;
+        std::visit(
+            [&t](auto& access) {
+                using A = std::decay_t<decltype(access)>;
+                if constexpr (std::is_same_v<A, Detail::FloatAccess>) {
+                    t.from[0] = access.get();
+                } else if constexpr (std::is_same_v<A, Detail::Vector3Access>) {
+                    const Vector3 v = access.get();
+                    t.from[0] = v.x, t.from[1] = v.y, t.from[2] = v.z;
+                } else if constexpr (std::is_same_v<A, Detail::ColorAccess>) {
+                    const Color c = access.get();
+                    t.from[0] = c.r, t.from[1] = c.g, t.from[2] = c.b, t.from[3] = c.a;
+                }
+            },
+            t.access);
+        if (t.state != ItemState::Playing)
+            return;
+    }
+
+    const float progress = ends || t.duration <= 0.0 ? 1.0f : static_cast<float>((time - t.delay) / t.duration);
+    const float e = Evaluate(t.ease, progress);
+    float v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = e >= 1.0f ? t.to[i] : t.from[i] + (t.to[i] - t.from[i]) * e;
+    std::visit(
+        [&v](auto& access) {
+            using A = std::decay_t<decltype(access)>;
+            if constexpr (std::is_same_v<A, Detail::FloatAccess>)
+                access.set(v[0]);
+            else if constexpr (std::is_same_v<A, Detail::Vector3Access>)
+                access.set(Vector3{v[0], v[1], v[2]});
+            else if constexpr (std::is_same_v<A, Detail::ColorAccess>)
+                access.set(Color{v[0], v[1], v[2], v[3]});
+        },
+        t.access);
+    if (ends && t.state == ItemState::Playing)
+        FinishTween(index, true);
+}
+
+void TweenRunner::AdvanceSequenceTo(std::uint32_t index, double time)
+{
+    SequenceRecord& s = SequenceAt(index);
+    if (s.state != ItemState::Playing || (s.touched && time <= s.elapsed))
+        return;
+    s.touched = true;
+    const std::uint32_t generation = s.generation;
+    if (!Reached(time, s.delay)) {
+        s.elapsed = time;
+        return;
+    }
+    const double span = SequenceSpan(s);
+    const bool toEnd = Reached(time, s.delay + span);
+    const double target = toEnd ? span : time - s.delay;
+    s.elapsed = toEnd ? s.delay + span : time;
+
+    // Walk the frame's stretch of timeline from one event (a step beginning or ending, anywhere
+    // inside nested sequences too) to the next, so that everything happens in time order and a
+    // step that begins reads the value its predecessor just left.
+    // Steps may be added by callbacks during the walk: the vector is indexed afresh every time.
+    for (;;) {
+        const double local = s.local;
+        double next = target;
+        for (std::size_t i = 0; i < s.steps.size(); ++i) {
+            const Detail::SequenceStep step = s.steps[i];
+            if (!IsLive(step.child))
+                continue;
+            const double event = IsTouched(step.child) ? step.at + NextEvent(step.child, local - step.at) : step.at;
+            if (event < next && !Reached(local, event))
+                next = event;
+        }
+        for (std::size_t i = 0; i < s.steps.size(); ++i) {
+            const Detail::SequenceStep step = s.steps[i];
+            if (!IsLive(step.child) || !Reached(next, step.at))
+                continue;
+            const double duration = ItemDuration(step.child);
+            AdvanceItemTo(step.child, Reached(next, step.at + duration) ? duration : std::max(0.0, next - step.at));
+            if (s.generation != generation || s.state != ItemState::Playing)
+                return; // killed or completed by a callback of that step
+        }
+        s.local = next;
+        if (next >= target)
+            break;
+    }
+
+    if (!Reached(s.local, SequenceSpan(s)))
+        return;
+    for (const Detail::SequenceStep& step : s.steps)
+        if (IsLive(step.child))
+            return;
+    FinishSequence(index, true);
+}
+
+double TweenRunner::NextEvent(const ItemRef& item, double time) const
+{
+    if (!item.isSequence) {
+        const TweenRecord& t = TweenAt(item.index);
+        if (!Reached(time, t.delay))
+            return t.delay;
+        if (!Reached(time, t.delay + t.duration))
+            return t.delay + t.duration;
+        return Never;
+    }
+    const SequenceRecord& s = SequenceAt(item.index);
+    if (!Reached(time, s.delay))
+        return s.delay;
+    const double local = time - s.delay;
+    double best = Never;
+    const double span = SequenceSpan(s);
+    if (!Reached(local, span))
+        best = span;
+    for (const Detail::SequenceStep& step : s.steps) {
+        if (!IsLive(step.child))
+            continue;
+        const double event = IsTouched(step.child) ? step.at + NextEvent(step.child, local - step.at) : step.at;
+        if (event < best && !Reached(local, event))
+            best = event;
+    }
+    return s.delay + best;
+}
+
+double TweenRunner::ItemDuration(const ItemRef& item) const
+{
+    if (!item.isSequence) {
+        const TweenRecord& t = TweenAt(item.index);
+        return t.delay + t.duration;
+    }
+    const SequenceRecord& s = SequenceAt(item.index);
+    return s.delay + SequenceSpan(s);
+}
+
+double TweenRunner::SequenceSpan(const SequenceRecord& sequence) const
+{
+    // Killed steps still hold their place, so killing one does not pull the end in.
+    double end = sequence.intervalEnd;
+    for (const Detail::SequenceStep& step : sequence.steps)
+        end = std::max(end, step.at + ItemDuration(step.child));
+    return end;
+}
+
+bool TweenRunner::IsLive(const ItemRef& item) const
+{
+    return item.isSequence ? PlayingSequence(item.index, item.generation) != nullptr
+                           : PlayingTween(item.index, item.generation) != nullptr;
+}
+
+bool TweenRunner::IsTouched(const ItemRef& item) const
+{
+    return item.isSequence ? SequenceAt(item.index).touched : TweenAt(item.index).touched;
+}
+
+// ---- ending --------------------------------------------------------------------------------------
+
+void TweenRunner::FinishTween(std::uint32_t index, bool runCallback)
+{
+    TweenRecord& t = TweenAt(index);
+    if (t.state != ItemState::Playing)
+        return;
+    t.state = ItemState::Done;
+    if (!t.IsCallbackStep())
+        --_playingTweens;
+    if (!runCallback)
+        return;
+    // Moved out first: the callback may do anything to this slot's handle, harmlessly.
+    Callback<void()> callback = std::move(t.onComplete);
+    if (callback)
+        callback();
+}
+
+void TweenRunner::FinishSequence(std::uint32_t index, bool runCallback)
+{
+    SequenceRecord& s = SequenceAt(index);
+    if (s.state != ItemState::Playing)
+        return;
+    s.state = ItemState::Done;
+    --_playingSequences;
+    if (!runCallback)
+        return;
+    Callback<void()> callback = std::move(s.onComplete);
+    if (callback)
+        callback();
+}
+
+void TweenRunner::KillItem(const ItemRef& item)
+{
+    if (!IsLive(item))
+        return;
+    if (!item.isSequence) {
+        FinishTween(item.index, false);
+        return;
+    }
+    FinishSequence(item.index, false);
+    SequenceRecord& s = SequenceAt(item.index);
+    for (std::size_t i = 0; i < s.steps.size(); ++i)
+        KillItem(s.steps[i].child);
+}
+
+void TweenRunner::CompleteItem(const ItemRef& item)
+{
+    if (!item.isSequence) {
+        AdvanceTweenTo(item.index, Never);
+        return;
+    }
+    // Callbacks met on the way may append more steps; give those a few rounds, then end it.
+    for (int round = 0; round < 8 && IsLive(item); ++round)
+        AdvanceSequenceTo(item.index, Never);
+    if (IsLive(item)) {
+        Log::Warning("Sequence: still growing while being completed; its remaining steps are dropped");
+        SequenceRecord& s = SequenceAt(item.index);
+        for (std::size_t i = 0; i < s.steps.size(); ++i)
+            KillItem(s.steps[i].child);
+        FinishSequence(item.index, true);
+    }
+}
+
+TweenRunner::ItemRef TweenRunner::RootOf(ItemRef item) const
+{
+    for (;;) {
+        const std::int32_t parent = item.isSequence ? SequenceAt(item.index).parent : TweenAt(item.index).parent;
+        if (parent < 0)
+            return item;
+        const std::uint32_t p = static_cast<std::uint32_t>(parent);
+        item = {p, SequenceAt(p).generation, true};
+    }
+}
+
+void TweenRunner::KillAll()
+{
+    for (std::uint32_t i = 0; i < TweenCapacity(); ++i)
+        FinishTween(i, false);
+    for (std::uint32_t i = 0; i < SequenceCapacity(); ++i)
+        FinishSequence(i, false);
+}
+
+void TweenRunner::KillBoundTo(const Scene& scene)
+{
+    // Only playing items are looked at: a finished one may be bound to an object already gone.
+    for (std::uint32_t i = 0; i < TweenCapacity(); ++i) {
+        const TweenRecord& t = TweenAt(i);
+        if (t.state == ItemState::Playing && t.boundTo && &t.boundTo->OwnerScene() == &scene)
+            KillItem(RootOf({i, t.generation, false}));
+    }
+    for (std::uint32_t i = 0; i < SequenceCapacity(); ++i) {
+        const SequenceRecord& s = SequenceAt(i);
+        if (s.state == ItemState::Playing && s.boundTo && &s.boundTo->OwnerScene() == &scene)
+            KillItem(RootOf({i, s.generation, true}));
+    }
+}
 
 } // namespace Kiln

@@ -33,6 +33,11 @@ class Scene;
 namespace Detail {
 struct TweenRecord;
 struct SequenceRecord;
+struct TweenItemRef {
+    std::uint32_t index;
+    std::uint32_t generation;
+    bool isSequence;
+};
 } // namespace Detail
 
 class TweenRunner {
@@ -81,48 +86,42 @@ private:
     friend class TweenHandle;
     friend class SequenceHandle;
 
-    enum class ItemKind : std::uint8_t { Tween, Sequence };
-    struct ItemRef {
-        std::uint32_t index;
-        std::uint32_t generation;
-        ItemKind kind;
-    };
+    using ItemRef = Detail::TweenItemRef;
 
-    Detail::TweenRecord* FindTween(std::uint32_t index, std::uint32_t generation) const;
-    Detail::SequenceRecord* FindSequence(std::uint32_t index, std::uint32_t generation) const;
     Detail::TweenRecord& TweenAt(std::uint32_t index) const;
     Detail::SequenceRecord& SequenceAt(std::uint32_t index) const;
+    // The record a handle names, or null when it is stale or no longer playing.
+    Detail::TweenRecord* PlayingTween(std::uint32_t index, std::uint32_t generation) const;
+    Detail::SequenceRecord* PlayingSequence(std::uint32_t index, std::uint32_t generation) const;
 
     std::uint32_t TakeTween();
     std::uint32_t TakeSequence();
     void GrowTweens();
     void GrowSequences();
     void Release(const ItemRef& item);
+    void Compact();
 
-    TweenHandle MakeValueTween(std::uint32_t index, float duration);
-    TweenHandle MakeCallbackStep(Callback<void()> callback);
+    TweenHandle Begin(std::uint32_t index, float duration);
+    std::uint32_t NewCallbackStep(Callback<void()> callback);
 
-    // Both take the item's own time (its delay included) and never move it backwards.
-    void AdvanceTweenTo(std::uint32_t index, float time);
-    void AdvanceSequenceTo(std::uint32_t index, float time);
-    void AdvanceItemTo(const ItemRef& item, float time);
-    bool IsItemLive(const ItemRef& item) const;
-    bool IsItemStarted(const ItemRef& item) const;
-    float ItemDuration(const ItemRef& item) const;
-    float SequenceSpan(const Detail::SequenceRecord& sequence) const;
+    // Times are in the item's own clock (its delay included); an item never moves backwards.
+    void AdvanceItemTo(const ItemRef& item, double time);
+    void AdvanceTweenTo(std::uint32_t index, double time);
+    void AdvanceSequenceTo(std::uint32_t index, double time);
+    // The earliest moment after `time`, in the item's clock, at which something in it begins or
+    // ends; infinity when nothing is left. Lets a sequence walk a frame in time order.
+    double NextEvent(const ItemRef& item, double time) const;
+    double ItemDuration(const ItemRef& item) const;
+    double SequenceSpan(const Detail::SequenceRecord& sequence) const;
+    bool IsLive(const ItemRef& item) const;
+    bool IsTouched(const ItemRef& item) const;
 
-    void ReadStart(Detail::TweenRecord& tween);
-    void Apply(Detail::TweenRecord& tween, float eased);
     void FinishTween(std::uint32_t index, bool runCallback);
     void FinishSequence(std::uint32_t index, bool runCallback);
     void KillItem(const ItemRef& item);
     void CompleteItem(const ItemRef& item);
     ItemRef RootOf(ItemRef item) const;
-
-    bool AddStep(std::uint32_t sequence, std::uint32_t generation, const ItemRef& child, float at,
-                 const char* what);
-    ItemRef* RefOf(const ItemRef& item);
-    void Compact();
+    bool AddStep(std::uint32_t sequence, std::uint32_t generation, const ItemRef& child, double at);
 
     std::vector<std::unique_ptr<Detail::TweenRecord[]>> _tweenBlocks;
     std::vector<std::unique_ptr<Detail::SequenceRecord[]>> _sequenceBlocks;
@@ -130,12 +129,12 @@ private:
     std::size_t _sequenceBlockSize;
     std::vector<std::uint32_t> _freeTweens;
     std::vector<std::uint32_t> _freeSequences;
-    // Top-level tweens and sequences in the order they were made; entries whose item joined a
-    // sequence or finished are dropped after each walk.
+    // Top-level tweens and sequences in the order they were made. Entries whose item joined a
+    // sequence or finished are dropped (and finished slots recycled) after each walk.
     std::vector<ItemRef> _playing;
     std::size_t _playingTweens = 0;
     std::size_t _playingSequences = 0;
-    int _advancing = 0;
+    bool _advancing = false;
 };
 
 } // namespace Kiln
