@@ -1,5 +1,6 @@
 #include "random/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kiln {
@@ -20,8 +21,11 @@ float Random::Range(float min, float max)
         std::swap(min, max);
     // 24 bits of the draw give every float step in [0, 1] including both ends.
     const std::uint64_t bits = _engine() >> 40;
-    const float t = static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
-    return min + (max - min) * t;
+    const double t = static_cast<double>(bits) / static_cast<double>((1u << 24) - 1u);
+    // In double, so a span wider than the largest float (-FLT_MAX to FLT_MAX) does not become
+    // infinity; the clamp keeps rounding from stepping outside the ends.
+    const double value = static_cast<double>(min) + (static_cast<double>(max) - static_cast<double>(min)) * t;
+    return std::clamp(static_cast<float>(value), min, max);
 }
 
 } // namespace Kiln
