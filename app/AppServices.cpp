@@ -1,0 +1,30 @@
+#include "AppServices.h"
+
+#include "haptics/SdlHaptics.h"
+#include "log/Log.h"
+#include "storage/SettingsPath.h"
+#include "storage/SqliteSettingsStore.h"
+
+#include <random>
+#include <string>
+
+namespace Orv::Wardhopper::App {
+
+AppServices::AppServices(const Options& options, bool rumble)
+{
+    const std::string path = options.settingsPath.empty() ? Kiln::DefaultSettingsPath() : options.settingsPath;
+    _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
+    if (rumble)
+        _haptics = std::make_unique<Kiln::SdlHaptics>();
+    else
+        _haptics = std::make_unique<Kiln::NullHaptics>();
+    // Without --seed every run differs, but the seed is logged so a run can be repeated.
+    _seed = options.seed ? *options.seed : (std::uint64_t{std::random_device{}()} << 32 | std::random_device{}());
+    _context = std::make_unique<Kiln::Context>(*_settings, *_haptics, _log, _seed);
+    _installed = std::make_unique<Kiln::ScopedContext>(*_context);
+    Kiln::Log::Info("settings: " + path + "; seed " + std::to_string(_seed));
+}
+
+AppServices::~AppServices() = default;
+
+} // namespace Orv::Wardhopper::App

@@ -1,0 +1,185 @@
+#include "Options.h"
+
+#include <charconv>
+#include <limits>
+#include <vector>
+
+namespace Orv::Wardhopper::App {
+namespace {
+
+constexpr int MaxFrames = 100'000'000;
+constexpr int MaxSide = 16384;
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out)
+{
+    if (text.empty() || text.front() == '+' || text.front() == '-')
+        return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+bool ParseSize(std::string_view text, int& width, int& height)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos)
+        return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h))
+        return false;
+    if (w < 1 || h < 1 || w > MaxSide || h > MaxSide)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace
+
+ParseResult ParseOptions(std::span<const std::string_view> args)
+{
+    ParseResult result;
+    Options& o = result.options;
+    for (std::string_view arg : args)
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return result;
+        }
+
+    bool framesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+            }
+        }
+
+        const auto flag = [&](bool& target) {
+            if (inlineValue) {
+                result.error = std::string(name) + " takes no value";
+                return false;
+            }
+            target = true;
+            return true;
+        };
+        // The option's value: after '=' or the next argument.
+        std::string_view value;
+        const auto takeValue = [&](const char* what) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.error = std::string(name) + " needs " + what;
+                return false;
+            }
+            return true;
+        };
+
+        if (name == "--headless") {
+            if (!flag(o.headless))
+                return result;
+        } else if (name == "--demo") {
+            if (!flag(o.demo))
+                return result;
+        } else if (name == "--frames") {
+            if (!takeValue("a number of frames"))
+                return result;
+            if (!ParseNumber(value, o.frames) || o.frames < 1 || o.frames > MaxFrames) {
+                result.error = "--frames needs a whole number from 1 to " + std::to_string(MaxFrames) + ", not "
+                    + Quoted(value);
+                return result;
+            }
+            framesGiven = true;
+        } else if (name == "--size") {
+            if (!takeValue("a size such as 540x960"))
+                return result;
+            if (!ParseSize(value, o.width, o.height)) {
+                result.error = "--size needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(MaxSide)
+                    + " (like 540x960), not " + Quoted(value);
+                return result;
+            }
+        } else if (name == "--seed") {
+            if (!takeValue("a number"))
+                return result;
+            std::uint64_t seed = 0;
+            if (!ParseNumber(value, seed)) {
+                result.error = "--seed needs a whole number from 0 to "
+                    + std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not " + Quoted(value);
+                return result;
+            }
+            o.seed = seed;
+        } else if (name == "--screenshot") {
+            if (!takeValue("a file name"))
+                return result;
+            if (value.empty()) {
+                result.error = "--screenshot needs a file name";
+                return result;
+            }
+            o.screenshotPath = std::string(value);
+        } else if (name == "--settings") {
+            if (!takeValue("a file path"))
+                return result;
+            if (value.empty()) {
+                result.error = "--settings needs a file path";
+                return result;
+            }
+            o.settingsPath = std::string(value);
+        } else if (arg.starts_with("-")) {
+            result.error = "unknown option " + Quoted(name);
+            return result;
+        } else {
+            result.error = "unexpected argument " + Quoted(arg);
+            return result;
+        }
+    }
+
+    if (o.headless && o.IsScreenshot()) {
+        result.error = "--screenshot renders with GL and cannot be combined with --headless";
+    } else if (o.headless && !framesGiven) {
+        result.error = "--headless needs --frames N (how many frames to run)";
+    } else if (o.IsScreenshot() && !framesGiven) {
+        result.error = "--screenshot needs --frames N (the frame to capture)";
+    }
+    return result;
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv)
+{
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return ParseOptions(std::span<const std::string_view>(args));
+}
+
+std::string HelpText()
+{
+    return "Usage: wardhopper [options]\n"
+           "\n"
+           "With no options, opens a window and plays the game until the window is closed.\n"
+           "\n"
+           "Options:\n"
+           "  --headless           run without a display or GL (needs --frames)\n"
+           "  --frames N           run N frames, then exit (frames of 1/60 s when headless or\n"
+           "                       taking a screenshot)\n"
+           "  --screenshot FILE    render offscreen and write the last frame to FILE as PNG\n"
+           "                       (needs --frames)\n"
+           "  --size WxH           window and screenshot size in pixels (default 540x960)\n"
+           "  --seed N             seed for random numbers (default: a fresh seed, logged)\n"
+           "  --settings PATH      stored-settings file (default: the per-user data directory)\n"
+           "  --demo               show the engine demo scene instead of the game\n"
+           "  --help, -h           show this list\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the game cannot run (no display, unreadable settings,\n"
+           "a screenshot that cannot be written), 2 for a bad command line.\n";
+}
+
+} // namespace Orv::Wardhopper::App

@@ -1,0 +1,49 @@
+#pragma once
+// The command line of the wardhopper executable.
+//
+//   (none)                 a resizable window, the game scenes, until the window is closed
+//   --headless --frames N  N frames of 1/60 s with no display and no GL
+//   --screenshot FILE --frames N
+//                          N frames rendered offscreen, the last written as a PNG
+//   --size WxH             window (and screenshot) size in pixels, default 540x960
+//   --seed N               seed of the context's random numbers (default: a fresh one, logged)
+//   --settings PATH        the stored-settings file (default: the per-user data directory)
+//   --demo                 the engine demo scene instead of the game
+//   --help                 the list of options
+//
+// Values may follow as the next argument or after '=' (--size=720x1280).
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Orv::Wardhopper::App {
+
+struct Options {
+    bool headless = false;
+    int frames = 0;             // frames to run; 0 runs until the window is closed
+    std::string screenshotPath; // non-empty: render offscreen and write the last frame here
+    int width = 540;            // pixels
+    int height = 960;
+    std::optional<std::uint64_t> seed;
+    std::string settingsPath; // empty: the default per-user path
+    bool demo = false;
+    bool help = false;
+
+    bool IsScreenshot() const { return !screenshotPath.empty(); }
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // what is wrong, one line; empty when the command line is good
+    bool Ok() const { return error.empty(); }
+};
+
+// `args` excludes the program name. --help wins over anything else on the line.
+ParseResult ParseOptions(std::span<const std::string_view> args);
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+std::string HelpText();
+
+} // namespace Orv::Wardhopper::App

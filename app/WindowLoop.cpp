@@ -1,0 +1,211 @@
+#include "WindowLoop.h"
+
+#include "core/Engine.h"
+#include "input/Input.h"
+#include "log/Log.h"
+#include "render/GlRenderer.h"
+#include "render/GlWindow.h"
+#include "render/PngWriter.h"
+#include "render/RenderWorld.h"
+#include "time/Time.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace Orv::Wardhopper::App {
+namespace {
+
+// Every event goes to the touch input, which picks out fingers and the mouse.
+void ForwardToInput(Kiln::Engine& engine, const SDL_Event& event)
+{
+    const Kiln::RenderWorld& screen = engine.Render();
+    engine.Input().HandleSdlEvent(event, screen.ScreenWidth(), screen.ScreenHeight());
+}
+
+// A finger held down while the app leaves must not stay down when it comes back.
+void CancelTouches(Kiln::Engine& engine) { engine.Input().CancelAll(); }
+
+} // namespace
+
+WindowLoop::WindowLoop(const Options& options) : _options(options) {}
+
+WindowLoop::~WindowLoop()
+{
+    _renderer.reset();
+    _window.reset();
+    if (_controllersStarted)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (_videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+float WindowLoop::CapFrameTime(double seconds)
+{
+    if (!(seconds > 0.0))
+        return 0.0f;
+    return static_cast<float>(std::min(seconds, static_cast<double>(MaxFrameTime)));
+}
+
+double WindowLoop::Now() const
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool WindowLoop::Open(std::string& error)
+{
+    const bool screenshot = _options.IsScreenshot();
+    // Screenshots need no screen; the offscreen driver renders without X or Wayland.
+    if (screenshot && !SDL_getenv("SDL_VIDEODRIVER"))
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display available (") + SDL_GetError()
+            + "); use --headless to run without a window";
+        return false;
+    }
+    _videoStarted = true;
+    // Rumble is a nicety: a desktop without controllers plays on without it.
+    if (!screenshot && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        _controllersStarted = true;
+
+    Kiln::GlWindowDef def;
+    def.width = _options.width;
+    def.height = _options.height;
+    def.visible = !screenshot;
+    def.resizable = !screenshot;
+    def.vsync = !screenshot;
+    std::string reason;
+    _window = Kiln::GlWindow::Create(def, reason);
+    if (!_window) {
+        error = "cannot open a window with OpenGL 3.3 or OpenGL ES 3.0 (" + reason
+            + "); use --headless to run without a window";
+        return false;
+    }
+    _renderer = std::make_unique<Kiln::GlRenderer>();
+    if (!_renderer->Initialize(reason)) {
+        error = "cannot draw with this OpenGL driver: " + reason;
+        _renderer.reset();
+        return false;
+    }
+    return true;
+}
+
+void WindowLoop::UpdateScreenSize(Kiln::Engine& engine)
+{
+    if (!_window)
+        return;
+    int width = 0, height = 0;
+    _window->DrawableSize(width, height);
+    if (width > 0 && height > 0)
+        engine.Render().SetScreenSize(width, height);
+}
+
+void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: _closing = true; break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        _inBackground = true;
+        CancelTouches(engine);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        _inBackground = false;
+        _resumed = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            _minimised = true;
+            CancelTouches(engine);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (_minimised)
+                _resumed = true;
+            _minimised = false;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(engine); break;
+        case SDL_WINDOWEVENT_CLOSE: _closing = true; break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    ForwardToInput(engine, event);
+}
+
+bool WindowLoop::Step(Kiln::Engine& engine)
+{
+    SDL_Event event;
+    while (!_closing && SDL_PollEvent(&event))
+        HandleEvent(engine, event);
+    if (_closing)
+        return false;
+    if (IsPaused()) {
+        // Nothing moves while away; sleep until something happens.
+        if (SDL_WaitEventTimeout(&event, 250))
+            HandleEvent(engine, event);
+        return !_closing;
+    }
+
+    const double frameStart = Now();
+    if (_resumed) {
+        _lastFrame = frameStart;
+        _resumed = false;
+    }
+    engine.Frame(CapFrameTime(frameStart - _lastFrame));
+    _lastFrame = frameStart;
+    _window->Swap();
+
+    // Vsync usually holds the pace; where it is off or the display is faster, sleep the rest.
+    const int target = engine.Time().TargetFrameRate();
+    if (target > 0) {
+        const double left = 1.0 / target - (Now() - frameStart);
+        if (left > 0.002)
+            SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    }
+    return true;
+}
+
+int WindowLoop::Run(Kiln::Engine& engine)
+{
+    Kiln::Log::Info(_window->Describe());
+    engine.SetRenderer(_renderer.get());
+    UpdateScreenSize(engine);
+    if (_options.IsScreenshot()) {
+        SDL_Event event;
+        for (int i = 0; i < _options.frames; ++i) {
+            while (SDL_PollEvent(&event))
+                ForwardToInput(engine, event);
+            engine.Frame(ScreenshotFrameTime);
+        }
+        const int status = WriteScreenshot();
+        engine.SetRenderer(nullptr);
+        return status;
+    }
+    const std::int64_t first = engine.Time().FrameCount();
+    while (Step(engine))
+        if (_options.frames > 0 && engine.Time().FrameCount() - first >= _options.frames)
+            break;
+    engine.SetRenderer(nullptr);
+    return 0;
+}
+
+int WindowLoop::WriteScreenshot()
+{
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    _renderer->ReadPixels(pixels, width, height);
+    if (!Kiln::WritePng(_options.screenshotPath, width, height, pixels)) {
+        std::fprintf(stderr, "wardhopper: cannot write the screenshot to %s\n", _options.screenshotPath.c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%dx%d)\n", _options.screenshotPath.c_str(), width, height);
+    return 0;
+}
+
+} // namespace Orv::Wardhopper::App

@@ -1,0 +1,76 @@
+#pragma once
+// The windowed run: SDL video, a GL window, the GL renderer, and the loop that feeds SDL events to
+// the engine's input and calls Engine::Frame with the measured frame time (capped at 0.1 s) at the
+// engine's target frame rate (vsync, then a sleep for what is left of the frame).
+//
+// Game time stands still while the window is minimised or the app is in the background: no
+// frames are run then, and the first frame after coming back does not count the pause.
+//
+// With a screenshot path the window is hidden on SDL's offscreen driver (unless SDL_VIDEODRIVER
+// says otherwise), frames are fixed at 1/60 s like a headless run, and the last one is written
+// as a PNG of the window's size.
+#include "Options.h"
+
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace Kiln {
+class Engine;
+class GlRenderer;
+class GlWindow;
+} // namespace Kiln
+
+namespace Orv::Wardhopper::App {
+
+class WindowLoop {
+public:
+    static constexpr float MaxFrameTime = 0.1f;
+    static constexpr float ScreenshotFrameTime = 1.0f / 60.0f;
+
+    explicit WindowLoop(const Options& options);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Starts SDL video and opens the window with its GL context and renderer. False with one line
+    // saying what is missing (naming --headless when there is no display).
+    bool Open(std::string& error);
+
+    // Runs until the window is closed (or the frames asked for are done; for a screenshot, renders
+    // them and writes the file). Returns the exit status. Needs Open to have succeeded.
+    int Run(Kiln::Engine& engine);
+
+    // One pass of the loop: the pending events, then one frame unless paused (then it waits a
+    // little for events instead). False once the window has been closed.
+    bool Step(Kiln::Engine& engine);
+
+    // Reacts to one SDL event (pause, resume, resize, quit) and hands it to the engine's input.
+    void HandleEvent(Kiln::Engine& engine, const SDL_Event& event);
+
+    bool IsPaused() const { return _minimised || _inBackground; }
+    bool IsClosing() const { return _closing; }
+    Kiln::GlRenderer* Renderer() const { return _renderer.get(); }
+
+    // Seconds since the last frame as the engine is given it: never negative, at most 0.1 s.
+    static float CapFrameTime(double seconds);
+
+private:
+    void UpdateScreenSize(Kiln::Engine& engine);
+    int WriteScreenshot();
+    double Now() const;
+
+    Options _options;
+    bool _videoStarted = false;
+    bool _controllersStarted = false;
+    std::unique_ptr<Kiln::GlWindow> _window;
+    std::unique_ptr<Kiln::GlRenderer> _renderer; // after the window: destroyed while GL is current
+    bool _minimised = false;
+    bool _inBackground = false;
+    bool _closing = false;
+    bool _resumed = true; // the next frame's time is measured from now, not from before a pause
+    double _lastFrame = 0.0;
+};
+
+} // namespace Orv::Wardhopper::App

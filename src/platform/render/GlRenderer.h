@@ -1,0 +1,71 @@
+#pragma once
+// GlRenderer: draws the render world with OpenGL (desktop 3.3 core or ES 3.0, see GlProgram.h).
+//
+// Each frame, in Engine::Frame's render phase: the draw list is cleared (its vectors keep their
+// capacity, so a steady frame allocates nothing) and filled by the draw sources; then
+//   1. a shadow map from the scene's directional light, over the part of the world the camera sees;
+//   2. meshes, instanced per mesh kind: opaque first, then translucent ones (alpha < 1) blended;
+//   3. particles as camera-facing soft discs, alpha blended, depth tested but not written;
+//   4. UI quads on top in screen pixels, in the order they were added, one instanced draw.
+// Without a main camera only the clear colour and the UI are drawn.
+//
+// Needs a current GL context from construction to destruction (see GlWindow.h); the window
+// swaps buffers after Engine::Frame.
+#include "render/DrawList.h"
+#include "render/RenderBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiln {
+
+class GlRenderer final : public IRenderBackend {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and uploads the meshes; false with the reason when the context cannot
+    // run them. Render does nothing until this has succeeded.
+    bool Initialize(std::string& error);
+    bool IsInitialized() const { return _initialized; }
+
+    void Render(Engine& engine) override;
+
+    // glDraw* calls issued by the last Render.
+    int LastFrameDrawCalls() const { return _drawCalls; }
+    // What the last Render drew.
+    const DrawList& LastDrawList() const { return _list; }
+
+    // A shadow map costs one extra pass per mesh kind; phones with weak GPUs may turn it off.
+    bool ShadowsEnabled() const { return _shadowsEnabled; }
+    void SetShadowsEnabled(bool enabled) { _shadowsEnabled = enabled; }
+
+    // The last rendered frame (the back buffer: call before swapping), RGBA, rows from the top,
+    // alpha forced opaque. Sizes the vector to width * height * 4.
+    void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+private:
+    struct Gpu; // GL object names and per-frame scratch, kept out of this header
+
+    void SortMeshes();
+    void UploadMeshInstances();
+    void DrawShadowMap();
+    void DrawMeshes();
+    void DrawParticles();
+    void DrawUi();
+    void UploadAtlas();
+
+    std::unique_ptr<Gpu> _gpu;
+    DrawList _list;
+    bool _initialized = false;
+    bool _shadowsEnabled = true;
+    bool _hasCamera = false;
+    int _width = 0, _height = 0;
+    int _drawCalls = 0;
+};
+
+} // namespace Kiln

@@ -1,0 +1,88 @@
+#include "render/GlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace Kiln {
+namespace {
+
+struct ContextKind {
+    int profile;
+    int major, minor;
+};
+
+// Desktop first; ES 3.0 is what phones (and some desktop drivers) offer.
+constexpr ContextKind Kinds[] = {
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0},
+};
+
+void SetAttributes(const ContextKind& kind)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+} // namespace
+
+std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowDef& def, std::string& error)
+{
+    std::unique_ptr<GlWindow> window(new GlWindow());
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= def.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (def.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    for (const ContextKind& kind : Kinds) {
+        SetAttributes(kind);
+        window->_window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           def.width, def.height, flags);
+        if (!window->_window) {
+            error = SDL_GetError();
+            continue;
+        }
+        window->_context = SDL_GL_CreateContext(window->_window);
+        if (window->_context)
+            break;
+        error = SDL_GetError();
+        SDL_DestroyWindow(window->_window);
+        window->_window = nullptr;
+    }
+    if (!window->_context)
+        return nullptr;
+    // Late swaps tear rather than halve the frame rate, where the driver offers it.
+    if (def.vsync && SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    if (!def.vsync)
+        SDL_GL_SetSwapInterval(0);
+    error.clear();
+    return window;
+}
+
+GlWindow::~GlWindow()
+{
+    if (_context)
+        SDL_GL_DeleteContext(_context);
+    if (_window)
+        SDL_DestroyWindow(_window);
+}
+
+void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+
+void GlWindow::Swap() { SDL_GL_SwapWindow(_window); }
+
+std::string GlWindow::Describe() const
+{
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(epoxy_is_desktop_gl() ? "OpenGL " : "") + (version ? version : "?") + " on "
+        + (renderer ? renderer : "?");
+}
+
+} // namespace Kiln
