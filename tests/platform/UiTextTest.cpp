@@ -1,0 +1,250 @@
+// Text: CJK glyphs rasterised into the atlas, laid out in the label's rectangle, rasterised only
+// when something changes, and the font lookup order with its fallbacks.
+#include "support/EngineFixture.h"
+
+#include "render/DrawList.h"
+#include "render/RenderWorld.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "ui/Canvas.h"
+#include "ui/FontAtlas.h"
+#include "ui/TextLabel.h"
+#include "ui/UiRect.h"
+#include "ui/UiSystem.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Kiln::Testing {
+namespace {
+
+const char* const DejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Sum of atlas coverage under a glyph quad's texture rectangle.
+long Coverage(const GlyphAtlas& atlas, const UiQuad& quad)
+{
+    const int x0 = static_cast<int>(std::min(quad.uvMin.x, quad.uvMax.x) * atlas.width + 0.5f);
+    const int x1 = static_cast<int>(std::max(quad.uvMin.x, quad.uvMax.x) * atlas.width + 0.5f);
+    const int y0 = static_cast<int>(std::min(quad.uvMin.y, quad.uvMax.y) * atlas.height + 0.5f);
+    const int y1 = static_cast<int>(std::max(quad.uvMin.y, quad.uvMax.y) * atlas.height + 0.5f);
+    long sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            sum += atlas.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.width) + static_cast<std::size_t>(x)];
+    return sum;
+}
+
+class TextLabelTest : public EngineFixture {
+protected:
+    TextLabelTest() { engine.Render().SetScreenSize(540, 960); }
+
+    TextLabel& MakeLabel(std::string_view text, Vector2 size = {600.0f, 120.0f})
+    {
+        Canvas& canvas = Make("Canvas").AddComponent<Canvas>();
+        GameObject& o = Make("Label", &canvas.Object());
+        rect = &o.AddComponent<UiRect>();
+        rect->SetSize(size);
+        TextLabel& label = o.AddComponent<TextLabel>();
+        label.SetText(text);
+        return label;
+    }
+
+    std::vector<UiQuad> Draw()
+    {
+        DrawList list;
+        engine.Render().Collect(list);
+        EXPECT_EQ(list.atlas, &engine.Ui().Fonts().Atlas());
+        return list.ui;
+    }
+
+    const GlyphAtlas& Atlas() { return engine.Ui().Fonts().Atlas(); }
+
+    UiRect* rect = nullptr;
+};
+
+TEST_F(TextLabelTest, CjkTextProducesGlyphQuadsWithCoverage)
+{
+    if (!engine.Ui().Fonts().EnsureLoaded() || !engine.Ui().Fonts().HasCjkFont())
+        GTEST_SKIP() << "no CJK font on this machine (fonts-wqy-microhei or fonts-noto-cjk)";
+    for (const char* text : {"速度 - Lvl 3", "容量 - Lvl 12"}) {
+        SCOPED_TRACE(text);
+        TextLabel& label = MakeLabel(text);
+        label.SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+        const std::vector<UiQuad> quads = Draw();
+        // Every visible character: two ideographs, '-', 'L', 'v', 'l' and the digits.
+        const std::size_t visible = std::string(text).find("12") != std::string::npos ? 8u : 7u;
+        ASSERT_EQ(quads.size(), visible);
+        for (const UiQuad& quad : quads) {
+            EXPECT_EQ(quad.shape, UiShape::Glyph);
+            EXPECT_GT(Coverage(Atlas(), quad), 0);
+            EXPECT_EQ(quad.color.g, 0.5f);
+        }
+        label.Object().SetActive(false);
+    }
+    // The ideographs come from a font that has them, not the missing-glyph box.
+    const FontAtlas::GlyphInfo* su = engine.Ui().Fonts().Glyph(U'速', 24);
+    ASSERT_NE(su, nullptr);
+    EXPECT_TRUE(su->found);
+    EXPECT_GT(su->width, 8);
+}
+
+TEST_F(TextLabelTest, RasterisesWhenTheTextChangesNotEveryFrame)
+{
+    TextLabel& label = MakeLabel("Lvl 1");
+    const std::size_t first = Draw().size();
+    ASSERT_GT(first, 0u);
+    const std::uint32_t version = Atlas().version;
+
+    RunFrames(5);
+    Draw();
+    label.SetText("Lvl 1");
+    Draw();
+    EXPECT_EQ(Atlas().version, version);
+
+    // A scale pop draws bigger quads from the same glyphs.
+    const UiQuad before = Draw().front();
+    label.Transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    const UiQuad after = Draw().front();
+    EXPECT_NEAR(after.max.x - after.min.x, 2.0f * (before.max.x - before.min.x), 1e-3f);
+    EXPECT_EQ(Atlas().version, version);
+
+    label.SetText("Lvl 7Q");
+    EXPECT_EQ(Draw().size(), first + 1);
+    EXPECT_GT(Atlas().version, version);
+}
+
+TEST_F(TextLabelTest, AlignsLinesInsideItsRectangle)
+{
+    TextLabel& label = MakeLabel("MMMM\nMM", {800.0f, 400.0f});
+    const ScreenRect box = rect->ScreenRectangle();
+    const auto extent = [&](const std::vector<UiQuad>& quads, std::size_t from, std::size_t to) {
+        float lo = 1e9f, hi = -1e9f;
+        for (std::size_t i = from; i < to; ++i) {
+            lo = std::min(lo, quads[i].min.x);
+            hi = std::max(hi, quads[i].max.x);
+        }
+        return std::pair{lo, hi};
+    };
+
+    label.SetAlignment(TextAlignment::Left);
+    std::vector<UiQuad> quads = Draw();
+    ASSERT_EQ(quads.size(), 6u);
+    EXPECT_NEAR(extent(quads, 0, 4).first, box.min.x, 4.0f);
+    EXPECT_NEAR(extent(quads, 4, 6).first, box.min.x, 4.0f);
+    EXPECT_GT(quads[0].min.y, quads[4].max.y); // the second line is below the first
+
+    label.SetAlignment(TextAlignment::Right);
+    quads = Draw();
+    EXPECT_NEAR(extent(quads, 0, 4).second, box.max.x, 4.0f);
+    EXPECT_NEAR(extent(quads, 4, 6).second, box.max.x, 4.0f);
+
+    label.SetAlignment(TextAlignment::Center);
+    quads = Draw();
+    const auto [lo, hi] = extent(quads, 0, 4);
+    EXPECT_NEAR((lo + hi) * 0.5f, box.Center().x, 2.0f);
+
+    label.SetVerticalAlignment(TextVerticalAlignment::Top);
+    quads = Draw();
+    EXPECT_LE(quads[0].max.y, box.max.y + 0.5f);
+    EXPECT_GT(quads[0].max.y, box.max.y - 0.3f * box.Size().y);
+}
+
+TEST_F(TextLabelTest, MalformedUtf8StillLaysOut)
+{
+    MakeLabel("\xff" "A\xe9\x80" "B\xed\xa0\x80" "C");
+    EXPECT_GE(Draw().size(), 3u);
+}
+
+TEST_F(TextLabelTest, LaysOutAgainAfterTheAtlasIsCleared)
+{
+    TextLabel& label = MakeLabel("Hello");
+    Draw();
+    FontAtlas& fonts = engine.Ui().Fonts();
+    const std::uint32_t generation = fonts.Generation();
+    // Big glyphs until the atlas has been cleared at least once.
+    for (char32_t cp = U'!'; fonts.Generation() == generation && cp < 0x3000; ++cp)
+        fonts.Glyph(cp, 250);
+    ASSERT_NE(fonts.Generation(), generation);
+
+    label.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    const std::vector<UiQuad> quads = Draw();
+    ASSERT_EQ(quads.size(), 5u);
+    for (const UiQuad& quad : quads)
+        EXPECT_GT(Coverage(fonts.Atlas(), quad), 0);
+}
+
+TEST(FontAtlas, MissingCjkFontIsReportedAndLatinStillDraws)
+{
+    MemorySettingsStore settings;
+    RecordingHaptics haptics;
+    RecordingLogSink log;
+    Context context{settings, haptics, log};
+    ScopedContext installed{context};
+
+    FontAtlas fonts(FontSources{{}, {"/nonexistent/cjk.ttc"}, {DejaVu}});
+    ASSERT_TRUE(fonts.EnsureLoaded());
+    EXPECT_FALSE(fonts.HasCjkFont());
+    EXPECT_TRUE(log.Contains("fonts-wqy-microhei"));
+    EXPECT_TRUE(log.Contains("fonts-noto-cjk"));
+
+    const FontAtlas::GlyphInfo* a = fonts.Glyph(U'A', 32);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->found);
+    EXPECT_GT(a->width, 0);
+    // A character no font has is the missing-glyph box, not a failure.
+    const FontAtlas::GlyphInfo* su = fonts.Glyph(U'速', 32);
+    ASSERT_NE(su, nullptr);
+    EXPECT_FALSE(su->found);
+}
+
+TEST(FontAtlas, NoFontAtAllIsAnErrorButNoFailure)
+{
+    MemorySettingsStore settings;
+    RecordingHaptics haptics;
+    RecordingLogSink log;
+    Context context{settings, haptics, log};
+    ScopedContext installed{context};
+
+    FontAtlas fonts(FontSources{{"/nonexistent/dir"}, {"/nonexistent/cjk.ttc"}, {"/nonexistent/plain.ttf"}});
+    EXPECT_FALSE(fonts.EnsureLoaded());
+    EXPECT_EQ(fonts.Glyph(U'A', 32), nullptr);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back().level, LogLevel::Error);
+}
+
+TEST(FontAtlas, GameFontsComeFirstAndSystemFontsFillTheirGaps)
+{
+    MemorySettingsStore settings;
+    RecordingHaptics haptics;
+    RecordingLogSink log;
+    Context context{settings, haptics, log};
+    ScopedContext installed{context};
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wh-ui-fonts-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(DejaVu, dir / "Game.ttf");
+    std::filesystem::copy_file(DejaVu, dir / "notes.txt");
+
+    FontSources sources = FontSources::Default();
+    sources.assetDirectories = {dir.string()};
+    FontAtlas fonts(sources);
+    ASSERT_TRUE(fonts.EnsureLoaded());
+    const std::vector<std::string> paths = fonts.FontPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(std::filesystem::path(paths.front()).filename(), "Game.ttf");
+    for (const std::string& path : paths)
+        EXPECT_EQ(path.find("notes.txt"), std::string::npos);
+    if (fonts.HasCjkFont()) {
+        ASSERT_GE(paths.size(), 2u);
+        const FontAtlas::GlyphInfo* su = fonts.Glyph(U'速', 32);
+        ASSERT_NE(su, nullptr);
+        EXPECT_TRUE(su->found);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace Kiln::Testing
