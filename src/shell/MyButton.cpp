@@ -1,0 +1,63 @@
+#include "shell/MyButton.h"
+
+#include "feedback/MyVibration.h"
+#include "scene/GameObject.h"
+#include "tween/Tweens.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+
+namespace Harrowmint {
+
+namespace {
+// Grey multiplies the image's own colour: a white image turns (0.5, 0.5, 0.5, 1), and a coloured
+// face (our images are flat shapes, their colour is their look) keeps its hue when it comes back.
+constexpr float NotInteractableShade = 0.5f;
+} // namespace
+
+void MyButton::Awake()
+{
+    FindImage();
+    _button = Object().GetComponent<Kiln::Button>();
+    _interactable = true;
+    // Through the virtual slot, so a subclass's ClickButton always runs.
+    if (_button)
+        _button->OnClick.Subscribe(this, &MyButton::ClickButton);
+}
+
+void MyButton::ClickButton()
+{
+    if (!_interactable)
+        return;
+    OnClick.Raise();
+    Orv::Wardhopper::MyVibration::Haptic(Orv::Wardhopper::MyHapticTypes::LightImpact);
+}
+
+void MyButton::Show(bool enable)
+{
+    _isShown = enable;
+    if (_scalerTween.IsPlaying())
+        _scalerTween.Kill(false);
+    _scalerTween = Kiln::Tweens::Scale(Transform(), PopScale, _scalerDuration).OnComplete([this, enable] {
+        _scalerTween = Kiln::Tweens::Scale(Transform(), enable ? 1.0f : 0.0f, _scalerDuration);
+    });
+}
+
+void MyButton::SetInteractable(bool value)
+{
+    if (!_image)
+        FindImage();
+    _interactable = value;
+    if (!_image)
+        return;
+    const float shade = value ? 1.0f : NotInteractableShade;
+    _image->SetColor({_imageColor.r * shade, _imageColor.g * shade, _imageColor.b * shade, _imageColor.a});
+}
+
+void MyButton::FindImage()
+{
+    _image = Object().GetComponent<Kiln::Image>();
+    if (_image)
+        _imageColor = _image->Color();
+}
+
+} // namespace Harrowmint
