@@ -37,6 +37,7 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
+    Collider(); // out of line, with the destructor: Bullet's types are complete only there
     ~Collider() override;
 
     // Offset of the shape's centre from the object's origin, in the object's local (scaled) space.
@@ -70,7 +71,8 @@ private:
     bool _isTrigger = false;
 
     // World-side state, owned by PhysicsWorld while the collider is in the world.
-    PhysicsWorld* _world = nullptr;
+    PhysicsWorld* _world = nullptr;    // set while in the world
+    PhysicsWorld* _idOwner = nullptr;  // the world that handed out _id
     Rigidbody* _body = nullptr;
     std::unique_ptr<btCollisionShape> _shape;
     std::unique_ptr<btCollisionObject> _object; // own object when static or a body's trigger

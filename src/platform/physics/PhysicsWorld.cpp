@@ -1,18 +1,943 @@
 #include "physics/PhysicsWorld.h"
 
+#include "physics/BulletConvert.h"
+#include "physics/Collider.h"
+#include "physics/Collision.h"
+#include "physics/Rigidbody.h"
+#include "scene/GameObject.h"
+#include "scene/Transform.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 namespace Kiln {
 
-// Placeholder until the Bullet world lands in the next commit.
-struct PhysicsWorld::Impl {};
+using PhysicsDetail::FromBt;
+using PhysicsDetail::ToBt;
+
+namespace {
+
+// Collision groups: static colliders meet only what belongs to a body; a body's parts meet both.
+constexpr int GroupStatic = 1;
+constexpr int GroupBody = 2;
+
+// What a Bullet object's user pointer points at (its user index says which).
+constexpr int KindBody = 1;     // a Rigidbody; the object's shape is the compound of its solid colliders
+constexpr int KindCollider = 2; // a Collider with an object of its own (static, or a body's trigger)
+
+// Solid colliders this close count as touching, metres. Resting contacts hover around zero, and
+// points that drift further apart than Bullet's breaking threshold are dropped from the manifold.
+constexpr float ContactSlop = 0.01f;
+
+// Reserved up front so that steady steps never grow them.
+constexpr std::size_t ReservedPairs = 4096;
+constexpr std::size_t ReservedColliders = 2048;
+
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+// World pose of an object. Roots (most of a city) skip the matrix walk.
+Pose ObjectPose(const Transform& t)
+{
+    if (!t.Parent())
+        return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    return {t.Position(), t.Rotation(), t.LossyScale()};
+}
+
+// World pose of a collider's shape: the object's pose moved by the (scaled) centre offset.
+Pose ShapePose(const Collider& c)
+{
+    const Transform& t = c.Transform();
+    if (!t.Parent())
+        return {t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * c.Center()), t.LocalRotation(), t.LocalScale()};
+    const glm::mat4 m = t.LocalToWorld();
+    return {Vector3(m * glm::vec4(c.Center(), 1.0f)), t.Rotation(), t.LossyScale()};
+}
+
+// `shape` in the space of `body` (position and rotation only).
+Pose Relative(const Pose& body, const Pose& shape)
+{
+    const Quaternion inverse = glm::inverse(body.rotation);
+    return {inverse * (shape.position - body.position), inverse * shape.rotation, shape.scale};
+}
+
+bool SameScale(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-6f))); }
+
+// Poses recomputed from moving parents carry rounding noise; below this they have not moved.
+bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-5f))); }
+bool Near(const Quaternion& a, const Quaternion& b) { return std::abs(glm::dot(a, b)) >= 1.0f - 1e-9f; }
+
+struct Side {
+    const Rigidbody* owner;
+    bool trigger;
+    bool dynamic;
+};
+
+Side SideOf(const btCollisionObject* o)
+{
+    if (o->getUserIndex() == KindBody) {
+        const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
+        return {body, false, !body->IsKinematic()};
+    }
+    const auto* collider = static_cast<const Collider*>(o->getUserPointer());
+    return {collider->AttachedRigidbody(), collider->IsTrigger(), false};
+}
+
+// Which pairs may meet at all. Bullet's default groups get two of these wrong (a kinematic body
+// never meets a static trigger, and a body meets its own trigger child), so every object is
+// added with explicit groups and this filter has the last word.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const Side a = SideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Side b = SideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a.owner && a.owner == b.owner)
+            return false;
+        // Solid against solid only matters when something can be pushed.
+        if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic)
+            return false;
+        return true;
+    }
+};
+
+// Manifolds are contact caches: a trigger's points would linger past the breaking threshold and
+// report its exit centimetres late. Trigger pairs are therefore cleared before every narrow
+// phase, so "a point with negative distance" means "overlapping now". Solid pairs keep theirs:
+// the solver warm-starts from them.
+class TriggerDispatcher final : public btCollisionDispatcher {
+public:
+    explicit TriggerDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config)
+    {
+        _scratch.reserve(16);
+        setNearCallback(&TriggerDispatcher::NearCallback);
+    }
+
+private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+    {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (pair.m_algorithm && (!a->hasContactResponse() || !b->hasContactResponse())) {
+            btManifoldArray& manifolds = static_cast<TriggerDispatcher&>(dispatcher)._scratch;
+            manifolds.resize(0); // keeps the capacity, unlike clear()
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+
+    btManifoldArray _scratch;
+};
+
+// Continuous collision leaves "predictive" manifolds in the dispatcher's list until the next
+// step; they describe where a fast body might hit, not a contact, so the scan skips them.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    bool IsPredictive(const btPersistentManifold* manifold) const
+    {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            if (m_predictiveManifolds[i] == manifold)
+                return true;
+        return false;
+    }
+};
+
+enum class EventKind : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+
+// Two colliders that touch, keyed by their ids (lower first).
+struct Pair {
+    std::uint64_t key;
+    std::int32_t low;
+    std::int32_t high;
+    bool trigger;
+    std::int32_t contactBegin; // contact normals point toward `low`
+    std::int32_t contactCount;
+};
+
+struct Event {
+    EventKind kind;
+    std::int32_t low;
+    std::int32_t high;
+    std::uint32_t lowGeneration;
+    std::uint32_t highGeneration;
+    std::int32_t contactBegin;
+    std::int32_t contactCount;
+};
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    Impl()
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+    {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        // Only what moves gets its bounding box refreshed: bodies and their parts are always
+        // active; static colliders that move are refreshed by SyncStatics.
+        world.setForceUpdateAllAabbs(false);
+
+        colliders.reserve(ReservedColliders);
+        freeIds.reserve(ReservedColliders);
+        statics.reserve(ReservedColliders);
+        bodies.reserve(256);
+        scratch.reserve(256);
+        detached.reserve(256);
+        rescaled.reserve(256);
+        for (std::vector<Pair>* list : {&found, &current, &touching})
+            list->reserve(ReservedPairs);
+        foundContacts.reserve(ReservedPairs * 2);
+        contacts.reserve(ReservedPairs * 2);
+        events.reserve(ReservedPairs);
+    }
+
+    ~Impl()
+    {
+        // The engine unloads every scene first, so this finds nothing in practice. Whatever is
+        // left is cut loose without touching its objects, which may already be going.
+        for (Rigidbody* body : bodies) {
+            for (Collider* c : body->_colliders)
+                Detach(*c);
+            world.removeRigidBody(body->_rigidBody.get());
+            body->_colliders.clear();
+            body->_world = nullptr;
+            body->_slot = -1;
+        }
+        for (Collider* c : statics)
+            Detach(*c);
+        for (Collider* c : colliders)
+            if (c) {
+                c->_idOwner = nullptr;
+                c->_id = -1;
+            }
+    }
+
+    void Detach(Collider& c)
+    {
+        if (c._object && c._object->getBroadphaseHandle())
+            world.removeCollisionObject(c._object.get());
+        c._world = nullptr;
+        c._body = nullptr;
+        c._slot = -1;
+    }
+
+    // --- membership ------------------------------------------------------------------------
+
+    Rigidbody* NearestRunningBody(const Collider& c) const
+    {
+        for (const GameObject* o = &c.Object(); o; o = o->Parent())
+            if (Rigidbody* body = o->GetComponent<Rigidbody>(); body && body->_world && body->IsRunning())
+                return body;
+        return nullptr;
+    }
+
+    void JoinCollider(PhysicsWorld& owner, Collider& c)
+    {
+        if (c._world)
+            return;
+        if (c._id < 0) {
+            if (!freeIds.empty()) {
+                c._id = freeIds.back();
+                freeIds.pop_back();
+                colliders[static_cast<std::size_t>(c._id)] = &c;
+            } else {
+                c._id = static_cast<std::int32_t>(colliders.size());
+                colliders.push_back(&c);
+            }
+            c._idOwner = &owner;
+        }
+        ++c._generation;
+        c._world = &owner;
+        c._body = NearestRunningBody(c);
+
+        const Pose shape = ShapePose(c);
+        const Vector3 scale = glm::abs(shape.scale);
+        if (!c._shape || !SameScale(scale, c._shapeScale)) {
+            c._shape = c.MakeShape(scale);
+            c._shapeScale = scale;
+        }
+        c._shape->setUserIndex(c._id);
+        Insert(c, shape);
+        ++colliderCount;
+    }
+
+    // Puts a collider whose shape is ready into Bullet and into our lists.
+    void Insert(Collider& c, const Pose& shape)
+    {
+        Rigidbody* body = c._body;
+        if (body && !c._isTrigger) {
+            const Pose rel = Relative(ObjectPose(body->Transform()), shape);
+            body->_compound->addChildShape(ToBt(rel.position, rel.rotation), c._shape.get());
+            c._pushedPosition = rel.position;
+            c._pushedRotation = rel.rotation;
+            ApplyBodyProperties(*body);
+        } else {
+            btTransform transform;
+            if (body) {
+                const Pose rel = Relative(ObjectPose(body->Transform()), shape);
+                c._pushedPosition = rel.position;
+                c._pushedRotation = rel.rotation;
+                transform = body->_rigidBody->getWorldTransform() * ToBt(rel.position, rel.rotation);
+            } else {
+                c._pushedPosition = shape.position;
+                c._pushedRotation = shape.rotation;
+                transform = ToBt(shape.position, shape.rotation);
+            }
+            if (!c._object)
+                c._object = std::make_unique<btCollisionObject>();
+            btCollisionObject& o = *c._object;
+            o.setCollisionShape(c._shape.get());
+            o.setWorldTransform(transform);
+            o.setInterpolationWorldTransform(transform);
+            o.setUserPointer(&c);
+            o.setUserIndex(KindCollider);
+            const int response = c._isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+            if (body) {
+                // Carried along by hand each step; active, so Bullet refreshes its bounds.
+                o.setCollisionFlags(response | btCollisionObject::CF_KINEMATIC_OBJECT);
+                o.forceActivationState(DISABLE_DEACTIVATION);
+                world.addCollisionObject(&o, GroupBody, GroupStatic | GroupBody);
+            } else {
+                // Asleep, so Bullet never refreshes its bounds; SyncStatics does when it moves.
+                o.setCollisionFlags(response | btCollisionObject::CF_STATIC_OBJECT);
+                o.forceActivationState(ISLAND_SLEEPING);
+                world.addCollisionObject(&o, GroupStatic, GroupBody);
+            }
+        }
+        std::vector<Collider*>& list = body ? body->_colliders : statics;
+        c._slot = static_cast<std::int32_t>(list.size());
+        list.push_back(&c);
+    }
+
+    // Takes a collider out of Bullet and our lists; its pairs are left alone.
+    void Extract(Collider& c)
+    {
+        Rigidbody* body = c._body;
+        if (body && !c._isTrigger) {
+            body->_compound->removeChildShape(c._shape.get());
+            ApplyBodyProperties(*body);
+        } else {
+            world.removeCollisionObject(c._object.get());
+        }
+        std::vector<Collider*>& list = body ? body->_colliders : statics;
+        const auto slot = static_cast<std::size_t>(c._slot);
+        list[slot] = list.back();
+        list[slot]->_slot = c._slot;
+        list.pop_back();
+        c._slot = -1;
+    }
+
+    void LeaveCollider(Collider& c)
+    {
+        if (!c._world)
+            return;
+        Extract(c);
+        Purge(c._id);
+        c._world = nullptr;
+        c._body = nullptr;
+        --colliderCount;
+    }
+
+    // A new shape for a collider in the world (size or scale changed). Its pairs stay: what
+    // still touches after the next step is still touching.
+    void RebuildCollider(Collider& c)
+    {
+        Extract(c);
+        const Pose shape = ShapePose(c);
+        c._shapeScale = glm::abs(shape.scale);
+        c._shape = c.MakeShape(c._shapeScale);
+        c._shape->setUserIndex(c._id);
+        Insert(c, shape);
+    }
+
+    void ForgetCollider(Collider& c)
+    {
+        LeaveCollider(c);
+        if (c._id < 0)
+            return;
+        colliders[static_cast<std::size_t>(c._id)] = nullptr;
+        freeIds.push_back(c._id);
+        c._id = -1;
+        c._idOwner = nullptr;
+    }
+
+    void JoinBody(PhysicsWorld& owner, Rigidbody& body)
+    {
+        if (body._world)
+            return;
+        if (!body._compound) {
+            body._compound = std::make_unique<btCompoundShape>(true, 4);
+            btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, body._compound.get());
+            body._rigidBody = std::make_unique<btRigidBody>(info);
+            body._rigidBody->setUserPointer(&body);
+            body._rigidBody->setUserIndex(KindBody);
+        }
+        btRigidBody& rb = *body._rigidBody;
+        const Pose pose = ObjectPose(body.Transform());
+        const btTransform transform = ToBt(pose.position, pose.rotation);
+        rb.setWorldTransform(transform);
+        rb.setInterpolationWorldTransform(transform);
+        rb.setLinearVelocity(ToBt(body._velocity));
+        rb.setAngularVelocity(ToBt(body._angularVelocity));
+        rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        rb.clearForces();
+        body._writtenPosition = pose.position;
+        body._writtenRotation = pose.rotation;
+        body._movePending = body._rotatePending = body._velocityPending = false;
+        body._world = &owner;
+        ApplyBodyProperties(body);
+        world.addRigidBody(&rb, GroupBody, GroupStatic | GroupBody);
+        body._slot = static_cast<std::int32_t>(bodies.size());
+        bodies.push_back(&body);
+
+        // Colliders that joined before their body (added to the object first, say) move over.
+        scratch.clear();
+        body.Object().GetComponentsInChildren<Collider>(scratch);
+        for (Collider* c : scratch) {
+            if (c->_world && c->_body != &body && NearestRunningBody(*c) == &body) {
+                LeaveCollider(*c);
+                JoinCollider(owner, *c);
+            }
+        }
+    }
+
+    void LeaveBody(Rigidbody& body)
+    {
+        if (!body._world)
+            return;
+        PhysicsWorld& owner = *body._world;
+        detached.assign(body._colliders.begin(), body._colliders.end());
+        for (Collider* c : detached)
+            LeaveCollider(*c);
+        world.removeRigidBody(body._rigidBody.get());
+        body._velocity = Vector3(0.0f);
+        body._angularVelocity = Vector3(0.0f);
+        body._world = nullptr;
+        const auto slot = static_cast<std::size_t>(body._slot);
+        bodies[slot] = bodies.back();
+        bodies[slot]->_slot = body._slot;
+        bodies.pop_back();
+        body._slot = -1;
+
+        // Only the body stopped (its switch, not its object's): its colliders stay and become
+        // static, or move to a body further up. When the object went off they are on their way
+        // out too (their own OnDisable follows) and stay out.
+        if (body.Object().ActiveInHierarchy())
+            for (Collider* c : detached)
+                if (c->IsRunning())
+                    JoinCollider(owner, *c);
+        detached.clear();
+    }
+
+    // Mass, inertia, gravity, locks, friction and continuous collision from the body's settings
+    // and its current solid colliders.
+    void ApplyBodyProperties(Rigidbody& body)
+    {
+        btRigidBody& rb = *body._rigidBody;
+        btCompoundShape& compound = *body._compound;
+        const btVector3 zero(0.0f, 0.0f, 0.0f);
+        if (body._isKinematic) {
+            rb.setMassProps(0.0f, zero);
+            rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT)
+                                 | btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            btVector3 inertia = zero;
+            if (compound.getNumChildShapes() > 0)
+                compound.calculateLocalInertia(body._mass, inertia);
+            rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb.setMassProps(body._mass, inertia);
+        }
+        rb.updateInertiaTensor();
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+        rb.setAngularFactor(btVector3(body._rotationLocks.x ? 0.0f : 1.0f, body._rotationLocks.y ? 0.0f : 1.0f,
+                                      body._rotationLocks.z ? 0.0f : 1.0f));
+        rb.setFriction(body._friction);
+        rb.setRollingFriction(0.0f);
+        rb.setRestitution(0.0f);
+        rb.setDamping(0.0f, 0.0f);
+        if (body._useGravity && !body._isKinematic) {
+            rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(world.getGravity());
+        } else {
+            rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(zero);
+        }
+
+        // Without continuous collision a fast body tunnels through a thin wall. The swept sphere
+        // must sit inside the body, so both figures follow its thinnest half-extent.
+        float thinnest = 0.0f;
+        if (compound.getNumChildShapes() > 0) {
+            btVector3 lo, hi;
+            compound.getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 half = 0.5f * (hi - lo);
+            thinnest = std::min({half.x(), half.y(), half.z()});
+        }
+        if (body._isKinematic || thinnest <= 0.0f) {
+            rb.setCcdMotionThreshold(0.0f);
+            rb.setCcdSweptSphereRadius(0.0f);
+        } else {
+            rb.setCcdMotionThreshold(0.5f * thinnest);
+            rb.setCcdSweptSphereRadius(0.7f * thinnest);
+        }
+    }
+
+    void RefreshBody(Rigidbody& body)
+    {
+        btRigidBody& rb = *body._rigidBody;
+        if (rb.isKinematicObject() != body._isKinematic) {
+            // Bullet sorts bodies into static and moving when they are added, and the pair
+            // filter's answer changes too: take it out and put it back.
+            world.removeRigidBody(&rb);
+            ApplyBodyProperties(body);
+            world.addRigidBody(&rb, GroupBody, GroupStatic | GroupBody);
+        } else {
+            ApplyBodyProperties(body);
+        }
+    }
+
+    // Silently forgets every pair a collider is in (it left the world).
+    void Purge(std::int32_t id)
+    {
+        touching.erase(std::remove_if(touching.begin(), touching.end(),
+                                      [id](const Pair& p) { return p.low == id || p.high == id; }),
+                       touching.end());
+    }
+
+    // --- before the step -------------------------------------------------------------------
+
+    void PushBodies(float dt)
+    {
+        for (Rigidbody* body : bodies) {
+            btRigidBody& rb = *body->_rigidBody;
+            const Pose pose = ObjectPose(body->Transform());
+            btTransform transform = rb.getWorldTransform();
+
+            if (body->_isKinematic) {
+                // Placed where asked, or where the game put its object. Bullet derives the
+                // velocity it pushes others with from the last pose.
+                const Vector3 position = body->_movePending ? body->_targetPosition : pose.position;
+                const Quaternion rotation = body->_rotatePending ? body->_targetRotation : pose.rotation;
+                if (position != FromBt(transform.getOrigin()) || rotation != body->_writtenRotation)
+                    rb.setWorldTransform(ToBt(position, rotation));
+            } else {
+                if (pose.position != body->_writtenPosition || pose.rotation != body->_writtenRotation) {
+                    // The game set the transform: a teleport, velocity kept.
+                    transform = ToBt(pose.position, pose.rotation);
+                    rb.setWorldTransform(transform);
+                    rb.setInterpolationWorldTransform(transform);
+                }
+                if (body->_rotatePending) {
+                    transform.setRotation(ToBt(body->_targetRotation));
+                    rb.setWorldTransform(transform);
+                    rb.setInterpolationWorldTransform(transform);
+                    rb.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                }
+                btVector3 velocity = rb.getLinearVelocity();
+                if (body->_movePending) {
+                    // Moving by velocity lets the solver stop and deflect the body; placing it
+                    // would sink it into walls.
+                    const Vector3 displacement = body->_targetPosition - FromBt(transform.getOrigin());
+                    const float keptY = velocity.y();
+                    velocity = ToBt(displacement / dt);
+                    if (std::abs(displacement.y) < 1e-6f)
+                        velocity.setY(keptY);
+                    rb.setLinearVelocity(velocity);
+                } else if (body->_moveDriven && !body->_velocityPending) {
+                    velocity.setX(0.0f);
+                    velocity.setZ(0.0f);
+                    rb.setLinearVelocity(velocity);
+                }
+            }
+            SyncAttached(*body, pose);
+        }
+    }
+
+    // Colliders of a body follow it: solid ones are compound children (re-placed when they move
+    // relative to the body), triggers are objects of their own carried along every step.
+    void SyncAttached(Rigidbody& body, const Pose& bodyPose)
+    {
+        btCompoundShape& compound = *body._compound;
+        bool childMoved = false;
+        rescaled.clear();
+        for (Collider* attached : body._colliders) {
+            Collider& c = *attached;
+            const Pose shape = ShapePose(c);
+            if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
+                rescaled.push_back(&c); // rebuilt below: that reorders the list
+                continue;
+            }
+            const Pose rel = Relative(bodyPose, shape);
+            if (c._isTrigger) {
+                c._object->setWorldTransform(body._rigidBody->getWorldTransform() * ToBt(rel.position, rel.rotation));
+                c._pushedPosition = rel.position;
+                c._pushedRotation = rel.rotation;
+            } else if (!Near(rel.position, c._pushedPosition) || !Near(rel.rotation, c._pushedRotation)) {
+                for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+                    if (compound.getChildShape(child) == c._shape.get()) {
+                        compound.updateChildTransform(child, ToBt(rel.position, rel.rotation));
+                        break;
+                    }
+                }
+                c._pushedPosition = rel.position;
+                c._pushedRotation = rel.rotation;
+                childMoved = true;
+            }
+        }
+        if (childMoved)
+            ApplyBodyProperties(body);
+        for (Collider* c : rescaled)
+            RebuildCollider(*c);
+    }
+
+    void SyncStatics()
+    {
+        rescaled.clear();
+        for (Collider* item : statics) {
+            Collider& c = *item;
+            const Pose shape = ShapePose(c);
+            if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
+                rescaled.push_back(&c);
+                continue;
+            }
+            if (shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
+                continue;
+            c._object->setWorldTransform(ToBt(shape.position, shape.rotation));
+            world.updateSingleAabb(c._object.get());
+            c._pushedPosition = shape.position;
+            c._pushedRotation = shape.rotation;
+        }
+        for (Collider* c : rescaled)
+            RebuildCollider(*c);
+    }
+
+    // --- after the step --------------------------------------------------------------------
+
+    void WriteBack()
+    {
+        for (Rigidbody* body : bodies) {
+            const btRigidBody& rb = *body->_rigidBody;
+            Transform& t = body->Transform();
+            const bool movePending = body->_movePending;
+            const bool rotatePending = body->_rotatePending;
+            body->_movePending = body->_rotatePending = body->_velocityPending = false;
+            Vector3 position;
+            Quaternion rotation;
+            if (body->_isKinematic) {
+                // Bullet leaves a kinematic body where it was put: only moves asked for change
+                // the transform (rewriting it would add rounding to objects under a parent).
+                const Pose pose = ObjectPose(t);
+                if (!movePending && !rotatePending) {
+                    body->_writtenPosition = pose.position;
+                    body->_writtenRotation = pose.rotation;
+                    continue;
+                }
+                position = movePending ? body->_targetPosition : pose.position;
+                rotation = rotatePending ? body->_targetRotation : pose.rotation;
+            } else {
+                position = FromBt(rb.getWorldTransform().getOrigin());
+                if (rb.getAngularVelocity().isZero()) {
+                    // Not turning: keep the game's own quaternion rather than Bullet's rebuilt one.
+                    rotation = rotatePending ? body->_targetRotation : ObjectPose(t).rotation;
+                } else {
+                    rotation = FromBt(rb.getWorldTransform().getRotation());
+                    if (glm::dot(rotation, body->_writtenRotation) < 0.0f)
+                        rotation = -rotation; // same turn, without a sign flip between steps
+                }
+            }
+            if (!t.Parent()) {
+                t.SetLocalPosition(position);
+                t.SetLocalRotation(rotation);
+                body->_writtenPosition = position;
+                body->_writtenRotation = rotation;
+            } else {
+                t.SetPosition(position);
+                t.SetRotation(rotation);
+                const Pose back = ObjectPose(t);
+                body->_writtenPosition = back.position;
+                body->_writtenRotation = back.rotation;
+            }
+        }
+    }
+
+    Collider* Resolve(const btCollisionObject* o, int childIndex) const
+    {
+        if (o->getUserIndex() == KindCollider)
+            return static_cast<Collider*>(o->getUserPointer());
+        // Inside a compound the point names the child by index, and indices shift when children
+        // go; the child shape carries the collider's id.
+        const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
+        const btCompoundShape& compound = *body->_compound;
+        if (childIndex < 0 || childIndex >= compound.getNumChildShapes())
+            return nullptr;
+        const int id = compound.getChildShape(childIndex)->getUserIndex();
+        if (id < 0 || static_cast<std::size_t>(id) >= colliders.size())
+            return nullptr;
+        return colliders[static_cast<std::size_t>(id)];
+    }
+
+    // Reads Bullet's manifolds into `found`: one entry per manifold and collider pair.
+    void Scan()
+    {
+        found.clear();
+        foundContacts.clear();
+        const int manifoldCount = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifoldCount; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            // Empty manifolds exist whenever bounding boxes overlap.
+            const int pointCount = m->getNumContacts();
+            if (pointCount == 0 || world.IsPredictive(m))
+                continue;
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            for (int j = 0; j < pointCount; ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                Collider* c0 = Resolve(o0, p.m_index0);
+                Collider* c1 = Resolve(o1, p.m_index1);
+                if (!c0 || !c1 || c0 == c1)
+                    continue;
+                const bool trigger = c0->_isTrigger || c1->_isTrigger;
+                const float distance = p.getDistance();
+                if (trigger ? !(distance < 0.0f) : !(distance <= ContactSlop))
+                    continue;
+                Note(*c0, *c1, trigger, p);
+            }
+        }
+    }
+
+    void Note(const Collider& c0, const Collider& c1, bool trigger, const btManifoldPoint& p)
+    {
+        const bool swapped = c1._id < c0._id;
+        const std::int32_t low = swapped ? c1._id : c0._id;
+        const std::int32_t high = swapped ? c0._id : c1._id;
+        const std::uint64_t key = (std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high);
+        if (found.empty() || found.back().key != key)
+            found.push_back({key, low, high, trigger, static_cast<std::int32_t>(foundContacts.size()), 0});
+        Pair& pair = found.back();
+        if (trigger || pair.contactCount >= Collision::MaxContacts)
+            return;
+        // Bullet's normal points from body 1 toward body 0; ours toward the lower id.
+        Vector3 normal = FromBt(p.m_normalWorldOnB);
+        if (swapped)
+            normal = -normal;
+        foundContacts.push_back({FromBt(0.5f * (p.m_positionWorldOnA + p.m_positionWorldOnB)), normal, p.getDistance()});
+        ++pair.contactCount;
+    }
+
+    // Merges `found` into one sorted entry per pair, compares it with the last step's and
+    // queues the differences.
+    void Diff()
+    {
+        std::sort(found.begin(), found.end(), [](const Pair& a, const Pair& b) {
+            return a.key != b.key ? a.key < b.key : a.contactBegin < b.contactBegin;
+        });
+        current.clear();
+        contacts.clear();
+        for (const Pair& f : found) {
+            if (current.empty() || current.back().key != f.key)
+                current.push_back({f.key, f.low, f.high, f.trigger, static_cast<std::int32_t>(contacts.size()), 0});
+            Pair& merged = current.back();
+            for (std::int32_t k = 0; k < f.contactCount && merged.contactCount < Collision::MaxContacts; ++k) {
+                contacts.push_back(foundContacts[static_cast<std::size_t>(f.contactBegin + k)]);
+                ++merged.contactCount;
+            }
+        }
+
+        events.clear();
+        std::size_t i = 0, j = 0;
+        while (i < touching.size() || j < current.size()) {
+            if (j == current.size() || (i < touching.size() && touching[i].key < current[j].key)) {
+                const Pair& p = touching[i++];
+                Queue(p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p, false);
+            } else if (i == touching.size() || current[j].key < touching[i].key) {
+                const Pair& p = current[j++];
+                Queue(p.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, p, true);
+            } else {
+                const Pair& p = current[j++];
+                ++i;
+                if (!p.trigger)
+                    Queue(EventKind::CollisionStay, p, true);
+            }
+        }
+        touching.swap(current);
+    }
+
+    void Queue(EventKind kind, const Pair& p, bool withContacts)
+    {
+        const Collider* low = colliders[static_cast<std::size_t>(p.low)];
+        const Collider* high = colliders[static_cast<std::size_t>(p.high)];
+        if (!low || !high)
+            return;
+        events.push_back({kind, p.low, p.high, low->_generation, high->_generation, p.contactBegin,
+                          withContacts ? p.contactCount : 0});
+    }
+
+    // --- dispatch --------------------------------------------------------------------------
+
+    // The collider, if it is still in the world as it was when the event was found.
+    Collider* Live(std::int32_t id, std::uint32_t generation) const
+    {
+        Collider* c = colliders[static_cast<std::size_t>(id)];
+        return c && c->_world && c->_generation == generation ? c : nullptr;
+    }
+
+    void Dispatch(const Event& e)
+    {
+        Collider* low = Live(e.low, e.lowGeneration);
+        Collider* high = Live(e.high, e.highGeneration);
+        if (!low || !high)
+            return;
+        if (!Deliver(e, *low, *high, false))
+            return;
+        Deliver(e, *high, *low, true);
+    }
+
+    // Hands one side of an event to the components of `self`'s object and of its body's object.
+    // False once either collider has left the world: the rest of the event is dropped.
+    bool Deliver(const Event& e, Collider& self, Collider& other, bool flipNormals)
+    {
+        Collision collision;
+        const bool isCollision = e.kind != EventKind::TriggerEnter && e.kind != EventKind::TriggerExit;
+        if (isCollision) {
+            collision.collider = &other;
+            collision.rigidbody = other._body;
+            collision.thisCollider = &self;
+            collision.contactCount = e.contactCount;
+            for (std::int32_t k = 0; k < e.contactCount; ++k) {
+                ContactPoint point = contacts[static_cast<std::size_t>(e.contactBegin + k)];
+                if (flipNormals)
+                    point.normal = -point.normal;
+                collision.contacts[static_cast<std::size_t>(k)] = point;
+            }
+        }
+        GameObject* own = &self.Object();
+        GameObject* bodyObject = self._body ? &self._body->Object() : nullptr;
+        for (GameObject* o : {own, bodyObject == own ? nullptr : bodyObject}) {
+            if (!o)
+                continue;
+            // Handlers may add components; those wait for the next event.
+            const std::size_t count = o->ComponentCount();
+            for (std::size_t k = 0; k < count; ++k) {
+                if (!Live(e.low, e.lowGeneration) || !Live(e.high, e.highGeneration))
+                    return false;
+                Component& receiver = o->ComponentAt(k);
+                if (!receiver.IsRunning())
+                    continue;
+                switch (e.kind) {
+                case EventKind::TriggerEnter: receiver.OnTriggerEnter(other); break;
+                case EventKind::TriggerExit: receiver.OnTriggerExit(other); break;
+                case EventKind::CollisionEnter: receiver.OnCollisionEnter(collision); break;
+                case EventKind::CollisionStay: receiver.OnCollisionStay(collision); break;
+                case EventKind::CollisionExit: receiver.OnCollisionExit(collision); break;
+                }
+            }
+        }
+        return Live(e.low, e.lowGeneration) && Live(e.high, e.highGeneration);
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    TriggerDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    DynamicsWorld world;
+    PairFilter filter;
+
+    std::vector<Collider*> colliders; // by id; null where an id is free
+    std::vector<std::int32_t> freeIds;
+    std::vector<Collider*> statics; // static colliders in the world
+    std::vector<Rigidbody*> bodies;
+    std::size_t colliderCount = 0;
+
+    std::vector<Pair> found;    // this step's scan, one entry per manifold and pair
+    std::vector<Pair> current;  // this step's pairs, sorted
+    std::vector<Pair> touching; // the pairs touching after the last step, sorted
+    std::vector<ContactPoint> foundContacts;
+    std::vector<ContactPoint> contacts; // points of `touching`, what events point into
+    std::vector<Event> events;
+    bool dispatching = false;
+
+    std::vector<Collider*> scratch;
+    std::vector<Collider*> detached;
+    std::vector<Collider*> rescaled;
+};
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(&engine), _impl(std::make_unique<Impl>()) {}
+
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Step(float) {}
-void PhysicsWorld::DispatchEvents() {}
-Vector3 PhysicsWorld::Gravity() const { return {0.0f, -9.81f, 0.0f}; }
-void PhysicsWorld::SetGravity(const Vector3&) {}
-std::size_t PhysicsWorld::BodyCount() const { return 0; }
-std::size_t PhysicsWorld::ColliderCount() const { return 0; }
-std::size_t PhysicsWorld::TouchingPairCount() const { return 0; }
+
+void PhysicsWorld::Step(float dt)
+{
+    Impl& w = *_impl;
+    w.events.clear();
+    if (!(dt > 0.0f))
+        return;
+    w.PushBodies(dt);
+    w.SyncStatics();
+    // Exactly one step of dt: no sub-steps, nothing interpolated, poses read straight back.
+    w.world.stepSimulation(dt, 0);
+    w.WriteBack();
+    w.Scan();
+    w.Diff();
+}
+
+void PhysicsWorld::DispatchEvents()
+{
+    Impl& w = *_impl;
+    if (w.dispatching)
+        return;
+    w.dispatching = true;
+    struct Done {
+        Impl& w;
+        ~Done()
+        {
+            w.events.clear();
+            w.dispatching = false;
+        }
+    } done{w};
+    // Handlers cannot add events (only a step does), so the count holds for the whole walk.
+    for (std::size_t i = 0; i < w.events.size(); ++i)
+        w.Dispatch(w.events[i]);
+}
+
+Vector3 PhysicsWorld::Gravity() const { return FromBt(_impl->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vector3& gravity)
+{
+    _impl->world.setGravity(ToBt(gravity));
+    for (Rigidbody* body : _impl->bodies)
+        _impl->ApplyBodyProperties(*body);
+}
+
+std::size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
+std::size_t PhysicsWorld::ColliderCount() const { return _impl->colliderCount; }
+std::size_t PhysicsWorld::TouchingPairCount() const { return _impl->touching.size(); }
+
+void PhysicsWorld::Join(Collider& collider) { _impl->JoinCollider(*this, collider); }
+void PhysicsWorld::Leave(Collider& collider) { _impl->LeaveCollider(collider); }
+void PhysicsWorld::Rebuild(Collider& collider)
+{
+    if (collider._world)
+        _impl->RebuildCollider(collider);
+}
+void PhysicsWorld::Forget(Collider& collider) { _impl->ForgetCollider(collider); }
+void PhysicsWorld::Join(Rigidbody& body) { _impl->JoinBody(*this, body); }
+void PhysicsWorld::Leave(Rigidbody& body) { _impl->LeaveBody(body); }
+void PhysicsWorld::Refresh(Rigidbody& body)
+{
+    if (body._world)
+        _impl->RefreshBody(body);
+}
 
 } // namespace Kiln

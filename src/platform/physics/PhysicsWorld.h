@@ -51,6 +51,7 @@ private:
     void Join(Collider& collider);
     void Leave(Collider& collider);
     void Rebuild(Collider& collider);
+    void Forget(Collider& collider); // gives its id back; the collider is going away
     void Join(Rigidbody& body);
     void Leave(Rigidbody& body);
     void Refresh(Rigidbody& body); // mass, gravity, locks, kinematic: the body is re-made in place
