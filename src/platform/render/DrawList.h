@@ -53,14 +53,24 @@ struct GlyphAtlas {
     std::uint32_t version = 0;
 };
 
+// The scene's one directional light, its ambient and its sky; the render world holds the scene's
+// own (RenderWorld::Lighting) and the back end copies it into each frame's list.
+struct Lighting {
+    Vector3 lightDirection{-0.4f, -1.0f, 0.3f};  // world, towards which light travels
+    Color lightColor{0.66f, 0.63f, 0.58f, 1.0f}; // added to ambient where the light falls square on
+    Color ambient{0.45f, 0.47f, 0.52f, 1.0f};
+    Color clearColor{0.53f, 0.78f, 0.92f, 1.0f}; // the sky, and the colour distant things fade to
+};
+
 struct DrawList {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     Vector3 cameraPosition{0.0f};
-    Vector3 lightDirection{-0.4f, -1.0f, 0.3f}; // world, towards which light travels
-    Color lightColor{0.66f, 0.63f, 0.58f, 1.0f}; // added to ambient where the light falls square on
-    Color ambient{0.45f, 0.47f, 0.52f, 1.0f};
-    Color clearColor{0.53f, 0.78f, 0.92f, 1.0f};
+    // Copied from the render world before the sources run; a source may still change them.
+    Vector3 lightDirection = Lighting{}.lightDirection;
+    Color lightColor = Lighting{}.lightColor;
+    Color ambient = Lighting{}.ambient;
+    Color clearColor = Lighting{}.clearColor;
     std::vector<MeshDraw> meshes;
     std::vector<ParticleDraw> particles;
     std::vector<UiQuad> ui;

@@ -547,6 +547,11 @@ void GlRenderer::Render(Engine& engine)
         g.cameraNear = camera->NearClipPlane();
         g.cameraFar = camera->FarClipPlane();
     }
+    const Lighting& lighting = world.Lighting();
+    _list.lightDirection = lighting.lightDirection;
+    _list.lightColor = lighting.lightColor;
+    _list.ambient = lighting.ambient;
+    _list.clearColor = lighting.clearColor;
     world.Collect(_list);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

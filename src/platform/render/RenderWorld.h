@@ -31,6 +31,10 @@ public:
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);
 
+    // The scene's light and sky (see DrawList.h); scenes set it when they are built.
+    Kiln::Lighting& Lighting() { return _lighting; }
+    const Kiln::Lighting& Lighting() const { return _lighting; }
+
     // Pixels of the screen (the window's drawable size; a portrait phone size when headless).
     int ScreenWidth() const { return _screenWidth; }
     int ScreenHeight() const { return _screenHeight; }
@@ -44,6 +48,7 @@ private:
     std::vector<IDrawSource*> _sources;
     std::vector<Camera*> _cameras; // running cameras, in the order they started
     Camera* _mainCamera = nullptr;
+    Kiln::Lighting _lighting;
     int _screenWidth = 540;
     int _screenHeight = 960;
 };

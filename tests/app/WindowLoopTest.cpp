@@ -1,0 +1,181 @@
+#include "WindowLoop.h"
+
+#include "city/GameScenes.h"
+#include "input/Input.h"
+#include "render/GlRenderer.h"
+#include "scene/SceneManager.h"
+#include "support/EngineFixture.h"
+#include "time/Time.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace Orv::Wardhopper::App {
+namespace {
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name)
+    {
+        if (const char* old = std::getenv(name))
+            _old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST(WindowLoop, FrameTimeIsNeverNegativeAndAtMostATenth)
+{
+    const std::pair<double, float> cases[] = {
+        {-1.0, 0.0f}, {0.0, 0.0f}, {NAN, 0.0f}, {1.0 / 60.0, 1.0f / 60.0f}, {0.1, 0.1f}, {3.5, 0.1f}, {INFINITY, 0.1f},
+    };
+    for (auto [seconds, expected] : cases)
+        EXPECT_FLOAT_EQ(WindowLoop::CapFrameTime(seconds), expected) << seconds;
+}
+
+TEST(WindowLoop, WithoutADisplaySaysSoAndPointsAtHeadless)
+{
+    ScopedEnv display("DISPLAY", "");
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    WindowLoop loop(Options{});
+    std::string error;
+    EXPECT_FALSE(loop.Open(error));
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+// A hidden offscreen window around the engine of the shared fixture.
+class WindowLoopTest : public Kiln::Testing::EngineFixture {
+protected:
+    void OpenOrSkip(const Options& options)
+    {
+        loop = std::make_unique<WindowLoop>(options);
+        std::string error;
+        ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+        if (!loop->Open(error))
+            GTEST_SKIP() << "no offscreen GL window: " << error;
+    }
+
+    static void Push(SDL_EventType type, std::uint8_t windowEvent = 0)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.window.event = windowEvent;
+        SDL_PushEvent(&event);
+    }
+
+    void TearDown() override
+    {
+        engine.SetRenderer(nullptr);
+        loop.reset();
+    }
+
+    std::unique_ptr<WindowLoop> loop;
+};
+
+TEST_F(WindowLoopTest, MinimisedOrInTheBackgroundNoFramesRun)
+{
+    Options options;
+    options.width = 64;
+    options.height = 96;
+    OpenOrSkip(options);
+    engine.SetRenderer(loop->Renderer());
+
+    ASSERT_TRUE(loop->Step(engine));
+    const std::int64_t before = engine.Time().FrameCount();
+    EXPECT_EQ(before, 1);
+
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_TRUE(loop->Step(engine));
+    ASSERT_TRUE(loop->Step(engine));
+    EXPECT_TRUE(loop->IsPaused());
+    EXPECT_EQ(engine.Time().FrameCount(), before);
+
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    ASSERT_TRUE(loop->Step(engine));
+    EXPECT_FALSE(loop->IsPaused());
+    EXPECT_EQ(engine.Time().FrameCount(), before + 1);
+    // The pause is not counted as game time.
+    EXPECT_LE(engine.Time().FrameDeltaTime(), WindowLoop::MaxFrameTime);
+
+    // A finger held while the app goes away comes back cancelled, and nothing runs meanwhile.
+    engine.Input().InjectBegin(0, {10.0f, 10.0f});
+    ASSERT_TRUE(loop->Step(engine));
+    ASSERT_EQ(engine.Input().TouchCount(), 1);
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    ASSERT_TRUE(loop->Step(engine));
+    const std::int64_t away = engine.Time().FrameCount();
+    ASSERT_TRUE(loop->Step(engine));
+    EXPECT_EQ(engine.Time().FrameCount(), away);
+    Push(SDL_APP_DIDENTERFOREGROUND);
+    ASSERT_TRUE(loop->Step(engine));
+    EXPECT_EQ(engine.Time().FrameCount(), away + 1);
+    ASSERT_EQ(engine.Input().TouchCount(), 1);
+    EXPECT_EQ(engine.Input().GetTouch(0).phase, Kiln::TouchPhase::Cancelled);
+
+    Push(SDL_QUIT);
+    EXPECT_FALSE(loop->Step(engine));
+    EXPECT_TRUE(loop->IsClosing());
+}
+
+TEST_F(WindowLoopTest, ScreenshotOfTheCityShowsTheBoxOnTheGround)
+{
+    Options options;
+    options.width = 90;
+    options.height = 160;
+    options.frames = 3;
+    options.screenshotPath = ::testing::TempDir() + "city_screenshot.png";
+    OpenOrSkip(options);
+    RegisterGameScenes(engine.Scenes());
+    engine.Scenes().LoadScene(0);
+    ASSERT_EQ(loop->Run(engine), 0);
+    EXPECT_EQ(engine.Time().FrameCount(), 3);
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* image = stbi_load(options.screenshotPath.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(image, nullptr) << options.screenshotPath;
+    EXPECT_EQ(w, 90);
+    EXPECT_EQ(h, 160);
+    // The camera looks at the box: orange in the middle.
+    const unsigned char* centre = image + (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
+    EXPECT_GT(centre[0], centre[2] + 60) << int(centre[0]) << "," << int(centre[1]) << "," << int(centre[2]);
+    // The ground at the bottom: green above red and blue.
+    const unsigned char* ground = image + (static_cast<std::size_t>(h - 3) * w + w / 2) * 4;
+    EXPECT_GT(ground[1], ground[0]);
+    EXPECT_GT(ground[1], ground[2]);
+    stbi_image_free(image);
+    std::remove(options.screenshotPath.c_str());
+}
+
+TEST_F(WindowLoopTest, UnwritableScreenshotFailsWithStatusOne)
+{
+    Options options;
+    options.width = 32;
+    options.height = 32;
+    options.frames = 1;
+    options.screenshotPath = "/nonexistent-folder/shot.png";
+    OpenOrSkip(options);
+    EXPECT_EQ(loop->Run(engine), 1);
+}
+
+} // namespace
+} // namespace Orv::Wardhopper::App

@@ -1,0 +1,374 @@
+// The GL back end, drawn into a hidden offscreen window and read back. Skipped where no GL context
+// can be made (no offscreen driver, no GL 3.3 or ES 3.0).
+#include "render/Camera.h"
+#include "render/GlRenderer.h"
+#include "render/GlWindow.h"
+#include "render/MeshRenderer.h"
+#include "render/PngWriter.h"
+#include "render/RenderWorld.h"
+#include "scene/GameObject.h"
+#include "support/EngineFixture.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace Kiln {
+namespace {
+
+constexpr int Width = 120;
+constexpr int Height = 200;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Hands out UI quads and particles the test sets up, as the UI and particle systems would.
+class ListSource final : public IDrawSource {
+public:
+    std::vector<UiQuad> ui;
+    std::vector<ParticleDraw> particles;
+    const GlyphAtlas* atlas = nullptr;
+    void CollectDraws(DrawList& list) override
+    {
+        list.ui.insert(list.ui.end(), ui.begin(), ui.end());
+        list.particles.insert(list.particles.end(), particles.begin(), particles.end());
+        if (atlas)
+            list.atlas = atlas;
+    }
+};
+
+class GlRendererTest : public Testing::EngineFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        _video = true;
+        GlWindowDef def;
+        def.width = Width;
+        def.height = Height;
+        def.visible = false;
+        def.resizable = false;
+        def.vsync = false;
+        std::string error;
+        window = GlWindow::Create(def, error);
+        if (!window)
+            GTEST_SKIP() << "no GL context: " << error;
+        renderer = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer->Initialize(error)) << error;
+        engine.SetRenderer(renderer.get());
+        engine.Render().SetScreenSize(Width, Height);
+        engine.Render().Add(source);
+    }
+
+    void TearDown() override
+    {
+        engine.Render().Remove(source);
+        engine.SetRenderer(nullptr);
+        renderer.reset();
+        window.reset();
+        if (_video)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    Camera& MakeCamera(const Vector3& position, const Vector3& lookAt)
+    {
+        GameObject& object = Make("Camera");
+        object.Transform().SetPosition(position);
+        object.Transform().SetRotation(Math::LookRotation(lookAt - position));
+        return object.AddComponent<Camera>();
+    }
+
+    MeshRenderer& MakeMesh(MeshKind kind, const Vector3& position, const Vector3& scale, Color color)
+    {
+        GameObject& object = Make("Mesh");
+        object.Transform().SetPosition(position);
+        object.Transform().SetLocalScale(scale);
+        return object.AddComponent<MeshRenderer>(kind, color);
+    }
+
+    // Renders one frame and reads it back.
+    void Draw()
+    {
+        RunFrames(1);
+        int w = 0, h = 0;
+        renderer->ReadPixels(pixels, w, h);
+        ASSERT_EQ(w, Width);
+        ASSERT_EQ(h, Height);
+    }
+
+    // x, y in pixels from the BOTTOM-left, like every screen point in the engine.
+    Rgb At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(Height - 1 - y) * Width + static_cast<std::size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+
+    static Rgb ClearRgb()
+    {
+        const DrawList defaults;
+        return {static_cast<int>(defaults.clearColor.r * 255.0f + 0.5f),
+                static_cast<int>(defaults.clearColor.g * 255.0f + 0.5f),
+                static_cast<int>(defaults.clearColor.b * 255.0f + 0.5f)};
+    }
+
+    static bool Near(Rgb a, Rgb b, int tolerance = 3)
+    {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    }
+
+    std::unique_ptr<GlWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+    ListSource source;
+    std::vector<std::uint8_t> pixels;
+
+private:
+    bool _video = false;
+};
+
+::std::ostream& operator<<(::std::ostream& os, Rgb c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+TEST_F(GlRendererTest, BoxAheadIsLitInTheCentreAndTheSkyAroundIt)
+{
+    MakeCamera({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 0.0f});
+    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(1.0f), Color{1.0f, 0.0f, 0.0f, 1.0f});
+    Draw();
+    const Rgb centre = At(Width / 2, Height / 2);
+    // Red, lit: brighter than ambient alone (0.45) would leave it, with no green or blue.
+    EXPECT_GT(centre.r, 120) << centre;
+    EXPECT_LT(centre.g, 10) << centre;
+    EXPECT_LT(centre.b, 10) << centre;
+    EXPECT_TRUE(Near(At(2, 2), ClearRgb())) << At(2, 2);
+    EXPECT_TRUE(Near(At(Width - 3, Height - 3), ClearRgb())) << At(Width - 3, Height - 3);
+}
+
+TEST_F(GlRendererTest, WorldRightAndUpAppearRightAndUpOnScreen)
+{
+    Camera& camera = MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    MakeMesh(MeshKind::Sphere, {1.5f, 0.0f, 0.0f}, Vector3(1.0f), Color{0.0f, 1.0f, 0.0f, 1.0f});
+    MakeMesh(MeshKind::Sphere, {0.0f, 2.5f, 0.0f}, Vector3(1.0f), Color{0.0f, 0.0f, 1.0f, 1.0f});
+    Draw();
+    // Where the camera projects each centre is where the back end drew it.
+    const Vector3 right = camera.WorldToScreenPoint({1.5f, 0.0f, 0.0f});
+    const Vector3 up = camera.WorldToScreenPoint({0.0f, 2.5f, 0.0f});
+    ASSERT_GT(right.x, Width / 2.0f);
+    ASSERT_GT(up.y, Height / 2.0f);
+    const Rgb green = At(static_cast<int>(right.x), static_cast<int>(right.y));
+    const Rgb blue = At(static_cast<int>(up.x), static_cast<int>(up.y));
+    EXPECT_GT(green.g, 100) << green;
+    EXPECT_LT(green.r + green.b, 20) << green;
+    EXPECT_GT(blue.b, 100) << blue;
+    EXPECT_LT(blue.r + blue.g, 20) << blue;
+    // Mirror images of both would be sky.
+    EXPECT_TRUE(Near(At(Width - 1 - static_cast<int>(right.x), static_cast<int>(right.y)), ClearRgb()));
+    EXPECT_TRUE(Near(At(static_cast<int>(up.x), Height - 1 - static_cast<int>(up.y)), ClearRgb()));
+}
+
+TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerKindAndPass)
+{
+    MakeCamera({0.0f, 30.0f, -30.0f}, {0.0f, 0.0f, 0.0f});
+    auto& ground = MakeMesh(MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {80.0f, 1.0f, 80.0f}, Color{0.4f, 0.6f, 0.4f, 1.0f});
+    ground.SetCastShadows(false);
+    const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Capsule};
+    for (int i = 0; i < 300; ++i)
+        MakeMesh(kinds[i % 3], {static_cast<float>(i % 20) * 2.0f - 20.0f, 0.5f, static_cast<float>(i / 20) * 2.0f - 15.0f},
+                 Vector3(1.0f), Color{0.8f, 0.8f, 0.8f, 1.0f});
+    Draw();
+    // Shadow pass: box, cylinder, capsule. Lit pass: those three and the plane.
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 7);
+    EXPECT_EQ(renderer->LastDrawList().meshes.size(), 301u);
+
+    renderer->SetShadowsEnabled(false);
+    Draw();
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 4);
+}
+
+TEST_F(GlRendererTest, GroundUnderABoxIsDarkerInItsShadow)
+{
+    MakeCamera({0.0f, 12.0f, -0.01f}, {0.0f, 0.0f, 0.0f});
+    auto& ground = MakeMesh(MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {30.0f, 1.0f, 30.0f}, Color{0.8f, 0.8f, 0.8f, 1.0f});
+    ground.SetCastShadows(false);
+    MakeMesh(MeshKind::Box, {0.0f, 3.0f, 0.0f}, {1.0f, 0.2f, 1.0f}, Color{0.8f, 0.8f, 0.8f, 1.0f});
+    // Light from above, tilted so the shadow falls beside the box: 3 up casts it 1.2 along +x.
+    engine.Render().Lighting().lightDirection = {0.4f, -1.0f, 0.0f};
+    Draw();
+
+    Camera* camera = engine.Render().MainCamera();
+    const Vector3 shadowed = camera->WorldToScreenPoint({1.2f, 0.0f, 0.0f});
+    const Vector3 open = camera->WorldToScreenPoint({-3.0f, 0.0f, 0.0f});
+    const Rgb inShadow = At(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
+    const Rgb inLight = At(static_cast<int>(open.x), static_cast<int>(open.y));
+    EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
+}
+
+TEST_F(GlRendererTest, TranslucentMeshesBlendOverWhatIsBehind)
+{
+    MakeCamera({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 0.0f});
+    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(1.0f), Color{1.0f, 0.0f, 0.0f, 0.5f});
+    Draw();
+    const Rgb centre = At(Width / 2, Height / 2);
+    const Rgb sky = ClearRgb();
+    // Half red, half sky: more red than the sky, still some of its blue.
+    EXPECT_GT(centre.r, sky.r / 2 + 20) << centre;
+    EXPECT_GT(centre.b, sky.b / 4) << centre;
+    EXPECT_LT(centre.b, sky.b - 40) << centre;
+}
+
+TEST_F(GlRendererTest, UiIsDrawnOnTopFromTheBottomLeft)
+{
+    MakeCamera({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 0.0f});
+    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(3.0f), Color{1.0f, 0.0f, 0.0f, 1.0f});
+    UiQuad corner;
+    corner.min = {0.0f, 0.0f};
+    corner.max = {20.0f, 10.0f};
+    corner.color = {0.0f, 0.0f, 1.0f, 1.0f};
+    UiQuad middle;
+    middle.min = {50.0f, 90.0f};
+    middle.max = {70.0f, 110.0f};
+    middle.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    source.ui = {corner, middle};
+    Draw();
+    EXPECT_TRUE(Near(At(5, 5), {0, 0, 255}, 1)) << At(5, 5);
+    EXPECT_TRUE(Near(At(19, 9), {0, 0, 255}, 1)) << At(19, 9);
+    EXPECT_FALSE(Near(At(5, 12), {0, 0, 255}, 40)) << At(5, 12);
+    EXPECT_FALSE(Near(At(5, Height - 6), {0, 0, 255}, 40)) << "drawn from the top";
+    // Over the box.
+    EXPECT_TRUE(Near(At(60, 100), {255, 255, 255}, 1)) << At(60, 100);
+    // Meshes and one UI draw.
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 3);
+}
+
+TEST_F(GlRendererTest, UiShapesAndFills)
+{
+    // Each case draws one white shape on the sky and checks points inside and outside it.
+    struct Case {
+        const char* name;
+        UiQuad quad;
+        std::vector<std::pair<int, int>> inside, outside;
+    };
+    const auto quad = [](UiShape shape, float fill = 1.0f, bool radial = false) {
+        UiQuad q;
+        q.min = {20.0f, 60.0f};
+        q.max = {100.0f, 140.0f}; // centre (60, 100), radius 40
+        q.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        q.shape = shape;
+        q.fill = fill;
+        q.radialFill = radial;
+        return q;
+    };
+    UiQuad rounded = quad(UiShape::RoundedRect);
+    rounded.cornerRadius = 20.0f;
+    UiQuad ring = quad(UiShape::Ring);
+    ring.thickness = 8.0f;
+    UiQuad turned = quad(UiShape::Arrow);
+    turned.rotation = -Math::Pi / 2.0f; // clockwise a quarter: points right
+    const Case cases[] = {
+        {"rect", quad(UiShape::Rect), {{21, 61}, {99, 139}}, {{18, 100}, {60, 142}}},
+        {"rounded", rounded, {{60, 100}, {25, 100}}, {{22, 62}, {98, 138}}},
+        {"circle", quad(UiShape::Circle), {{60, 100}, {60, 138}}, {{24, 64}, {96, 136}}},
+        {"ring", ring, {{60, 136}, {24, 100}}, {{60, 100}, {60, 120}}},
+        {"arrow up", quad(UiShape::Arrow), {{60, 135}, {60, 65}}, {{25, 135}, {95, 135}}},
+        {"arrow turned right", turned, {{95, 100}, {25, 100}}, {{95, 135}, {95, 65}}},
+        {"coin", quad(UiShape::Coin), {{60, 100}}, {{24, 64}}},
+        {"fill left half", quad(UiShape::Rect, 0.5f), {{25, 100}, {55, 100}}, {{65, 100}, {95, 100}}},
+        {"radial quarter from the top, clockwise", quad(UiShape::Circle, 0.25f, true), {{75, 115}},
+         {{45, 115}, {75, 85}, {45, 85}}},
+        {"radial three quarters", quad(UiShape::Circle, 0.75f, true), {{75, 115}, {75, 85}, {45, 85}}, {{45, 115}}},
+        {"fill none", quad(UiShape::Rect, 0.0f), {}, {{60, 100}}},
+    };
+    for (const Case& c : cases) {
+        source.ui = {c.quad};
+        Draw();
+        for (auto [x, y] : c.inside)
+            EXPECT_GT(At(x, y).r, 200) << c.name << " inside at " << x << "," << y << " " << At(x, y);
+        for (auto [x, y] : c.outside)
+            EXPECT_TRUE(Near(At(x, y), ClearRgb(), 8)) << c.name << " outside at " << x << "," << y << " " << At(x, y);
+    }
+}
+
+TEST_F(GlRendererTest, GlyphsSampleTheAtlasTopRowFirstAndFollowItsVersion)
+{
+    // A 2 x 2 atlas: the top row is lit, the bottom row dark.
+    GlyphAtlas atlas;
+    atlas.width = 2;
+    atlas.height = 2;
+    atlas.pixels = {255, 255, 0, 0};
+    atlas.version = 1;
+    source.atlas = &atlas;
+    UiQuad glyph;
+    glyph.shape = UiShape::Glyph;
+    glyph.min = {20.0f, 60.0f};
+    glyph.max = {100.0f, 140.0f};
+    glyph.uvMin = {0.0f, 0.0f};
+    glyph.uvMax = {1.0f, 1.0f};
+    glyph.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    source.ui = {glyph};
+    Draw();
+    EXPECT_GT(At(60, 135).r, 230) << "the atlas's top row shows at the quad's top";
+    EXPECT_TRUE(Near(At(60, 65), ClearRgb(), 8)) << At(60, 65);
+
+    // Same pointer, new contents: drawn from the new version.
+    atlas.pixels = {0, 0, 255, 255};
+    ++atlas.version;
+    Draw();
+    EXPECT_TRUE(Near(At(60, 135), ClearRgb(), 8)) << At(60, 135);
+    EXPECT_GT(At(60, 65).r, 230);
+}
+
+TEST_F(GlRendererTest, ParticlesFaceTheCameraAndAreOneDraw)
+{
+    Camera& camera = MakeCamera({0.0f, 5.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
+    source.particles = {ParticleDraw{{0.0f, 0.0f, 0.0f}, 1.0f, Color{1.0f, 1.0f, 0.0f, 1.0f}},
+                        ParticleDraw{{2.0f, 0.0f, 0.0f}, 1.0f, Color{1.0f, 1.0f, 0.0f, 1.0f}}};
+    Draw();
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 1);
+    for (const Vector3& p : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{2.0f, 0.0f, 0.0f}}) {
+        const Vector3 s = camera.WorldToScreenPoint(p);
+        const Rgb c = At(static_cast<int>(s.x), static_cast<int>(s.y));
+        EXPECT_GT(c.r, 200) << c;
+        EXPECT_GT(c.g, 200) << c;
+        EXPECT_LT(c.b, 60) << c;
+    }
+}
+
+TEST_F(GlRendererTest, WithoutACameraOnlyTheUiIsDrawn)
+{
+    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(1.0f), Color{1.0f, 0.0f, 0.0f, 1.0f});
+    UiQuad q;
+    q.min = {0.0f, 0.0f};
+    q.max = {10.0f, 10.0f};
+    source.ui = {q};
+    Draw();
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 1);
+    EXPECT_TRUE(Near(At(Width / 2, Height / 2), ClearRgb()));
+}
+
+TEST_F(GlRendererTest, FrameWrittenAsPngOfTheScreenSize)
+{
+    MakeCamera({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 0.0f});
+    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(1.0f), Color{1.0f, 0.0f, 0.0f, 1.0f});
+    Draw();
+    const std::string path = ::testing::TempDir() + "render_frame.png";
+    ASSERT_TRUE(WritePng(path, Width, Height, pixels));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes[1], 'P');
+    EXPECT_EQ(bytes[2], 'N');
+    EXPECT_EQ(bytes[3], 'G');
+    // IHDR width and height, big-endian.
+    EXPECT_EQ((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19], Width);
+    EXPECT_EQ((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23], Height);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(WritePng(path, Width + 1, Height, pixels)) << "a size that does not match the pixels";
+    EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Width, Height, pixels));
+}
+
+} // namespace
+} // namespace Kiln
