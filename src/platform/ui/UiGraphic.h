@@ -28,8 +28,11 @@ public:
     virtual void Emit(UiSystem& ui, const UiFrame& frame, float canvasScale, float alpha, DrawList& list) = 0;
 
 private:
+    friend class UiSystem;
+
     Kiln::Color _color;
     bool _raycastTarget = true;
+    bool _warnedNoRect = false;
 };
 
 } // namespace Kiln

@@ -2,6 +2,7 @@
 
 #include "core/Engine.h"
 #include "input/Input.h"
+#include "log/Log.h"
 #include "render/RenderWorld.h"
 #include "scene/GameObject.h"
 #include "ui/Button.h"
@@ -104,9 +105,17 @@ void UiSystem::DrawTree(const GameObject& object, const UiFrame& parent, float c
         if (const auto* group = dynamic_cast<const CanvasGroup*>(&object.ComponentAt(i)); group && group->IsRunning())
             alpha *= group->Alpha();
     const bool hasRect = object.GetComponent<UiRect>() != nullptr;
-    for (std::size_t i = 0; i < count && hasRect; ++i)
-        if (auto* graphic = dynamic_cast<UiGraphic*>(&object.ComponentAt(i)); graphic && graphic->IsRunning())
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* graphic = dynamic_cast<UiGraphic*>(&object.ComponentAt(i));
+        if (!graphic || !graphic->IsRunning())
+            continue;
+        if (hasRect) {
             graphic->Emit(*this, frame, canvasScale, alpha, list);
+        } else if (!graphic->_warnedNoRect) {
+            graphic->_warnedNoRect = true;
+            Log::Warning("UI element '" + object.Name() + "' has no UiRect; it is not drawn or hit");
+        }
+    }
     for (const GameObject* child : object.Children())
         DrawTree(*child, frame, canvasScale, alpha, list, false);
 }
