@@ -14,8 +14,9 @@ struct PatientLook {
     Kiln::Color headColor{0.96f, 0.80f, 0.66f, 1.0f};
     // Full edge lengths of the contact box, metres, around a body lying on the ground.
     Kiln::Vector3 colliderSize{0.9f, 0.6f, 1.9f};
-    // A trigger lets the paramedic walk onto the patient; a solid box would block the way.
-    bool colliderIsTrigger = true;
+    // Solid: a lying patient is an obstacle, and only the paramedic's trigger volume reports the
+    // touch (its solid body would report a second, separate touch against a trigger patient).
+    bool colliderIsTrigger = false;
 };
 
 // Names of the default (lying) state and of the animator's posed child.
