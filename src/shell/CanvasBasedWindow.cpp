@@ -3,9 +3,9 @@
 #include "core/Engine.h"
 #include "routine/RoutineScheduler.h"
 #include "scene/GameObject.h"
-#include "shell/CanvasGroupFade.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
+#include "ui/UiTweens.h"
 
 namespace Harrowmint {
 
@@ -50,7 +50,7 @@ void CanvasBasedWindow::Apply(bool value, float duration)
         _fadeTween.Kill(false);
     if (_canvasGroup) {
         if (duration > 0.0f) {
-            _fadeTween = FadeCanvasGroup(*_canvasGroup, target, duration).OnComplete([this] {
+            _fadeTween = Kiln::Tweens::Fade(*_canvasGroup, target, duration).OnComplete([this] {
                 // A show that came while fading out keeps the canvas.
                 if (!_isShown && _canvas)
                     _canvas->SetEnabled(false);

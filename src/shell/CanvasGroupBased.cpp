@@ -2,8 +2,8 @@
 
 #include "core/Engine.h"
 #include "routine/RoutineScheduler.h"
-#include "shell/CanvasGroupFade.h"
 #include "ui/CanvasGroup.h"
+#include "ui/UiTweens.h"
 
 namespace Harrowmint {
 
@@ -38,7 +38,7 @@ void CanvasGroupBased::Apply(bool value, float duration)
         _fadeTween.Kill(false);
     if (_canvasGroup) {
         if (duration > 0.0f)
-            _fadeTween = FadeCanvasGroup(*_canvasGroup, target, duration);
+            _fadeTween = Kiln::Tweens::Fade(*_canvasGroup, target, duration);
         else
             _canvasGroup->SetAlpha(target);
     }

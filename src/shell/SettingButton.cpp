@@ -2,11 +2,11 @@
 
 #include "core/Engine.h"
 #include "log/Log.h"
-#include "shell/CanvasGroupFade.h"
 #include "shell/HideSettingsButton.h"
 #include "time/Time.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
+#include "ui/UiTweens.h"
 
 namespace Harrowmint {
 
@@ -56,7 +56,7 @@ void SettingButton::FadePanel(bool open)
     // alpha would leave it wherever the slower one ended.
     if (_panelTween.IsPlaying())
         _panelTween.Kill(false);
-    _panelTween = FadeCanvasGroup(*_childCanvas, open ? 1.0f : 0.0f, PanelFadeDuration)
+    _panelTween = Kiln::Tweens::Fade(*_childCanvas, open ? 1.0f : 0.0f, PanelFadeDuration)
                       .SetEase(Kiln::Ease::OutExpo)
                       .OnComplete([this, open] { SetEnableClick(open); });
 }

@@ -1,0 +1,290 @@
+#include "shell/MainController.h"
+
+#include "ShellUiFixture.h"
+#include "economy/MoneyHandler.h"
+#include "particles/ParticleEffect.h"
+#include "scene/SceneManager.h"
+#include "shell/GameWindow.h"
+#include "shell/Level.h"
+#include "shell/LevelManagerController.h"
+#include "shell/LosingWindow.h"
+#include "shell/MyAdsManager.h"
+#include "shell/MyAnalyticsManager.h"
+#include "shell/MyButton.h"
+#include "shell/SceneBasedLevelManager.h"
+#include "shell/SceneUI.h"
+#include "shell/ScenesContainer.h"
+#include "shell/Statistics.h"
+#include "shell/TemplateBasedLevelHolder.h"
+#include "shell/TemplateBasedLevelManager.h"
+#include "shell/TemplatesContainer.h"
+#include "shell/VictoryWindow.h"
+#include "time/Time.h"
+
+#include <string>
+#include <vector>
+
+namespace Harrowmint {
+namespace {
+
+Kiln::Template LevelTemplate(std::string name)
+{
+    return {name, [name](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
+                Kiln::GameObject& root = scene.CreateObject(name, parent);
+                root.AddComponent<Level>();
+                return root;
+            }};
+}
+
+// Writes what the level flow did, in order, into one trace.
+class TraceSink final : public IAnalyticsSink {
+public:
+    explicit TraceSink(std::vector<std::string>& trace, MyButton*& tapToPlay) : _trace(&trace), _tapToPlay(&tapToPlay) {}
+    void LevelStart(std::string_view name, std::string_view type, std::string_view diff) override
+    {
+        _trace->push_back("analytics " + std::string(name) + " " + std::string(type) + " " + std::string(diff)
+                          + ((*_tapToPlay)->Object().ActiveSelf() ? " (tap to play up)" : ""));
+    }
+
+private:
+    std::vector<std::string>* _trace;
+    MyButton** _tapToPlay;
+};
+
+class MainControllerTest : public Testing::ShellUiFixture {
+protected:
+    MainControllerTest()
+    {
+        templates.levels = {LevelTemplate("Level 1"), LevelTemplate("Level 2")};
+        MyAnalyticsManager::AddSink(sink);
+        engine.Time().SetTargetFrameRate(30);
+    }
+    ~MainControllerTest() override { MyAnalyticsManager::RemoveSink(sink); }
+
+    // The game scene's shell, as the city builds it, around a manager of the given kind.
+    void Build(LevelManagerBaseType kind)
+    {
+        scene->Build([&] {
+            Kiln::GameObject& gameObject = MakeCanvas("Game window");
+            gameObject.AddComponent<Kiln::CanvasGroup>();
+            game = &gameObject.AddComponent<GameWindow>();
+            game->SetFadeInDuration(0.2f);
+            tapToPlay = &MakeButton<MyButton>(gameObject, "Tap to play");
+            settingsButton = &MakeButton<MyButton>(gameObject, "Settings", {0.9f, 0.9f});
+            game->SetButtons(tapToPlay, settingsButton);
+
+            Kiln::GameObject& victoryObject = MakeCanvas("Victory window");
+            victoryObject.AddComponent<Kiln::CanvasGroup>();
+            victory = &victoryObject.AddComponent<VictoryWindow>();
+            Kiln::GameObject& losingObject = MakeCanvas("Losing window");
+            losingObject.AddComponent<Kiln::CanvasGroup>();
+            auto& losing = losingObject.AddComponent<LosingWindow>();
+            sceneUI = &Make("Scene UI").AddComponent<SceneUI>();
+            sceneUI->SetWindows(game, victory, &losing);
+
+            Kiln::GameObject& holderObject = Make("Level holder");
+            holder = &holderObject.AddComponent<TemplateBasedLevelHolder>();
+            Kiln::GameObject& managerObject = Make("Level manager");
+            auto& templateManager = managerObject.AddComponent<TemplateBasedLevelManager>();
+            templateManager.SetLevelParent(holder);
+            templateManager.SetTemplatesContainer(&templates);
+            managerObject.AddComponent<SceneBasedLevelManager>().SetScenesContainer(&scenes);
+            controller = &managerObject.AddComponent<LevelManagerController>();
+            controller->SetBaseType(kind);
+
+            Kiln::GameObject& fireworksObject = Make("Fireworks");
+            fireworks = &fireworksObject.AddComponent<Kiln::ParticleEffect>();
+
+            main = &Make("Main controller").AddComponent<MainController>();
+            main->SetSceneUI(sceneUI);
+            main->SetLevelManagerController(controller);
+            main->SetFireworksEffect(fireworks);
+        });
+        fireworks->Play();
+        victory->OnEnabled.Subscribe([this](bool) { trace.push_back(victory->IsShown() ? "victory shown" : "victory hidden"); });
+        game->OnEnabled.Subscribe([this](bool) { trace.push_back(game->IsShown() ? "game shown" : "game hidden"); });
+    }
+
+    void RegisterLevelScene(int buildIndex, bool withLevel)
+    {
+        engine.Scenes().Register(buildIndex, "Level scene", [withLevel](Kiln::Scene& s) {
+            Kiln::GameObject& root = s.CreateObject("Level scene root");
+            if (withLevel)
+                root.AddComponent<Level>();
+        });
+    }
+
+    Level* CurrentLevel() const { return controller->Current()->CurrentLevel(); }
+
+    TemplatesContainer templates;
+    ScenesContainer scenes;
+    std::vector<std::string> trace;
+    MyButton* tapToPlay = nullptr;
+    TraceSink sink{trace, tapToPlay};
+    GameWindow* game = nullptr;
+    VictoryWindow* victory = nullptr;
+    SceneUI* sceneUI = nullptr;
+    MyButton* settingsButton = nullptr;
+    TemplateBasedLevelHolder* holder = nullptr;
+    LevelManagerController* controller = nullptr;
+    Kiln::ParticleEffect* fireworks = nullptr;
+    MainController* main = nullptr;
+};
+
+TEST_F(MainControllerTest, AsksForSixtyFramesASecondOnCreation)
+{
+    Build(LevelManagerBaseType::Templates);
+    EXPECT_EQ(engine.Time().TargetFrameRate(), 60);
+}
+
+TEST_F(MainControllerTest, TemplateLevelFlowRunsInOrder)
+{
+    Build(LevelManagerBaseType::Templates);
+    RunFrames(1);
+    // The screens were hidden first, then the level's first frame put the game window up.
+    EXPECT_EQ(trace, (std::vector<std::string>{"game hidden", "victory hidden", "victory hidden", "game shown",
+                                               "analytics 0 default easy (tap to play up)"}));
+    ASSERT_NE(CurrentLevel(), nullptr);
+    EXPECT_EQ(CurrentLevel()->Object().Name(), "Level 1");
+    EXPECT_FALSE(CurrentLevel()->LevelStarted());
+    EXPECT_TRUE(game->IsShown());
+    EXPECT_TRUE(settingsButton->IsShown());
+    EXPECT_TRUE(tapToPlay->Object().ActiveInHierarchy());
+    EXPECT_FALSE(fireworks->IsPlaying());
+    EXPECT_FALSE(fireworks->Object().ActiveSelf());
+    RunFrames(5);
+    EXPECT_EQ(trace.size(), 5u);
+}
+
+TEST_F(MainControllerTest, FirstRunReportsTheOneCharacterLevelName)
+{
+    Build(LevelManagerBaseType::Templates);
+    MyAnalyticsManager::RemoveSink(sink);
+    RunFrames(1);
+    EXPECT_TRUE(log.Contains("Analytics LevelStart: level 0, type default, difficulty easy"));
+}
+
+TEST_F(MainControllerTest, StoredIndexPastTheEndPlaysTheLastTemplate)
+{
+    Statistics::SetCurrentLevelIndex(7);
+    Build(LevelManagerBaseType::Templates);
+    RunFrames(1);
+    EXPECT_EQ(CurrentLevel()->Object().Name(), "Level 2");
+    EXPECT_EQ(trace.back(), "analytics 7 default easy (tap to play up)");
+}
+
+TEST_F(MainControllerTest, TapToPlayRemovesTheButtonAndStartsTheLevel)
+{
+    Build(LevelManagerBaseType::Templates);
+    RunSeconds(0.5f); // the game window has faded in and takes taps
+    TapOn(*tapToPlay);
+    EXPECT_FALSE(tapToPlay->Object().ActiveSelf());
+    EXPECT_TRUE(CurrentLevel()->LevelStarted());
+    // A second click changes nothing visible.
+    tapToPlay->OnClick.Raise();
+    EXPECT_FALSE(tapToPlay->Object().ActiveSelf());
+    EXPECT_TRUE(CurrentLevel()->LevelStarted());
+    EXPECT_TRUE(game->IsShown());
+}
+
+TEST_F(MainControllerTest, TapBeforeTheFadeEndsIsNotTaken)
+{
+    Build(LevelManagerBaseType::Templates);
+    RunFrames(1);
+    TapOn(*tapToPlay);
+    EXPECT_TRUE(tapToPlay->Object().ActiveSelf());
+    EXPECT_FALSE(CurrentLevel()->LevelStarted());
+}
+
+TEST_F(MainControllerTest, SceneLevelFlowShowsTheGameWindowWhenTheSceneHasLoaded)
+{
+    RegisterLevelScene(5, true);
+    scenes.levels = {{"levels/One", "One", 5}};
+    Build(LevelManagerBaseType::Scenes);
+    RunFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"game hidden", "victory hidden"}));
+    RunFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"game hidden", "victory hidden", "victory hidden", "game shown",
+                                               "analytics 0 default easy (tap to play up)"}));
+    ASSERT_NE(CurrentLevel(), nullptr);
+    EXPECT_EQ(&CurrentLevel()->Object().OwnerScene(), engine.Scenes().SceneByBuildIndex(5));
+}
+
+TEST_F(MainControllerTest, LevelSceneWithoutLevelNeverShowsTheGameWindow)
+{
+    RegisterLevelScene(5, false);
+    scenes.levels = {{"levels/Bare", "Bare", 5}};
+    Build(LevelManagerBaseType::Scenes);
+    RunFrames(5);
+    EXPECT_FALSE(game->IsShown());
+    EXPECT_EQ(trace, (std::vector<std::string>{"game hidden", "victory hidden"}));
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back().level, Kiln::LogLevel::Error);
+    EXPECT_TRUE(log.Contains("no Level component on the loaded scene"));
+}
+
+TEST_F(MainControllerTest, NextLevelWithNoAdvertisementSavesMoneyAndLoadsWithinTheCall)
+{
+    Build(LevelManagerBaseType::Templates);
+    RunFrames(1);
+    Level* first = CurrentLevel();
+    Orv::Wardhopper::MoneyHandler::MoneyData().SetValue(250);
+    ASSERT_FALSE(settings.HasKey("DataValue MoneyDataKey"));
+
+    main->NextLevel();
+    EXPECT_EQ(settings.GetInt("DataValue MoneyDataKey", -1), 250);
+    ASSERT_NE(CurrentLevel(), first);
+    EXPECT_EQ(CurrentLevel()->Object().Parent(), &holder->Object());
+
+    // The level-loaded steps follow on the new level's first frame.
+    trace.clear();
+    fireworks->Object().SetActive(true);
+    fireworks->Play();
+    RunFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"victory hidden", "game shown", "analytics 0 default easy (tap to play up)"}));
+    EXPECT_FALSE(fireworks->Object().ActiveSelf());
+}
+
+// Holds the advertisement on screen until the test closes it, and notes the stored balance
+// at the moment it was asked to show.
+class HeldAdvertisement final : public IInterstitialProvider {
+public:
+    explicit HeldAdvertisement(Kiln::ISettingsStore& store) : _store(&store) {}
+    bool IsInterstitialReady() const override { return true; }
+    void ShowInterstitial(std::string_view placeName, std::function<void()> closed) override
+    {
+        place = std::string(placeName);
+        balanceAtShow = _store->GetInt("DataValue MoneyDataKey", -1);
+        close = std::move(closed);
+    }
+    std::string place;
+    int balanceAtShow = -2;
+    std::function<void()> close;
+
+private:
+    Kiln::ISettingsStore* _store;
+};
+
+TEST_F(MainControllerTest, NextLevelWaitsForTheShownAdvertisementToClose)
+{
+    HeldAdvertisement advertisement(settings);
+    MyAdsManager::SetProvider(&advertisement);
+    Build(LevelManagerBaseType::Templates);
+    RunFrames(1);
+    Level* first = CurrentLevel();
+    Orv::Wardhopper::MoneyHandler::MoneyData().SetValue(40);
+
+    main->NextLevel();
+    EXPECT_EQ(advertisement.place, "Next Level");
+    EXPECT_EQ(advertisement.balanceAtShow, 40);
+    EXPECT_EQ(CurrentLevel(), first);
+    RunFrames(3);
+    EXPECT_EQ(CurrentLevel(), first);
+
+    advertisement.close();
+    EXPECT_NE(CurrentLevel(), first);
+    MyAdsManager::SetProvider(nullptr);
+}
+
+} // namespace
+} // namespace Harrowmint
