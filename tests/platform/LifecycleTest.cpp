@@ -40,6 +40,9 @@ public:
 
 class LifecycleTest : public EngineFixture {
 protected:
+    // The journal goes before the engine does: unload first so the last OnDisable has somewhere to write.
+    void TearDown() override { engine.Scenes().UnloadAll(); }
+
     Journal journal;
     Recorder& Rec(GameObject& o, const std::string& tag) { return o.AddComponent<Recorder>(journal, tag); }
     Journal Take()
