@@ -27,8 +27,8 @@ struct UiWorld {
     Kiln::MemorySettingsStore settings;
     Kiln::NullHaptics haptics;
     Kiln::RecordingLogSink log;
-    Kiln::Context context{settings, haptics, log};
-    Kiln::ScopedContext installed{context};
+    Kiln::Context context { settings, haptics, log };
+    Kiln::ScopedContext installed { context };
     Kiln::Engine engine;
     Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
     Kiln::DrawList list;
@@ -44,13 +44,13 @@ struct UiWorld {
         for (int p = 0; p < panels; ++p) {
             Kiln::GameObject& panel = scene.CreateObject("Panel", &root);
             panel.AddComponent<Kiln::CanvasGroup>().SetAlpha(0.9f);
-            panel.AddComponent<Kiln::UiRect>().SetSize({1000.0f, 200.0f});
+            panel.AddComponent<Kiln::UiRect>().SetSize({ 1000.0f, 200.0f });
             panel.AddComponent<Kiln::Image>().SetShape(Kiln::UiShape::RoundedRect);
             for (int b = 0; b < 4; ++b) {
                 Kiln::GameObject& button = scene.CreateObject("Button", &panel);
                 Kiln::UiRect& rect = button.AddComponent<Kiln::UiRect>();
-                rect.SetSize({200.0f, 150.0f});
-                rect.SetAnchoredPosition({-375.0f + 250.0f * static_cast<float>(b), 0.0f});
+                rect.SetSize({ 200.0f, 150.0f });
+                rect.SetAnchoredPosition({ -375.0f + 250.0f * static_cast<float>(b), 0.0f });
                 button.AddComponent<Kiln::Image>();
                 button.AddComponent<Kiln::Button>().OnClick.Subscribe([this] { ++clicks; });
                 Kiln::GameObject& label = scene.CreateObject("Label", &button);
@@ -59,7 +59,7 @@ struct UiWorld {
             }
         }
         Kiln::GameObject& money = scene.CreateObject("Money", &root);
-        money.AddComponent<Kiln::UiRect>().SetSize({400.0f, 100.0f});
+        money.AddComponent<Kiln::UiRect>().SetSize({ 400.0f, 100.0f });
         counter = &money.AddComponent<Kiln::TextLabel>();
         counter->SetText("0");
         list.ui.reserve(4096);
@@ -77,7 +77,7 @@ void SteadyUiFrame(benchmark::State& state)
 {
     UiWorld world(static_cast<int>(state.range(0)));
     // The finger rests on the middle of the screen, on a button, so every frame hit-tests it.
-    world.engine.Input().InjectBegin(0, {665.0f, 960.0f});
+    world.engine.Input().InjectBegin(0, { 665.0f, 960.0f });
     for (int i = 0; i < 3; ++i)
         world.Frame();
 
@@ -99,9 +99,9 @@ void TapFrames(benchmark::State& state)
         world.Frame();
     Bench::AllocationScope allocations;
     for (auto _ : state) {
-        world.engine.Input().InjectBegin(0, {665.0f, 960.0f});
+        world.engine.Input().InjectBegin(0, { 665.0f, 960.0f });
         world.Frame();
-        world.engine.Input().InjectEnd(0, {665.0f, 960.0f});
+        world.engine.Input().InjectEnd(0, { 665.0f, 960.0f });
         world.Frame();
     }
     state.counters["allocs/op"] = benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
@@ -113,7 +113,7 @@ BENCHMARK(TapFrames);
 void CounterTextChangeFrame(benchmark::State& state)
 {
     UiWorld world(4);
-    const std::string digits[] = {"1234", "5678", "9012", "3456"};
+    const std::string digits[] = { "1234", "5678", "9012", "3456" };
     for (const std::string& d : digits) {
         world.counter->SetText(d);
         world.Frame();

@@ -8,7 +8,7 @@
 namespace Kiln {
 namespace {
 
-constexpr HapticPreset Presets[] = {HapticPreset::LightImpact, HapticPreset::Selection, HapticPreset::Failure};
+constexpr HapticPreset Presets[] = { HapticPreset::LightImpact, HapticPreset::Selection, HapticPreset::Failure };
 
 TEST(SdlHaptics, WithoutSdlPlayingDoesNothingAndNeverFails)
 {
@@ -45,7 +45,7 @@ TEST(SdlHaptics, PresetsAreShortPulsesOfDifferentStrengthAndLength)
     const SdlHaptics::Pulse light = SdlHaptics::PulseFor(HapticPreset::LightImpact);
     const SdlHaptics::Pulse selection = SdlHaptics::PulseFor(HapticPreset::Selection);
     const SdlHaptics::Pulse failure = SdlHaptics::PulseFor(HapticPreset::Failure);
-    for (const SdlHaptics::Pulse& p : {light, selection, failure}) {
+    for (const SdlHaptics::Pulse& p : { light, selection, failure }) {
         EXPECT_GT(p.milliseconds, 0u);
         EXPECT_LE(p.milliseconds, 250u);
         EXPECT_GT(p.lowFrequency + p.highFrequency, 0);

@@ -17,7 +17,7 @@ constexpr int H = 2000;
 
 SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 7)
 {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = type;
     e.tfinger.touchId = device;
     e.tfinger.fingerId = finger;
@@ -28,7 +28,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT)
 {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = type;
     e.button.which = which;
     e.button.button = button;
@@ -39,7 +39,7 @@ SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button 
 
 SDL_Event MouseMotion(int x, int y, Uint32 which = 0)
 {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = SDL_MOUSEMOTION;
     e.motion.which = which;
     e.motion.x = x;
@@ -190,9 +190,9 @@ TEST_F(InputTest, PositionsOutsideTheWindowAreClamped)
         Vector2 expected;
     };
     const Case cases[] = {
-        {-0.5f, 1.7f, {0.0f, 0.0f}},
-        {2.0f, -1.0f, {W, H}},
-        {0.5f, -0.01f, {500.0f, H}},
+        { -0.5f, 1.7f, { 0.0f, 0.0f } },
+        { 2.0f, -1.0f, { W, H } },
+        { 0.5f, -0.01f, { 500.0f, H } },
     };
     SDL_FingerID id = 1;
     for (const Case& c : cases) {
@@ -211,7 +211,7 @@ TEST_F(InputTest, NanAndHugeCoordinatesAreIgnoredWithoutLeavingTouchesStuck)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (float bad : {nan, inf, 1.0e9f, -1.0e9f}) {
+    for (float bad : { nan, inf, 1.0e9f, -1.0e9f }) {
         SCOPED_TRACE(bad);
         // A begin with a bad point begins nothing, and what follows for that finger is ignored.
         Down(1, bad, 0.5f);
@@ -319,12 +319,12 @@ TEST_F(InputTest, CancelAllEndsEveryTouchAsCancelledOnce)
 
 TEST_F(InputTest, GoingToTheBackgroundOrLosingFocusCancels)
 {
-    SDL_Event background{};
+    SDL_Event background {};
     background.type = SDL_APP_WILLENTERBACKGROUND;
-    SDL_Event focus{};
+    SDL_Event focus {};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    for (const SDL_Event& e : {background, focus}) {
+    for (const SDL_Event& e : { background, focus }) {
         Down(1, 0.5f, 0.5f);
         input.Poll();
         Send(e);
@@ -351,12 +351,12 @@ TEST_F(InputTest, AFloodOfMovesInOneFrameKeepsTheLastPositionAndTheEnd)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
-class InputFrameTest : public EngineFixture {};
+class InputFrameTest : public EngineFixture { };
 
 TEST_F(InputFrameTest, InjectedTouchesArePolledByTheFrameAndClampedToTheScreen)
 {
     engine.Render().SetScreenSize(540, 960);
-    engine.Input().InjectBegin(3, {-5.0f, 2000.0f});
+    engine.Input().InjectBegin(3, { -5.0f, 2000.0f });
     EXPECT_EQ(engine.Input().TouchCount(), 0); // nothing until the frame polls
     RunFrames(1);
     ASSERT_EQ(engine.Input().TouchCount(), 1);
@@ -365,12 +365,12 @@ TEST_F(InputFrameTest, InjectedTouchesArePolledByTheFrameAndClampedToTheScreen)
     EXPECT_EQ(t.phase, TouchPhase::Began);
     EXPECT_EQ(t.position, Vector2(0.0f, 960.0f));
 
-    engine.Input().InjectMove(3, {100.0f, 900.0f});
+    engine.Input().InjectMove(3, { 100.0f, 900.0f });
     RunFrames(1);
     EXPECT_EQ(engine.Input().GetTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(engine.Input().GetTouch(0).deltaPosition, Vector2(100.0f, -60.0f));
 
-    engine.Input().InjectCancel(3, {100.0f, 900.0f});
+    engine.Input().InjectCancel(3, { 100.0f, 900.0f });
     RunFrames(1);
     EXPECT_EQ(engine.Input().GetTouch(0).phase, TouchPhase::Cancelled);
     RunFrames(1);

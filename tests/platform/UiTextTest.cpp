@@ -32,7 +32,8 @@ long Coverage(const GlyphAtlas& atlas, const UiQuad& quad)
     long sum = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            sum += atlas.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.width) + static_cast<std::size_t>(x)];
+            sum += atlas.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.width)
+                + static_cast<std::size_t>(x)];
     return sum;
 }
 
@@ -40,7 +41,7 @@ class TextLabelTest : public EngineFixture {
 protected:
     TextLabelTest() { engine.Render().SetScreenSize(540, 960); }
 
-    TextLabel& MakeLabel(std::string_view text, Vector2 size = {600.0f, 120.0f})
+    TextLabel& MakeLabel(std::string_view text, Vector2 size = { 600.0f, 120.0f })
     {
         Canvas& canvas = Make("Canvas").AddComponent<Canvas>();
         GameObject& o = Make("Label", &canvas.Object());
@@ -68,10 +69,10 @@ TEST_F(TextLabelTest, CjkTextProducesGlyphQuadsWithCoverage)
 {
     if (!engine.Ui().Fonts().EnsureLoaded() || !engine.Ui().Fonts().HasCjkFont())
         GTEST_SKIP() << "no CJK font on this machine (fonts-wqy-microhei or fonts-noto-cjk)";
-    for (const char* text : {"速度 - Lvl 3", "容量 - Lvl 12"}) {
+    for (const char* text : { "速度 - Lvl 3", "容量 - Lvl 12" }) {
         SCOPED_TRACE(text);
         TextLabel& label = MakeLabel(text);
-        label.SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+        label.SetColor({ 1.0f, 0.5f, 0.0f, 1.0f });
         const std::vector<UiQuad> quads = Draw();
         // Every visible character: two ideographs, '-', 'L', 'v', 'l' and the digits.
         const std::size_t visible = std::string(text).find("12") != std::string::npos ? 8u : 7u;
@@ -105,7 +106,7 @@ TEST_F(TextLabelTest, RasterisesWhenTheTextChangesNotEveryFrame)
 
     // A scale pop draws bigger quads from the same glyphs.
     const UiQuad before = Draw().front();
-    label.Transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    label.Transform().SetLocalScale({ 2.0f, 2.0f, 1.0f });
     const UiQuad after = Draw().front();
     EXPECT_NEAR(after.max.x - after.min.x, 2.0f * (before.max.x - before.min.x), 1e-3f);
     EXPECT_EQ(Atlas().version, version);
@@ -117,7 +118,7 @@ TEST_F(TextLabelTest, RasterisesWhenTheTextChangesNotEveryFrame)
 
 TEST_F(TextLabelTest, AlignsLinesInsideItsRectangle)
 {
-    TextLabel& label = MakeLabel("MMMM\nMM", {800.0f, 400.0f});
+    TextLabel& label = MakeLabel("MMMM\nMM", { 800.0f, 400.0f });
     const ScreenRect box = rect->ScreenRectangle();
     const auto extent = [&](const std::vector<UiQuad>& quads, std::size_t from, std::size_t to) {
         float lo = 1e9f, hi = -1e9f;
@@ -125,7 +126,7 @@ TEST_F(TextLabelTest, AlignsLinesInsideItsRectangle)
             lo = std::min(lo, quads[i].min.x);
             hi = std::max(hi, quads[i].max.x);
         }
-        return std::pair{lo, hi};
+        return std::pair { lo, hi };
     };
 
     label.SetAlignment(TextAlignment::Left);
@@ -153,7 +154,10 @@ TEST_F(TextLabelTest, AlignsLinesInsideItsRectangle)
 
 TEST_F(TextLabelTest, MalformedUtf8StillLaysOut)
 {
-    MakeLabel("\xff" "A\xe9\x80" "B\xed\xa0\x80" "C");
+    MakeLabel("\xff"
+              "A\xe9\x80"
+              "B\xed\xa0\x80"
+              "C");
     EXPECT_GE(Draw().size(), 3u);
 }
 
@@ -168,7 +172,7 @@ TEST_F(TextLabelTest, LaysOutAgainAfterTheAtlasIsCleared)
         fonts.Glyph(cp, 250);
     ASSERT_NE(fonts.Generation(), generation);
 
-    label.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    label.SetColor({ 1.0f, 1.0f, 1.0f, 1.0f });
     const std::vector<UiQuad> quads = Draw();
     ASSERT_EQ(quads.size(), 5u);
     for (const UiQuad& quad : quads)
@@ -180,10 +184,10 @@ TEST(FontAtlas, MissingCjkFontIsReportedAndLatinStillDraws)
     MemorySettingsStore settings;
     RecordingHaptics haptics;
     RecordingLogSink log;
-    Context context{settings, haptics, log};
-    ScopedContext installed{context};
+    Context context { settings, haptics, log };
+    ScopedContext installed { context };
 
-    FontAtlas fonts(FontSources{{}, {"/nonexistent/cjk.ttc"}, {DejaVu}});
+    FontAtlas fonts(FontSources { {}, { "/nonexistent/cjk.ttc" }, { DejaVu } });
     ASSERT_TRUE(fonts.EnsureLoaded());
     EXPECT_FALSE(fonts.HasCjkFont());
     EXPECT_TRUE(log.Contains("fonts-wqy-microhei"));
@@ -204,10 +208,10 @@ TEST(FontAtlas, NoFontAtAllIsAnErrorButNoFailure)
     MemorySettingsStore settings;
     RecordingHaptics haptics;
     RecordingLogSink log;
-    Context context{settings, haptics, log};
-    ScopedContext installed{context};
+    Context context { settings, haptics, log };
+    ScopedContext installed { context };
 
-    FontAtlas fonts(FontSources{{"/nonexistent/dir"}, {"/nonexistent/cjk.ttc"}, {"/nonexistent/plain.ttf"}});
+    FontAtlas fonts(FontSources { { "/nonexistent/dir" }, { "/nonexistent/cjk.ttc" }, { "/nonexistent/plain.ttf" } });
     EXPECT_FALSE(fonts.EnsureLoaded());
     EXPECT_EQ(fonts.Glyph(U'A', 32), nullptr);
     ASSERT_FALSE(log.Lines().empty());
@@ -219,8 +223,8 @@ TEST(FontAtlas, GameFontsComeFirstAndSystemFontsFillTheirGaps)
     MemorySettingsStore settings;
     RecordingHaptics haptics;
     RecordingLogSink log;
-    Context context{settings, haptics, log};
-    ScopedContext installed{context};
+    Context context { settings, haptics, log };
+    ScopedContext installed { context };
 
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wh-ui-fonts-test";
     std::filesystem::remove_all(dir);
@@ -229,7 +233,7 @@ TEST(FontAtlas, GameFontsComeFirstAndSystemFontsFillTheirGaps)
     std::filesystem::copy_file(DejaVu, dir / "notes.txt");
 
     FontSources sources = FontSources::Default();
-    sources.assetDirectories = {dir.string()};
+    sources.assetDirectories = { dir.string() };
     FontAtlas fonts(sources);
     ASSERT_TRUE(fonts.EnsureLoaded());
     const std::vector<std::string> paths = fonts.FontPaths();

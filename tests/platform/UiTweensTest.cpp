@@ -15,7 +15,7 @@
 namespace Kiln::Testing {
 namespace {
 
-class UiTweensTest : public EngineFixture {};
+class UiTweensTest : public EngineFixture { };
 
 TEST_F(UiTweensTest, EachMakerReachesItsTargetOverTheDuration)
 {
@@ -34,16 +34,36 @@ TEST_F(UiTweensTest, EachMakerReachesItsTargetOverTheDuration)
         float from, to;
     };
     const Case cases[] = {
-        {"image alpha", [&] { image.SetColor({0.2f, 0.4f, 0.6f, 1.0f}); Tweens::Fade(image, 0.0f, 0.5f); },
-         [&] { return image.Color().a; }, 1.0f, 0.0f},
-        {"image colour", [&] { image.SetColor({0.0f, 0.0f, 0.0f, 1.0f}); Tweens::ColorTo(image, {1.0f, 0.5f, 0.0f, 1.0f}, 0.5f); },
-         [&] { return image.Color().r; }, 0.0f, 1.0f},
-        {"image fill", [&] { image.SetFillAmount(0.0f); Tweens::Fill(image, 1.0f, 0.5f); },
-         [&] { return image.FillAmount(); }, 0.0f, 1.0f},
-        {"label colour", [&] { label.SetColor({1.0f, 1.0f, 1.0f, 1.0f}); Tweens::ColorTo(label, {0.5f, 0.5f, 0.5f, 1.0f}, 0.5f); },
-         [&] { return label.Color().g; }, 1.0f, 0.5f},
-        {"group alpha", [&] { group.SetAlpha(0.0f); Tweens::Fade(group, 1.0f, 0.5f); },
-         [&] { return group.Alpha(); }, 0.0f, 1.0f},
+        { "image alpha",
+            [&] {
+                image.SetColor({ 0.2f, 0.4f, 0.6f, 1.0f });
+                Tweens::Fade(image, 0.0f, 0.5f);
+            },
+            [&] { return image.Color().a; }, 1.0f, 0.0f },
+        { "image colour",
+            [&] {
+                image.SetColor({ 0.0f, 0.0f, 0.0f, 1.0f });
+                Tweens::ColorTo(image, { 1.0f, 0.5f, 0.0f, 1.0f }, 0.5f);
+            },
+            [&] { return image.Color().r; }, 0.0f, 1.0f },
+        { "image fill",
+            [&] {
+                image.SetFillAmount(0.0f);
+                Tweens::Fill(image, 1.0f, 0.5f);
+            },
+            [&] { return image.FillAmount(); }, 0.0f, 1.0f },
+        { "label colour",
+            [&] {
+                label.SetColor({ 1.0f, 1.0f, 1.0f, 1.0f });
+                Tweens::ColorTo(label, { 0.5f, 0.5f, 0.5f, 1.0f }, 0.5f);
+            },
+            [&] { return label.Color().g; }, 1.0f, 0.5f },
+        { "group alpha",
+            [&] {
+                group.SetAlpha(0.0f);
+                Tweens::Fade(group, 1.0f, 0.5f);
+            },
+            [&] { return group.Alpha(); }, 0.0f, 1.0f },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,10 +76,10 @@ TEST_F(UiTweensTest, EachMakerReachesItsTargetOverTheDuration)
         EXPECT_FLOAT_EQ(c.read(), c.to);
     }
     // Fading the image left its colour channels alone.
-    image.SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+    image.SetColor({ 0.2f, 0.4f, 0.6f, 1.0f });
     Tweens::Fade(image, 0.5f, 0.1f);
     RunSeconds(0.2f);
-    EXPECT_EQ(image.Color(), (Color{0.2f, 0.4f, 0.6f, 0.5f}));
+    EXPECT_EQ(image.Color(), (Color { 0.2f, 0.4f, 0.6f, 0.5f }));
 }
 
 } // namespace

@@ -7,10 +7,22 @@
 
 namespace Kiln::Testing {
 
-void TouchScript::Begin(Vector2 at, int finger) { _engine->Input().InjectBegin(finger, at); }
-void TouchScript::Move(Vector2 to, int finger) { _engine->Input().InjectMove(finger, to); }
-void TouchScript::End(Vector2 at, int finger) { _engine->Input().InjectEnd(finger, at); }
-void TouchScript::Cancel(Vector2 at, int finger) { _engine->Input().InjectCancel(finger, at); }
+void TouchScript::Begin(Vector2 at, int finger)
+{
+    _engine->Input().InjectBegin(finger, at);
+}
+void TouchScript::Move(Vector2 to, int finger)
+{
+    _engine->Input().InjectMove(finger, to);
+}
+void TouchScript::End(Vector2 at, int finger)
+{
+    _engine->Input().InjectEnd(finger, at);
+}
+void TouchScript::Cancel(Vector2 at, int finger)
+{
+    _engine->Input().InjectCancel(finger, at);
+}
 
 void TouchScript::Frames(int n)
 {

@@ -15,7 +15,11 @@ namespace Kiln::Testing {
 
 class TouchScript {
 public:
-    explicit TouchScript(Engine& engine, float frameTime = 1.0f / 60.0f) : _engine(&engine), _frameTime(frameTime) {}
+    explicit TouchScript(Engine& engine, float frameTime = 1.0f / 60.0f)
+        : _engine(&engine)
+        , _frameTime(frameTime)
+    {
+    }
 
     // Raw steps: queue one event; it takes effect in the next frame's poll.
     void Begin(Vector2 at, int finger = 0);

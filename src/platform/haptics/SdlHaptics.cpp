@@ -7,9 +7,12 @@ namespace Kiln {
 SdlHaptics::Pulse SdlHaptics::PulseFor(HapticPreset preset)
 {
     switch (preset) {
-    case HapticPreset::LightImpact: return {0x3000, 0x6000, 40};
-    case HapticPreset::Selection: return {0x0000, 0x4000, 20};
-    case HapticPreset::Failure: return {0xA000, 0xE000, 160};
+    case HapticPreset::LightImpact:
+        return { 0x3000, 0x6000, 40 };
+    case HapticPreset::Selection:
+        return { 0x0000, 0x4000, 20 };
+    case HapticPreset::Failure:
+        return { 0xA000, 0xE000, 160 };
     }
     return {};
 }

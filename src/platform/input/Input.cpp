@@ -17,13 +17,19 @@ constexpr float AbsurdPixels = 1.0e6f;
 // Events queued between two polls before moves start to be merged; a frame never comes close.
 constexpr std::size_t QueueCapacity = 512;
 
-const Touch NoTouch{};
+const Touch NoTouch {};
 
-bool Usable(float v) { return std::isfinite(v) && std::fabs(v) <= AbsurdPixels; }
+bool Usable(float v)
+{
+    return std::isfinite(v) && std::fabs(v) <= AbsurdPixels;
+}
 
 } // namespace
 
-Input::Input() { _queue.reserve(QueueCapacity); }
+Input::Input()
+{
+    _queue.reserve(QueueCapacity);
+}
 
 const Touch& Input::GetTouch(int index) const
 {
@@ -53,14 +59,14 @@ void Input::Screen(int& width, int& height) const
 
 void Input::Enqueue(Kind kind, Key key, float x, float y, int width, int height)
 {
-    RawEvent event{kind, key, {0.0f, 0.0f}, Usable(x) && Usable(y)};
+    RawEvent event { kind, key, { 0.0f, 0.0f }, Usable(x) && Usable(y) };
     if (event.valid) {
         // A finger resting on the bezel can report a little outside; keep it on the screen.
         if (width > 0)
             x = std::clamp(x, 0.0f, static_cast<float>(width));
         if (height > 0)
             y = std::clamp(y, 0.0f, static_cast<float>(height));
-        event.position = {x, y};
+        event.position = { x, y };
     }
 
     if (_queue.size() >= QueueCapacity) {
@@ -88,13 +94,25 @@ void Input::Inject(Kind kind, int fingerId, Vector2 pixels)
 {
     int width = 0, height = 0;
     Screen(width, height);
-    Enqueue(kind, Key{Source::Injected, 0, fingerId}, pixels.x, pixels.y, width, height);
+    Enqueue(kind, Key { Source::Injected, 0, fingerId }, pixels.x, pixels.y, width, height);
 }
 
-void Input::InjectBegin(int fingerId, Vector2 pixels) { Inject(Kind::Begin, fingerId, pixels); }
-void Input::InjectMove(int fingerId, Vector2 pixels) { Inject(Kind::Move, fingerId, pixels); }
-void Input::InjectEnd(int fingerId, Vector2 pixels) { Inject(Kind::End, fingerId, pixels); }
-void Input::InjectCancel(int fingerId, Vector2 pixels) { Inject(Kind::Cancel, fingerId, pixels); }
+void Input::InjectBegin(int fingerId, Vector2 pixels)
+{
+    Inject(Kind::Begin, fingerId, pixels);
+}
+void Input::InjectMove(int fingerId, Vector2 pixels)
+{
+    Inject(Kind::Move, fingerId, pixels);
+}
+void Input::InjectEnd(int fingerId, Vector2 pixels)
+{
+    Inject(Kind::End, fingerId, pixels);
+}
+void Input::InjectCancel(int fingerId, Vector2 pixels)
+{
+    Inject(Kind::Cancel, fingerId, pixels);
+}
 
 void Input::CancelAll()
 {
@@ -122,7 +140,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
             }
         }
         // The centre of the pixel under the cursor, with y turned to count from the bottom.
-        return Vector2{(static_cast<float>(x) + 0.5f) * sx, h - (static_cast<float>(y) + 0.5f) * sy};
+        return Vector2 { (static_cast<float>(x) + 0.5f) * sx, h - (static_cast<float>(y) + 0.5f) * sy };
     };
 
     switch (event.type) {
@@ -137,8 +155,8 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
             : event.type == SDL_FINGERUP               ? Kind::End
                                                        : Kind::Move;
         // SDL's finger coordinates are 0..1 from the top-left.
-        Enqueue(kind, Key{Source::Finger, f.touchId, f.fingerId}, f.x * w, (1.0f - f.y) * h, screenWidth,
-                screenHeight);
+        Enqueue(
+            kind, Key { Source::Finger, f.touchId, f.fingerId }, f.x * w, (1.0f - f.y) * h, screenWidth, screenHeight);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -147,8 +165,8 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
         if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT)
             return;
         const Vector2 p = mousePixels(b.windowID, b.x, b.y);
-        Enqueue(event.type == SDL_MOUSEBUTTONDOWN ? Kind::Begin : Kind::End, Key{Source::Mouse, 0, 0}, p.x, p.y,
-                screenWidth, screenHeight);
+        Enqueue(event.type == SDL_MOUSEBUTTONDOWN ? Kind::Begin : Kind::End, Key { Source::Mouse, 0, 0 }, p.x, p.y,
+            screenWidth, screenHeight);
         break;
     }
     case SDL_MOUSEMOTION: {
@@ -158,7 +176,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
         const Vector2 p = mousePixels(m.windowID, m.x, m.y);
         // Hovering moves the pointer but is no touch; a move for a mouse that is not down is
         // dropped in Poll like any other move without a begin.
-        Enqueue(Kind::Move, Key{Source::Mouse, 0, 0}, p.x, p.y, screenWidth, screenHeight);
+        Enqueue(Kind::Move, Key { Source::Mouse, 0, 0 }, p.x, p.y, screenWidth, screenHeight);
         break;
     }
     case SDL_APP_WILLENTERBACKGROUND:
@@ -215,7 +233,7 @@ bool Input::Apply(const RawEvent& event)
         for (Slot& free : _slots) {
             if (free.live)
                 continue;
-            free = Slot{};
+            free = Slot {};
             free.live = true;
             free.key = event.key;
             free.order = _nextOrder++;
@@ -281,7 +299,7 @@ void Input::Poll()
 
     // Events apply in arrival order. Once one event of a finger has to wait, every later event
     // of that finger waits too, so a finger's events never overtake each other.
-    std::array<Key, 2 * MaxTouches> waiting{};
+    std::array<Key, 2 * MaxTouches> waiting {};
     std::size_t waitingCount = 0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _queue.size(); ++i) {
@@ -301,13 +319,13 @@ void Input::Poll()
 
     // Phases and deltas, then the touches in the order they began (insertion sort of at most
     // ten: no allocation).
-    std::array<Slot*, MaxTouches> order{};
+    std::array<Slot*, MaxTouches> order {};
     int count = 0;
     for (Slot& slot : _slots) {
         if (!slot.live)
             continue;
         Touch& t = slot.touch;
-        t.deltaPosition = slot.beganNow ? Vector2{0.0f} : t.position - slot.previous;
+        t.deltaPosition = slot.beganNow ? Vector2 { 0.0f } : t.position - slot.previous;
         if (t.phase == TouchPhase::Stationary && t.position != slot.previous)
             t.phase = TouchPhase::Moved;
         int j = count++;

@@ -41,7 +41,7 @@ public:
     // Touches in the order they began, oldest (index 0) first. An index out of range gives a
     // default touch with fingerId -1 and phase Cancelled.
     const Touch& GetTouch(int index) const;
-    std::span<const Touch> Touches() const { return {_touches.data(), static_cast<std::size_t>(_touchCount)}; }
+    std::span<const Touch> Touches() const { return { _touches.data(), static_cast<std::size_t>(_touchCount) }; }
     // The touch with this finger id this frame, or null.
     const Touch* FindTouch(int fingerId) const;
 
@@ -85,17 +85,17 @@ private:
         Kind kind;
         Key key;
         Vector2 position; // pixels, already clamped
-        bool valid;       // false: NaN or absurd coordinates
+        bool valid; // false: NaN or absurd coordinates
     };
 
     struct Slot {
         bool live = false;
         Key key;
         Touch touch;
-        Vector2 previous{0.0f};
-        std::uint64_t order = 0;  // begin sequence, oldest first
-        bool beganNow = false;    // began in this poll
-        bool finalNow = false;    // ended or cancelled in this poll
+        Vector2 previous { 0.0f };
+        std::uint64_t order = 0; // begin sequence, oldest first
+        bool beganNow = false; // began in this poll
+        bool finalNow = false; // ended or cancelled in this poll
     };
 
     void Enqueue(Kind kind, Key key, float x, float y, int width, int height);
@@ -107,12 +107,12 @@ private:
     void Screen(int& width, int& height) const;
 
     std::vector<RawEvent> _queue;
-    std::array<Slot, MaxTouches> _slots{};
-    std::array<Touch, MaxTouches> _touches{};
+    std::array<Slot, MaxTouches> _slots {};
+    std::array<Touch, MaxTouches> _touches {};
     int _touchCount = 0;
     std::uint64_t _nextOrder = 1;
     bool _cancelPending = false;
-    Vector2 _pointerPosition{0.0f};
+    Vector2 _pointerPosition { 0.0f };
     const RenderWorld* _screen = nullptr;
     int _lastWidth = 0;
     int _lastHeight = 0;

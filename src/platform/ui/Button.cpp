@@ -11,8 +11,14 @@ bool Button::IsInteractable() const
     return _interactable && IsRunning() && CanvasGroup::Combined(Object()).interactable;
 }
 
-bool Button::IsPressed() const { return IsRunning() && Engine().Ui().IsPressed(*this); }
+bool Button::IsPressed() const
+{
+    return IsRunning() && Engine().Ui().IsPressed(*this);
+}
 
-void Button::OnDisable() { Engine().Ui().Forget(*this); }
+void Button::OnDisable()
+{
+    Engine().Ui().Forget(*this);
+}
 
 } // namespace Kiln

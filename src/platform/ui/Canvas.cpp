@@ -11,7 +11,7 @@ namespace Kiln {
 Vector2 Canvas::ScreenSize() const
 {
     const RenderWorld& render = Engine().Render();
-    return {static_cast<float>(render.ScreenWidth()), static_cast<float>(render.ScreenHeight())};
+    return { static_cast<float>(render.ScreenWidth()), static_cast<float>(render.ScreenHeight()) };
 }
 
 float Canvas::ScaleFactor() const
@@ -25,9 +25,18 @@ float Canvas::ScaleFactor() const
     return std::exp2(Math::Lerp(logWidth, logHeight, _match));
 }
 
-Vector2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
+Vector2 Canvas::Size() const
+{
+    return ScreenSize() / ScaleFactor();
+}
 
-void Canvas::OnEnable() { Engine().Ui().Register(*this); }
-void Canvas::OnDisable() { Engine().Ui().Unregister(*this); }
+void Canvas::OnEnable()
+{
+    Engine().Ui().Register(*this);
+}
+void Canvas::OnDisable()
+{
+    Engine().Ui().Unregister(*this);
+}
 
 } // namespace Kiln

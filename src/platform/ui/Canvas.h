@@ -13,7 +13,7 @@ namespace Kiln {
 
 class Canvas : public Component {
 public:
-    static constexpr Vector2 DefaultReferenceResolution{1080.0f, 1920.0f};
+    static constexpr Vector2 DefaultReferenceResolution { 1080.0f, 1920.0f };
 
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }

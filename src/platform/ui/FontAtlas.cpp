@@ -22,16 +22,20 @@ constexpr int AtlasMaxHeight = 4096;
 constexpr int Padding = 1; // texels between glyphs, so filtering never bleeds a neighbour in
 
 // Two everyday CJK characters; a font with both is taken to cover the script.
-constexpr char32_t CjkProbe[] = {0x901F /* speed */, 0x5BB9 /* capacity */};
+constexpr char32_t CjkProbe[] = { 0x901F /* speed */, 0x5BB9 /* capacity */ };
 
 const char* const MissingCjkAdvice = "install fonts-wqy-microhei or fonts-noto-cjk";
 
-FT_Library Lib(void* library) { return static_cast<FT_Library>(library); }
+FT_Library Lib(void* library)
+{
+    return static_cast<FT_Library>(library);
+}
 
 bool IsFontFile(const std::filesystem::path& path)
 {
     std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".ttf" || ext == ".ttc" || ext == ".otf";
 }
 
@@ -60,19 +64,20 @@ FontSources FontSources::Default()
         sources.assetDirectories.push_back(dir + "../assets/fonts");
     }
     sources.cjkFiles = {
-        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",          // fonts-wqy-microhei
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",  // fonts-noto-cjk
-        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",            // fonts-wqy-zenhei
-        "/system/fonts/NotoSansCJK-Regular.ttc",                   // Android
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", // fonts-wqy-microhei
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", // fonts-noto-cjk
+        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", // fonts-wqy-zenhei
+        "/system/fonts/NotoSansCJK-Regular.ttc", // Android
     };
     sources.fallbackFiles = {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", // fonts-dejavu-core
-        "/system/fonts/Roboto-Regular.ttf",                // Android
+        "/system/fonts/Roboto-Regular.ttf", // Android
     };
     return sources;
 }
 
-FontAtlas::FontAtlas(FontSources sources) : _sources(std::move(sources))
+FontAtlas::FontAtlas(FontSources sources)
+    : _sources(std::move(sources))
 {
     _atlas.width = AtlasWidth;
     _atlas.height = AtlasStartHeight;
@@ -164,7 +169,7 @@ bool FontAtlas::EnsureLoaded()
 
     if (_faces.empty()) {
         Log::Error(std::string("UI text: no font found in assets/fonts or the system fonts; text will not be drawn (")
-                   + MissingCjkAdvice + ")");
+            + MissingCjkAdvice + ")");
         return false;
     }
     std::string list;
@@ -174,7 +179,7 @@ bool FontAtlas::EnsureLoaded()
     if (!_hasCjk)
         Log::Warning(std::string("UI text: no CJK font found, Chinese, Japanese and Korean characters will show as "
                                  "boxes; ")
-                     + MissingCjkAdvice);
+            + MissingCjkAdvice);
     return true;
 }
 
@@ -201,7 +206,7 @@ FontAtlas::Face* FontAtlas::FaceFor(char32_t codepoint, unsigned& glyphIndex)
 
 FontAtlas::LineMetrics FontAtlas::Metrics(int pixelSize)
 {
-    LineMetrics metrics{static_cast<float>(pixelSize) * 0.8f, static_cast<float>(pixelSize) * 1.2f};
+    LineMetrics metrics { static_cast<float>(pixelSize) * 0.8f, static_cast<float>(pixelSize) * 1.2f };
     if (!EnsureLoaded() || !SetSize(*_faces.front(), pixelSize))
         return metrics;
     const FT_Size_Metrics& m = _faces.front()->face->size->metrics;
@@ -221,7 +226,7 @@ float FontAtlas::Kerning(char32_t left, char32_t right, int pixelSize)
     Face* fb = FaceFor(right, b);
     if (!fa || fa != fb || !FT_HAS_KERNING(fa->face) || !SetSize(*fa, pixelSize))
         return 0.0f;
-    FT_Vector delta{};
+    FT_Vector delta {};
     if (FT_Get_Kerning(fa->face, a, b, FT_KERNING_DEFAULT, &delta) != 0)
         return 0.0f;
     return static_cast<float>(delta.x) / 64.0f;
@@ -252,7 +257,7 @@ bool FontAtlas::Place(int width, int height, int& x, int& y)
 
 void FontAtlas::Clear()
 {
-    std::fill(_atlas.pixels.begin(), _atlas.pixels.end(), std::uint8_t{0});
+    std::fill(_atlas.pixels.begin(), _atlas.pixels.end(), std::uint8_t { 0 });
     _glyphs.clear();
     _shelfX = _shelfY = _shelfHeight = 0;
     ++_generation;
@@ -297,11 +302,11 @@ const FontAtlas::GlyphInfo* FontAtlas::Glyph(char32_t codepoint, int pixelSize)
         }
         const int pitch = bitmap.pitch;
         for (int row = 0; row < height; ++row) {
-            const unsigned char* src = pitch >= 0 ? bitmap.buffer + row * pitch
-                                                  : bitmap.buffer + (height - 1 - row) * -pitch;
+            const unsigned char* src
+                = pitch >= 0 ? bitmap.buffer + row * pitch : bitmap.buffer + (height - 1 - row) * -pitch;
             std::memcpy(&_atlas.pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(_atlas.width)
-                                       + static_cast<std::size_t>(x)],
-                        src, static_cast<std::size_t>(width));
+                            + static_cast<std::size_t>(x)],
+                src, static_cast<std::size_t>(width));
         }
         info.x = x;
         info.y = y;

@@ -36,15 +36,15 @@ struct FontSources {
 class FontAtlas {
 public:
     struct GlyphInfo {
-        int x = 0, y = 0;          // texels of the atlas (top row first)
+        int x = 0, y = 0; // texels of the atlas (top row first)
         int width = 0, height = 0; // texels; 0 for blank glyphs like spaces
-        float bearingX = 0.0f;     // pixels from the pen to the bitmap's left edge
-        float bearingY = 0.0f;     // pixels from the baseline up to the bitmap's top edge
-        float advance = 0.0f;      // pixels the pen moves
-        bool found = false;        // false: no font has the character (a missing-glyph box)
+        float bearingX = 0.0f; // pixels from the pen to the bitmap's left edge
+        float bearingY = 0.0f; // pixels from the baseline up to the bitmap's top edge
+        float advance = 0.0f; // pixels the pen moves
+        bool found = false; // false: no font has the character (a missing-glyph box)
     };
     struct LineMetrics {
-        float ascender = 0.0f;   // pixels above the baseline
+        float ascender = 0.0f; // pixels above the baseline
         float lineHeight = 0.0f; // pixels between baselines
     };
 

@@ -5,7 +5,10 @@
 
 namespace Kiln {
 
-void Image::SetFillAmount(float amount) { _fillAmount = std::isnan(amount) ? 0.0f : Math::Clamp01(amount); }
+void Image::SetFillAmount(float amount)
+{
+    _fillAmount = std::isnan(amount) ? 0.0f : Math::Clamp01(amount);
+}
 
 void Image::Emit(UiSystem&, const UiFrame& frame, float, float alpha, DrawList& list)
 {

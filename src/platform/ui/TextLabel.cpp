@@ -115,10 +115,10 @@ void TextLabel::Layout(UiSystem& ui, int pixelSize)
                 pen += fonts.Kerning(previous, cp, pixelSize);
             if (glyph->width > 0 && glyph->height > 0) {
                 Glyph& g = _glyphs.emplace_back();
-                g.min = {pen + glyph->bearingX, glyph->bearingY - static_cast<float>(glyph->height)};
-                g.max = {pen + glyph->bearingX + static_cast<float>(glyph->width), glyph->bearingY};
-                g.uvMin = {static_cast<float>(glyph->x), static_cast<float>(glyph->y)};
-                g.uvMax = {static_cast<float>(glyph->x + glyph->width), static_cast<float>(glyph->y + glyph->height)};
+                g.min = { pen + glyph->bearingX, glyph->bearingY - static_cast<float>(glyph->height) };
+                g.max = { pen + glyph->bearingX + static_cast<float>(glyph->width), glyph->bearingY };
+                g.uvMin = { static_cast<float>(glyph->x), static_cast<float>(glyph->y) };
+                g.uvMax = { static_cast<float>(glyph->x + glyph->width), static_cast<float>(glyph->y + glyph->height) };
                 g.line = static_cast<int>(_lines.size()) - 1;
             }
             pen += glyph->advance;
@@ -146,7 +146,7 @@ void TextLabel::Emit(UiSystem& ui, const UiFrame& frame, float canvasScale, floa
     const GlyphAtlas& atlas = ui.Fonts().Atlas();
     if (atlas.width <= 0 || atlas.height <= 0)
         return;
-    const Vector2 texel{1.0f / static_cast<float>(atlas.width), 1.0f / static_cast<float>(atlas.height)};
+    const Vector2 texel { 1.0f / static_cast<float>(atlas.width), 1.0f / static_cast<float>(atlas.height) };
 
     // Rasterised pixels to screen pixels: the element's scale per canvas unit over the pixels per
     // canvas unit the glyphs were made at.
@@ -169,12 +169,12 @@ void TextLabel::Emit(UiSystem& ui, const UiFrame& frame, float canvasScale, floa
         const float baseline = top - (_ascender + _lineHeight * static_cast<float>(g.line)) * m.y;
 
         UiQuad& quad = list.ui.emplace_back();
-        quad.min = {x + g.min.x * m.x, baseline + g.min.y * m.y};
-        quad.max = {x + g.max.x * m.x, baseline + g.max.y * m.y};
+        quad.min = { x + g.min.x * m.x, baseline + g.min.y * m.y };
+        quad.max = { x + g.max.x * m.x, baseline + g.max.y * m.y };
         // uvMin goes with the quad's min corner (bottom-left). Atlas rows run top first, so the
         // bitmap's bottom row is the larger v.
-        quad.uvMin = {g.uvMin.x * texel.x, g.uvMax.y * texel.y};
-        quad.uvMax = {g.uvMax.x * texel.x, g.uvMin.y * texel.y};
+        quad.uvMin = { g.uvMin.x * texel.x, g.uvMax.y * texel.y };
+        quad.uvMax = { g.uvMax.x * texel.x, g.uvMin.y * texel.y };
         quad.color = color;
         quad.shape = UiShape::Glyph;
     }

@@ -36,8 +36,8 @@ public:
     // Laid-out text in rasterised pixels, relative to the first line's baseline at x = 0; rebuilt
     // only when something it depends on changes.
     struct Glyph {
-        Vector2 min{0.0f}, max{0.0f};       // quad, pixels at the rasterised size
-        Vector2 uvMin{0.0f}, uvMax{0.0f};   // atlas texels (not normalised: the atlas may grow)
+        Vector2 min { 0.0f }, max { 0.0f }; // quad, pixels at the rasterised size
+        Vector2 uvMin { 0.0f }, uvMax { 0.0f }; // atlas texels (not normalised: the atlas may grow)
         int line = 0;
     };
     struct Line {

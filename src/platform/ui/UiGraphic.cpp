@@ -4,6 +4,9 @@
 
 namespace Kiln {
 
-UiRect* UiGraphic::Rect() const { return Object().GetComponent<UiRect>(); }
+UiRect* UiGraphic::Rect() const
+{
+    return Object().GetComponent<UiRect>();
+}
 
 } // namespace Kiln

@@ -15,7 +15,7 @@ namespace {
 Vector2 LocalScale2(const GameObject& object)
 {
     const Vector3& s = object.Transform().LocalScale();
-    return {s.x, s.y};
+    return { s.x, s.y };
 }
 
 // The whole screen, for a tree that has no canvas above it: one canvas unit per pixel.
@@ -23,7 +23,7 @@ UiFrame ScreenFrame(const GameObject& object)
 {
     const RenderWorld& render = object.OwnerScene().Engine().Render();
     UiFrame frame;
-    frame.rectMax = {static_cast<float>(render.ScreenWidth()), static_cast<float>(render.ScreenHeight())};
+    frame.rectMax = { static_cast<float>(render.ScreenWidth()), static_cast<float>(render.ScreenHeight()) };
     return frame;
 }
 
@@ -33,7 +33,7 @@ UiFrame CanvasFrame(const Canvas& canvas)
 {
     UiFrame frame;
     const float s = canvas.ScaleFactor();
-    frame.scale = {s, s};
+    frame.scale = { s, s };
     frame.rectMax = canvas.Size();
     return frame;
 }
@@ -57,7 +57,7 @@ UiFrame ChildFrame(const UiFrame& parent, const GameObject& object)
     const Vector2 pivotInParent = anchorMin + (anchorMax - anchorMin) * pivot + rect->AnchoredPosition();
     frame.origin = parent.ToScreen(pivotInParent);
     frame.rectMin = -pivot * size;
-    frame.rectMax = (Vector2{1.0f} - pivot) * size;
+    frame.rectMax = (Vector2 { 1.0f } - pivot) * size;
     return frame;
 }
 
@@ -75,23 +75,26 @@ UiFrame FrameOf(const GameObject& object)
 Vector2 UiRect::AnchoredPosition() const
 {
     const Vector3& p = Transform().LocalPosition();
-    return {p.x, p.y};
+    return { p.x, p.y };
 }
 
 void UiRect::SetAnchoredPosition(Vector2 position)
 {
     const Vector3& p = Transform().LocalPosition();
-    Transform().SetLocalPosition({position.x, position.y, p.z});
+    Transform().SetLocalPosition({ position.x, position.y, p.z });
 }
 
-Vector2 UiRect::ScreenPosition() const { return Detail::FrameOf(Object()).origin; }
+Vector2 UiRect::ScreenPosition() const
+{
+    return Detail::FrameOf(Object()).origin;
+}
 
 void UiRect::SetScreenPosition(Vector2 pixels)
 {
     if (Object().GetComponent<Canvas>())
         return; // a canvas is the screen; it has nowhere to move
     const GameObject* parentObject = Object().Parent();
-    const UiFrame parent = parentObject ? Detail::FrameOf(*parentObject) : UiFrame{};
+    const UiFrame parent = parentObject ? Detail::FrameOf(*parentObject) : UiFrame {};
     const Vector2 parentSize = parent.rectMax - parent.rectMin;
     const Vector2 anchorMin = parent.rectMin + _anchorMin * parentSize;
     const Vector2 anchorMax = parent.rectMin + _anchorMax * parentSize;
@@ -104,8 +107,14 @@ void UiRect::SetScreenPosition(Vector2 pixels)
     SetAnchoredPosition(position);
 }
 
-ScreenRect UiRect::ScreenRectangle() const { return Detail::FrameOf(Object()).Screen(); }
+ScreenRect UiRect::ScreenRectangle() const
+{
+    return Detail::FrameOf(Object()).Screen();
+}
 
-Canvas* UiRect::OwnerCanvas() const { return Object().GetComponentInParent<Canvas>(); }
+Canvas* UiRect::OwnerCanvas() const
+{
+    return Object().GetComponentInParent<Canvas>();
+}
 
 } // namespace Kiln

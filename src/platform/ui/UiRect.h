@@ -21,8 +21,8 @@ class GameObject;
 
 // A rectangle in screen pixels (bottom-left origin).
 struct ScreenRect {
-    Vector2 min{0.0f};
-    Vector2 max{0.0f};
+    Vector2 min { 0.0f };
+    Vector2 max { 0.0f };
     Vector2 Size() const { return max - min; }
     Vector2 Center() const { return (min + max) * 0.5f; }
     bool Contains(Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
@@ -39,8 +39,8 @@ public:
     // Anchors at the parent's corners: the element follows the parent's size.
     void SetStretch()
     {
-        _anchorMin = {0.0f, 0.0f};
-        _anchorMax = {1.0f, 1.0f};
+        _anchorMin = { 0.0f, 0.0f };
+        _anchorMax = { 1.0f, 1.0f };
     }
 
     Vector2 Pivot() const { return _pivot; }
@@ -64,25 +64,25 @@ public:
     Canvas* OwnerCanvas() const;
 
 private:
-    Vector2 _anchorMin{0.5f, 0.5f};
-    Vector2 _anchorMax{0.5f, 0.5f};
-    Vector2 _pivot{0.5f, 0.5f};
-    Vector2 _size{100.0f, 100.0f};
+    Vector2 _anchorMin { 0.5f, 0.5f };
+    Vector2 _anchorMax { 0.5f, 0.5f };
+    Vector2 _pivot { 0.5f, 0.5f };
+    Vector2 _size { 100.0f, 100.0f };
 };
 
 // How one UI object maps its local canvas units to screen pixels: pixel = origin + scale * local,
 // with local measured from the object's pivot. No rotation: screen-space UI is axis aligned.
 struct UiFrame {
-    Vector2 origin{0.0f};
-    Vector2 scale{1.0f};
-    Vector2 rectMin{0.0f}; // the object's rectangle in its own local units
-    Vector2 rectMax{0.0f};
+    Vector2 origin { 0.0f };
+    Vector2 scale { 1.0f };
+    Vector2 rectMin { 0.0f }; // the object's rectangle in its own local units
+    Vector2 rectMax { 0.0f };
 
     Vector2 ToScreen(Vector2 local) const { return origin + scale * local; }
     ScreenRect Screen() const
     {
         const Vector2 a = ToScreen(rectMin), b = ToScreen(rectMax);
-        return {glm::min(a, b), glm::max(a, b)};
+        return { glm::min(a, b), glm::max(a, b) };
     }
 };
 

@@ -26,7 +26,8 @@ bool HasRunningCanvas(const GameObject& object)
 
 } // namespace
 
-UiSystem::UiSystem(Kiln::Engine& engine) : _engine(&engine)
+UiSystem::UiSystem(Kiln::Engine& engine)
+    : _engine(&engine)
 {
     _canvases.reserve(64);
     _hits.reserve(256);
@@ -81,7 +82,7 @@ void UiSystem::Forget(Button& button)
 {
     for (Press& press : _presses)
         if (press.button == &button)
-            press = Press{};
+            press = Press {};
 }
 
 bool UiSystem::IsPressed(const Button& button) const
@@ -94,8 +95,8 @@ bool UiSystem::IsPressed(const Button& button) const
 
 // ---- drawing ----
 
-void UiSystem::DrawTree(const GameObject& object, const UiFrame& parent, float canvasScale, float alpha,
-                        DrawList& list, bool isRoot)
+void UiSystem::DrawTree(
+    const GameObject& object, const UiFrame& parent, float canvasScale, float alpha, DrawList& list, bool isRoot)
 {
     if (!object.ActiveInHierarchy() || (!isRoot && HasRunningCanvas(object)))
         return;
@@ -134,8 +135,8 @@ void UiSystem::CollectDraws(DrawList& list)
 
 // ---- hit testing ----
 
-void UiSystem::HitTree(const GameObject& object, const UiFrame& parent, Vector2 point, std::vector<UiGraphic*>& out,
-                       bool isRoot) const
+void UiSystem::HitTree(
+    const GameObject& object, const UiFrame& parent, Vector2 point, std::vector<UiGraphic*>& out, bool isRoot) const
 {
     if (!object.ActiveInHierarchy() || (!isRoot && HasRunningCanvas(object)))
         return;
@@ -206,7 +207,7 @@ void UiSystem::DispatchPointer(const Input& input)
         if (!press.button || input.FindTouch(press.fingerId))
             continue;
         Button* button = press.button;
-        press = Press{};
+        press = Press {};
         button->OnPointerUp.Raise();
     }
 
@@ -226,7 +227,7 @@ void UiSystem::DispatchPointer(const Input& input)
             for (Press& p : _presses) {
                 if (p.button)
                     continue;
-                p = Press{touch.fingerId, button, true};
+                p = Press { touch.fingerId, button, true };
                 button->OnPointerDown.Raise();
                 break;
             }
@@ -251,7 +252,7 @@ void UiSystem::DispatchPointer(const Input& input)
                 break;
             Button* button = press->button;
             // Free the slot before raising: a handler may press, disable or re-enable things.
-            *press = Press{};
+            *press = Press {};
             const bool overButton = touch.phase == TouchPhase::Ended && ButtonAt(touch.position) == button;
             button->OnPointerUp.Raise();
             if (overButton && button->IsInteractable())

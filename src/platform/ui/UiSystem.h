@@ -70,10 +70,10 @@ private:
     bool IsPressed(const Button& button) const;
     void SortCanvases() const;
 
-    void DrawTree(const GameObject& object, const UiFrame& parent, float canvasScale, float alpha, DrawList& list,
-                  bool isRoot);
+    void DrawTree(
+        const GameObject& object, const UiFrame& parent, float canvasScale, float alpha, DrawList& list, bool isRoot);
     void HitTree(const GameObject& object, const UiFrame& parent, Vector2 point, std::vector<UiGraphic*>& out,
-                 bool isRoot) const;
+        bool isRoot) const;
     // The button a touch at `point` would press: the topmost hit, bubbled up to a Button.
     Button* ButtonAt(Vector2 point) const;
 
@@ -82,7 +82,7 @@ private:
     mutable std::vector<Canvas*> _canvases;
     mutable bool _canvasesSorted = true;
     std::uint64_t _nextRegistration = 1;
-    std::array<Press, 10> _presses{};
+    std::array<Press, 10> _presses {};
     mutable std::vector<UiGraphic*> _hits;
 };
 
