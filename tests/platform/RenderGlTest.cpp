@@ -291,7 +291,7 @@ TEST_F(GlRendererTest, UiShapesAndFills)
     }
 }
 
-TEST_F(GlRendererTest, GlyphsSampleTheAtlasTopRowFirstAndFollowItsVersion)
+TEST_F(GlRendererTest, GlyphsSampleTheAtlasBetweenTheirCornersAndFollowItsVersion)
 {
     // A 2 x 2 atlas: the top row is lit, the bottom row dark.
     GlyphAtlas atlas;
@@ -304,8 +304,9 @@ TEST_F(GlRendererTest, GlyphsSampleTheAtlasTopRowFirstAndFollowItsVersion)
     glyph.shape = UiShape::Glyph;
     glyph.min = {20.0f, 60.0f};
     glyph.max = {100.0f, 140.0f};
-    glyph.uvMin = {0.0f, 0.0f};
-    glyph.uvMax = {1.0f, 1.0f};
+    // Upright, as text lays glyphs out: the quad's bottom samples the atlas's lower rows.
+    glyph.uvMin = {0.0f, 1.0f};
+    glyph.uvMax = {1.0f, 0.0f};
     glyph.color = {1.0f, 1.0f, 1.0f, 1.0f};
     source.ui = {glyph};
     Draw();

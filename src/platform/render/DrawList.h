@@ -33,8 +33,8 @@ enum class UiShape : std::uint8_t { Rect, RoundedRect, Circle, Ring, Arrow, Coin
 
 struct UiQuad {
     Vector2 min{0.0f}, max{0.0f};       // pixels from the bottom-left corner
-    // Glyphs: the rectangle of the atlas, 0..1, v = 0 at the atlas's top row. uvMin is the glyph
-    // image's top-left and uvMax its bottom-right: the quad's top edge (max.y) samples uvMin.y.
+    // Glyphs: atlas coordinates 0..1 (v = 0 at the atlas's top row) at the quad's min and max
+    // corners, interpolated linearly between. An upright glyph therefore has uvMin.y > uvMax.y.
     Vector2 uvMin{0.0f}, uvMax{1.0f};
     Color color;
     UiShape shape = UiShape::Rect;

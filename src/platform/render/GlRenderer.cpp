@@ -201,8 +201,7 @@ void main()
     vec2 turned = vec2(c * local.x - s * local.y, s * local.x + c * local.y);
     gl_Position = vec4((centre + turned) / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
     vLocal = local;
-    // The atlas's rows run from the top: the quad's top edge samples uvMin.y.
-    vUv = vec2(mix(aUv.x, aUv.z, aCorner.x), mix(aUv.w, aUv.y, aCorner.y));
+    vUv = mix(aUv.xy, aUv.zw, aCorner);
     vColor = aColor;
     vHalf = halfSize;
     vParams = aParams;
