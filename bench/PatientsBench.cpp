@@ -29,8 +29,8 @@ struct World {
     Kiln::MemorySettingsStore settings;
     Kiln::NullHaptics haptics;
     Kiln::RecordingLogSink log;
-    Kiln::Context context{settings, haptics, log};
-    Kiln::ScopedContext installed{context};
+    Kiln::Context context { settings, haptics, log };
+    Kiln::ScopedContext installed { context };
     Kiln::Engine engine;
     Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
 };
@@ -56,7 +56,8 @@ void HapticRequestsFrame(benchmark::State& state)
         world.engine.Frame(1.0f / 60.0f);
         allocations += scope.Count();
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"]
+        = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(HapticRequestsFrame)->Arg(1)->Arg(8);
 
@@ -68,7 +69,7 @@ void PickUpWaitFrame(benchmark::State& state)
     world.scene.Build([&] {
         Kiln::Scene& s = world.scene;
         Kiln::GameObject& cameraObject = s.CreateObject("Camera");
-        cameraObject.Transform().SetPosition({0.0f, 12.0f, -8.0f});
+        cameraObject.Transform().SetPosition({ 0.0f, 12.0f, -8.0f });
         cameraObject.Transform().SetRotation(Kiln::Math::Euler(50.0f, 0.0f, 0.0f));
         Kiln::Camera& camera = cameraObject.AddComponent<Kiln::Camera>();
         Kiln::GameObject& canvas = s.CreateObject("Canvas");
@@ -95,7 +96,7 @@ void PickUpWaitFrame(benchmark::State& state)
         stacker->SetStackWaitTime(1.0e9f);
     });
     Kiln::GameObject& patient = world.scene.Instantiate(patientTemplate);
-    patient.Transform().SetPosition({0.8f, 0.0f, 0.0f});
+    patient.Transform().SetPosition({ 0.8f, 0.0f, 0.0f });
     for (int i = 0; i < 10; ++i)
         world.engine.Frame(1.0f / 60.0f);
     if (!stacker->IsWaiting())
@@ -106,7 +107,8 @@ void PickUpWaitFrame(benchmark::State& state)
         world.engine.Frame(1.0f / 60.0f);
         allocations += scope.Count();
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"]
+        = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(PickUpWaitFrame);
 

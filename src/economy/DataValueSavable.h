@@ -9,8 +9,7 @@
 
 namespace Orv::Wardhopper {
 
-template <class T>
-class DataValueSavable {
+template <class T> class DataValueSavable {
 public:
     virtual ~DataValueSavable() = default;
     DataValueSavable(const DataValueSavable&) = delete;
@@ -46,7 +45,11 @@ public:
 
 protected:
     // Reads nothing; the first read of Value does.
-    explicit DataValueSavable(std::string saveKey) : _saveKey(std::move(saveKey)), _storeKey("DataValue " + _saveKey) {}
+    explicit DataValueSavable(std::string saveKey)
+        : _saveKey(std::move(saveKey))
+        , _storeKey("DataValue " + _saveKey)
+    {
+    }
 
     // Fills _value from stored settings (subclasses) and marks the holder loaded (here).
     virtual void Load() { _isLoaded = true; }
@@ -55,7 +58,7 @@ protected:
     // The stored-settings key: "DataValue " followed by SaveKey.
     const std::string& StoreKey() const { return _storeKey; }
 
-    T _value{};
+    T _value {};
 
 private:
     bool _isLoaded = false;

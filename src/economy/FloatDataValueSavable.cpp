@@ -4,7 +4,10 @@
 
 namespace Orv::Wardhopper {
 
-FloatDataValueSavable::FloatDataValueSavable(std::string saveKey) : DataValueSavable(std::move(saveKey)) {}
+FloatDataValueSavable::FloatDataValueSavable(std::string saveKey)
+    : DataValueSavable(std::move(saveKey))
+{
+}
 
 void FloatDataValueSavable::Load()
 {

@@ -46,7 +46,10 @@ void Hospital::AddPatient(Patient& patient)
     CheckLevelUp();
 }
 
-void Hospital::AddMoney(int moneyAmount) { MoneyHandler::AddMoney(moneyAmount); }
+void Hospital::AddMoney(int moneyAmount)
+{
+    MoneyHandler::AddMoney(moneyAmount);
+}
 
 void Hospital::CheckLevelUp()
 {
@@ -63,16 +66,25 @@ void Hospital::CheckLevelUp()
     OnHospitalLevelUp();
 }
 
-void Hospital::OnHospitalLevelUp() { OnLevelUP.Raise(); }
+void Hospital::OnHospitalLevelUp()
+{
+    OnLevelUP.Raise();
+}
 
-void Hospital::SaveHospitalLevel(int level) { Kiln::Context::Current().Settings().SetInt(_hospitalLevelPrefsKey, level); }
+void Hospital::SaveHospitalLevel(int level)
+{
+    Kiln::Context::Current().Settings().SetInt(_hospitalLevelPrefsKey, level);
+}
 
 void Hospital::SaveHospitalPatientsAmount(int amount)
 {
     Kiln::Context::Current().Settings().SetInt(_hospitalPatientsAmountPrefsKey, amount);
 }
 
-int Hospital::LoadHospitalLevel() const { return Kiln::Context::Current().Settings().GetInt(_hospitalLevelPrefsKey, 0); }
+int Hospital::LoadHospitalLevel() const
+{
+    return Kiln::Context::Current().Settings().GetInt(_hospitalLevelPrefsKey, 0);
+}
 
 int Hospital::LoadHospitalPatientsAmount() const
 {

@@ -19,12 +19,15 @@ void HospitalProgress::OnDisable()
     _hospital->OnReceivePatient.Unsubscribe(this, &HospitalProgress::RefreshProgressText);
 }
 
-void HospitalProgress::Start() { RefreshProgressText(); }
+void HospitalProgress::Start()
+{
+    RefreshProgressText();
+}
 
 void HospitalProgress::RefreshProgressText()
 {
-    _hospitalCounter->SetText(std::to_string(_hospital->CurrentPatientAmount()) + "/"
-                              + std::to_string(_hospital->RequairedPatientAmount()));
+    _hospitalCounter->SetText(
+        std::to_string(_hospital->CurrentPatientAmount()) + "/" + std::to_string(_hospital->RequairedPatientAmount()));
 }
 
 } // namespace Orv::Wardhopper

@@ -4,7 +4,10 @@
 
 namespace Orv::Wardhopper {
 
-IntDataValueSavable::IntDataValueSavable(std::string saveKey) : DataValueSavable(std::move(saveKey)) {}
+IntDataValueSavable::IntDataValueSavable(std::string saveKey)
+    : DataValueSavable(std::move(saveKey))
+{
+}
 
 void IntDataValueSavable::Load()
 {

@@ -16,17 +16,35 @@ struct MoneyStore {
     Kiln::Event<int> onValueSubtracted;
     Kiln::Event<int> onValueChanged;
     Kiln::Event<> onNotEnoughMoney;
-    IntDataValueSavable moneyData{"MoneyDataKey"};
+    IntDataValueSavable moneyData { "MoneyDataKey" };
 };
 
-MoneyStore& Store() { return Kiln::Context::Current().Get<MoneyStore>(); }
+MoneyStore& Store()
+{
+    return Kiln::Context::Current().Get<MoneyStore>();
+}
 } // namespace
 
-Kiln::Event<int>& MoneyHandler::OnValueAdded() { return Store().onValueAdded; }
-Kiln::Event<int>& MoneyHandler::OnValueSubtracted() { return Store().onValueSubtracted; }
-Kiln::Event<int>& MoneyHandler::OnValueChanged() { return Store().onValueChanged; }
-Kiln::Event<>& MoneyHandler::OnNotEnoughMoney() { return Store().onNotEnoughMoney; }
-IntDataValueSavable& MoneyHandler::MoneyData() { return Store().moneyData; }
+Kiln::Event<int>& MoneyHandler::OnValueAdded()
+{
+    return Store().onValueAdded;
+}
+Kiln::Event<int>& MoneyHandler::OnValueSubtracted()
+{
+    return Store().onValueSubtracted;
+}
+Kiln::Event<int>& MoneyHandler::OnValueChanged()
+{
+    return Store().onValueChanged;
+}
+Kiln::Event<>& MoneyHandler::OnNotEnoughMoney()
+{
+    return Store().onNotEnoughMoney;
+}
+IntDataValueSavable& MoneyHandler::MoneyData()
+{
+    return Store().moneyData;
+}
 
 void MoneyHandler::AddMoney(int addedValue)
 {
@@ -36,7 +54,8 @@ void MoneyHandler::AddMoney(int addedValue)
     const int balance = store.moneyData.Value();
     // Summed wide so a balance near the top saturates rather than wrapping to a negative one.
     const std::int64_t sum = static_cast<std::int64_t>(balance) + addedValue;
-    const int newBalance = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
+    const int newBalance
+        = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
     const int credited = static_cast<int>(static_cast<std::int64_t>(newBalance) - balance);
     store.moneyData.SetValue(newBalance);
     store.onValueAdded.Raise(credited);
@@ -61,6 +80,9 @@ void MoneyHandler::SubtractMoney(int subtractValue)
     }
 }
 
-void MoneyHandler::SaveMoneyData() { Store().moneyData.Save(); }
+void MoneyHandler::SaveMoneyData()
+{
+    Store().moneyData.Save();
+}
 
 } // namespace Orv::Wardhopper

@@ -4,7 +4,10 @@
 
 namespace Orv::Wardhopper {
 
-StringDataValueSavable::StringDataValueSavable(std::string saveKey) : DataValueSavable(std::move(saveKey)) {}
+StringDataValueSavable::StringDataValueSavable(std::string saveKey)
+    : DataValueSavable(std::move(saveKey))
+{
+}
 
 void StringDataValueSavable::Load()
 {

@@ -15,11 +15,11 @@ struct VibrationHandlerSlot {
 } // namespace
 
 VibrationHandler::VibrationHandler()
-    : _overrideHapticsType{
-          {MyHapticTypes::LightImpact, Kiln::HapticPreset::LightImpact},
-          {MyHapticTypes::Selection, Kiln::HapticPreset::Selection},
-          {MyHapticTypes::Failure, Kiln::HapticPreset::Failure},
-      }
+    : _overrideHapticsType {
+        { MyHapticTypes::LightImpact, Kiln::HapticPreset::LightImpact },
+        { MyHapticTypes::Selection, Kiln::HapticPreset::Selection },
+        { MyHapticTypes::Failure, Kiln::HapticPreset::Failure },
+    }
 {
     // Requests of one frame are few; keeping room means a frame's requests allocate nothing.
     _addedVibrationPerFrame.reserve(32);
@@ -61,7 +61,10 @@ void VibrationHandler::AddVibration(MyHapticTypes hapticTypes)
     _isCanPlayVibro = true;
 }
 
-void VibrationHandler::LateUpdate() { TryPlayVibration(); }
+void VibrationHandler::LateUpdate()
+{
+    TryPlayVibration();
+}
 
 void VibrationHandler::TryPlayVibration()
 {

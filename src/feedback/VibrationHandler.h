@@ -40,7 +40,8 @@ private:
     bool _isCanPlayVibro = false;
     std::map<MyHapticTypes, Kiln::HapticPreset> _overrideHapticsType;
     // Lowest priority first.
-    std::array<MyHapticTypes, 3> _orderHaptic{MyHapticTypes::LightImpact, MyHapticTypes::Selection, MyHapticTypes::Failure};
+    std::array<MyHapticTypes, 3> _orderHaptic { MyHapticTypes::LightImpact, MyHapticTypes::Selection,
+        MyHapticTypes::Failure };
 };
 
 } // namespace Orv::Wardhopper

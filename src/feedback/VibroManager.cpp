@@ -17,6 +17,9 @@ void VibroManager::OnDisable()
     _stacker->DropPatient.Unsubscribe(this, &VibroManager::PlayLightVibro);
 }
 
-void VibroManager::PlayLightVibro() { MyVibration::Haptic(MyHapticTypes::LightImpact); }
+void VibroManager::PlayLightVibro()
+{
+    MyVibration::Haptic(MyHapticTypes::LightImpact);
+}
 
 } // namespace Orv::Wardhopper

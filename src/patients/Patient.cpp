@@ -11,10 +11,19 @@ void Patient::Init(std::int32_t value, PatientTypes type)
     _type = type;
 }
 
-void Patient::PlaybabyPoseAnim() { _animator->Play(BabyPoseState); }
+void Patient::PlaybabyPoseAnim()
+{
+    _animator->Play(BabyPoseState);
+}
 
-void Patient::TurnOffPatientCollider() { _collider->SetEnabled(false); }
+void Patient::TurnOffPatientCollider()
+{
+    _collider->SetEnabled(false);
+}
 
-void Patient::TurnOnPatientCollider() { _collider->SetEnabled(true); }
+void Patient::TurnOnPatientCollider()
+{
+    _collider->SetEnabled(true);
+}
 
 } // namespace Orv::Wardhopper

@@ -25,9 +25,10 @@ void PatientPool::CreatePool(const PatientSO& patientSO)
     Kiln::GameObject& container = scene.CreateObject(ToString(patientSO.Type) + "_Pool");
     container.SetParent(&Object(), true);
     // A later entry of the same kind replaces the earlier pool, whose patients stay idle unused.
-    _counts[patientSO.Type] = Counts{};
-    _pools.Add(patientSO.Type, [this, &patientSO, &container] { return CreatePatient(patientSO, container); },
-               _patientsOfTypeAmount);
+    _counts[patientSO.Type] = Counts {};
+    _pools.Add(
+        patientSO.Type, [this, &patientSO, &container] { return CreatePatient(patientSO, container); },
+        _patientsOfTypeAmount);
     _counts[patientSO.Type].idle = _patientsOfTypeAmount;
 }
 
@@ -37,7 +38,7 @@ Patient* PatientPool::CreatePatient(const PatientSO& patientSO, Kiln::GameObject
     Patient* patient = copy.GetComponent<Patient>();
     if (!patient)
         throw std::logic_error("PatientPool: template '" + patientSO.PatientTemplate.name + "' of "
-                               + ToString(patientSO.Type) + " has no Patient on its root");
+            + ToString(patientSO.Type) + " has no Patient on its root");
     patient->Init(patientSO.Value, patientSO.Type);
     ++_counts[patientSO.Type].made;
     return patient;

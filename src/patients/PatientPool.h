@@ -44,7 +44,7 @@ private:
 
     const PatientRepisitorySO* _patientRepository = nullptr;
     int _patientsOfTypeAmount = 7;
-    ComponentPoolDictionary<PatientTypes, Patient> _pools{5};
+    ComponentPoolDictionary<PatientTypes, Patient> _pools { 5 };
     std::unordered_map<PatientTypes, Counts> _counts;
 };
 

@@ -10,10 +10,10 @@
 namespace Orv::Wardhopper {
 
 struct PatientLook {
-    Kiln::Color bodyColor{0.95f, 0.95f, 0.95f, 1.0f};
-    Kiln::Color headColor{0.96f, 0.80f, 0.66f, 1.0f};
+    Kiln::Color bodyColor { 0.95f, 0.95f, 0.95f, 1.0f };
+    Kiln::Color headColor { 0.96f, 0.80f, 0.66f, 1.0f };
     // Full edge lengths of the contact box, metres, around a body lying on the ground.
-    Kiln::Vector3 colliderSize{0.9f, 0.6f, 1.9f};
+    Kiln::Vector3 colliderSize { 0.9f, 0.6f, 1.9f };
     // Solid: a lying patient is an obstacle, and only the paramedic's trigger volume reports the
     // touch (its solid body would report a second, separate touch against a trigger patient).
     bool colliderIsTrigger = false;

@@ -5,9 +5,12 @@ namespace Orv::Wardhopper {
 std::string ToString(PatientTypes type)
 {
     switch (type) {
-    case PatientTypes::CommonPatient: return "CommonPatient";
-    case PatientTypes::RarePatient: return "RarePatient";
-    case PatientTypes::EpicPatient: return "EpicPatient";
+    case PatientTypes::CommonPatient:
+        return "CommonPatient";
+    case PatientTypes::RarePatient:
+        return "RarePatient";
+    case PatientTypes::EpicPatient:
+        return "EpicPatient";
     }
     return std::to_string(static_cast<std::int32_t>(type));
 }

@@ -36,7 +36,10 @@ PatientsStacker::PatientsStacker()
     _handOverScratch.reserve(32);
 }
 
-void PatientsStacker::Awake() { _receivingPoint = &Object(); }
+void PatientsStacker::Awake()
+{
+    _receivingPoint = &Object();
+}
 
 void PatientsStacker::OnDisable()
 {
@@ -106,7 +109,7 @@ Kiln::Routine PatientsStacker::WaitStackTime(Patient& patient)
             co_return;
         }
         const Kiln::Vector3 screen = _camera->WorldToScreenPoint(patient.Transform().Position());
-        const Kiln::Vector2 onScreen{screen.x, screen.y};
+        const Kiln::Vector2 onScreen { screen.x, screen.y };
         if (Kiln::UiRect* rect = _stackWaitBG->Rect())
             rect->SetScreenPosition(onScreen);
         if (Kiln::UiRect* rect = _stackWaitFillCircle->Rect())
@@ -115,7 +118,7 @@ Kiln::Routine PatientsStacker::WaitStackTime(Patient& patient)
         // clamps it at full.
         _stackWaitFillCircle->SetFillAmount(elapsed);
         elapsed += Engine().Time().DeltaTime();
-        co_await Kiln::WaitOneFrame{};
+        co_await Kiln::WaitOneFrame {};
     }
     if (!IsPickable(patient)) {
         CancelWait();
@@ -154,7 +157,7 @@ void PatientsStacker::SetPatientPositionInStack(Patient& patient)
     Kiln::Transform& transform = patient.Transform();
     patient.Object().SetParent(_stackStartPoint, true);
     // Straight up in world space from the base, whatever the base's tilt.
-    transform.SetPosition(_stackStartPoint->Transform().Position() + Kiln::Vector3{0.0f, StackStep * n, 0.0f});
+    transform.SetPosition(_stackStartPoint->Transform().Position() + Kiln::Vector3 { 0.0f, StackStep * n, 0.0f });
     transform.SetLocalRotation(Kiln::Math::Euler(0.0f, 90.0f, 0.0f));
 }
 

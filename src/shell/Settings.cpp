@@ -4,8 +4,14 @@
 
 namespace Harrowmint {
 
-bool Settings::VibrationEnabled() { return Kiln::Context::Current().Settings().GetInt(Vibration, 1) == 1; }
+bool Settings::VibrationEnabled()
+{
+    return Kiln::Context::Current().Settings().GetInt(Vibration, 1) == 1;
+}
 
-void Settings::SetVibrationEnabled(bool enabled) { Kiln::Context::Current().Settings().SetInt(Vibration, enabled ? 1 : 0); }
+void Settings::SetVibrationEnabled(bool enabled)
+{
+    Kiln::Context::Current().Settings().SetInt(Vibration, enabled ? 1 : 0);
+}
 
 } // namespace Harrowmint

@@ -24,19 +24,19 @@ constexpr const char* MoneyKey = "DataValue MoneyDataKey";
 // A bare patient: the hospital needs only its kind and value.
 Kiln::Template BarePatient()
 {
-    return {"Patient", [](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
+    return { "Patient", [](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
                 Kiln::GameObject& root = scene.CreateObject("Patient", parent);
                 root.AddComponent<Patient>();
                 return root;
-            }};
+            } };
 }
 
 class HospitalTest : public Kiln::Testing::EngineFixture {
 protected:
     HospitalTest()
     {
-        repository.Patients.push_back({BarePatient(), PatientTypes::CommonPatient, 10});
-        repository.Patients.push_back({BarePatient(), PatientTypes::EpicPatient, 100});
+        repository.Patients.push_back({ BarePatient(), PatientTypes::CommonPatient, 10 });
+        repository.Patients.push_back({ BarePatient(), PatientTypes::EpicPatient, 100 });
     }
 
     // Builds pool, hospital and its progress label as one scene load, so the hospital reads
@@ -61,8 +61,10 @@ protected:
             progress->SetHospital(hospital);
             progress->SetHospitalCounter(label);
         });
-        hospital->OnReceivePatient.Subscribe([this] { events.push_back("receive " + std::to_string(hospital->CurrentPatientAmount())); });
-        hospital->OnLevelUP.Subscribe([this] { events.push_back("level " + std::to_string(hospital->CurrentHospitalLevel())); });
+        hospital->OnReceivePatient.Subscribe(
+            [this] { events.push_back("receive " + std::to_string(hospital->CurrentPatientAmount())); });
+        hospital->OnLevelUP.Subscribe(
+            [this] { events.push_back("level " + std::to_string(hospital->CurrentHospitalLevel())); });
     }
 
     void Deliver(int count, PatientTypes type = PatientTypes::CommonPatient)
@@ -102,13 +104,13 @@ TEST_F(HospitalTest, ResumesFromStoredLevelAndCountAndPaysAtThatLevel)
         int paid; // for one common patient of value 10
     };
     const std::vector<Case> cases = {
-        {3, 7, 1, 3, 30, 30},
-        {3, 7, 2, 3, 30, 60},
-        {0, 0, 1, 1, 10, 10},
+        { 3, 7, 1, 3, 30, 30 },
+        { 3, 7, 2, 3, 30, 60 },
+        { 0, 0, 1, 1, 10, 10 },
         // Above the top: used as it is.
-        {7, 0, 1, 7, 70, 70},
+        { 7, 0, 1, 7, 70, 70 },
         // Below 1 only a damaged store can hold; it starts at 1 so payments stay positive.
-        {-2, 0, 1, 1, 10, 10},
+        { -2, 0, 1, 1, 10, 10 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored level " + std::to_string(c.storedLevel) + " multiplier " + std::to_string(c.multiplier));
@@ -134,7 +136,7 @@ TEST_F(HospitalTest, TenthPatientLevelsUpAfterBeingPaidAtTheOldLevel)
     EXPECT_EQ(settings.GetInt("CurrentPatientsAmount"), 9);
     events.clear();
     Deliver(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"receive 9", "level 2"}));
+    EXPECT_EQ(events, (std::vector<std::string> { "receive 9", "level 2" }));
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), 100);
     EXPECT_EQ(hospital->CurrentPatientAmount(), 0);
     EXPECT_EQ(hospital->CurrentHospitalLevel(), 2);
@@ -156,7 +158,7 @@ TEST_F(HospitalTest, AtTheTopLevelTheCountOnlyStartsOver)
     EXPECT_EQ(label->Text(), "48/50");
     events.clear();
     Deliver(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"receive 49"}));
+    EXPECT_EQ(events, (std::vector<std::string> { "receive 49" }));
     EXPECT_EQ(hospital->CurrentHospitalLevel(), 5);
     EXPECT_EQ(hospital->RequairedPatientAmount(), 50);
     EXPECT_EQ(hospital->CurrentPatientAmount(), 0);
@@ -223,8 +225,8 @@ class HospitalStoredTest : public HospitalTest {
 protected:
     HospitalStoredTest()
         : path((std::filesystem::temp_directory_path()
-                / ("hospital-" + std::to_string(::getpid()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
+            / ("hospital-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
                    .string())
     {
         std::filesystem::remove(path);
@@ -262,8 +264,8 @@ TEST_F(HospitalStoredTest, RunOfPatientsSurvivesReopeningTheStore)
     // A new session on the reopened store resumes where the last one stopped.
     Kiln::MemorySettingsStore unused;
     Kiln::RecordingHaptics quiet;
-    Kiln::Context session{reopened, quiet, log};
-    Kiln::ScopedContext scope{session};
+    Kiln::Context session { reopened, quiet, log };
+    Kiln::ScopedContext scope { session };
     Kiln::Engine engine2;
     Kiln::Scene& scene2 = engine2.Scenes().CreateScene("restart");
     Hospital* resumed = nullptr;

@@ -26,7 +26,8 @@ protected:
     void Note(const char* what, int v)
     {
         const Kiln::ISettingsStore& store = Kiln::Context::Current().Settings();
-        events.push_back(std::string(what) + " " + std::to_string(v) + " stored=" + (store.HasKey(MoneyKey) ? std::to_string(store.GetInt(MoneyKey)) : "none"));
+        events.push_back(std::string(what) + " " + std::to_string(v)
+            + " stored=" + (store.HasKey(MoneyKey) ? std::to_string(store.GetInt(MoneyKey)) : "none"));
     }
     std::vector<std::string> events;
 };
@@ -41,12 +42,12 @@ TEST_F(MoneyHandlerTest, AddMoneyRaisesAmountThenBalanceThenWrites)
 {
     Record();
     MoneyHandler::AddMoney(5);
-    EXPECT_EQ(events, (std::vector<std::string>{"added 5 stored=none", "changed 5 stored=none"}));
+    EXPECT_EQ(events, (std::vector<std::string> { "added 5 stored=none", "changed 5 stored=none" }));
     EXPECT_EQ(settings.GetInt(MoneyKey, -1), 5);
 
     events.clear();
     MoneyHandler::AddMoney(0);
-    EXPECT_EQ(events, (std::vector<std::string>{"added 0 stored=5", "changed 5 stored=5"}));
+    EXPECT_EQ(events, (std::vector<std::string> { "added 0 stored=5", "changed 5 stored=5" }));
     EXPECT_EQ(settings.GetInt(MoneyKey, -1), 5);
 }
 
@@ -67,18 +68,18 @@ TEST_F(MoneyHandlerTest, SubtractMoneyPaysOnlyWhatTheBalanceCovers)
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {40, 40, 0, {"subtracted 40 stored=40", "changed 0 stored=40"}},
-        {40, 15, 25, {"subtracted 15 stored=40", "changed 25 stored=40"}},
-        {40, 41, 40, {"not enough 0 stored=40"}},
-        {0, 0, 0, {"subtracted 0 stored=0", "changed 0 stored=0"}},
+        { 40, 40, 0, { "subtracted 40 stored=40", "changed 0 stored=40" } },
+        { 40, 15, 25, { "subtracted 15 stored=40", "changed 25 stored=40" } },
+        { 40, 41, 40, { "not enough 0 stored=40" } },
+        { 0, 0, 0, { "subtracted 0 stored=0", "changed 0 stored=0" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("balance " + std::to_string(c.balance) + ", price " + std::to_string(c.price));
         // A fresh store and money state per case.
         Kiln::MemorySettingsStore store;
         store.SetInt(MoneyKey, c.balance);
-        Kiln::Context fresh{store, haptics, log};
-        Kiln::ScopedContext scope{fresh};
+        Kiln::Context fresh { store, haptics, log };
+        Kiln::ScopedContext scope { fresh };
         events.clear();
         Record();
         MoneyHandler::SubtractMoney(c.price);
@@ -135,8 +136,8 @@ TEST_F(MoneyHandlerTest, EachContextHasItsOwnStore)
     MoneyHandler::OnValueAdded().Subscribe([](int) {});
     {
         Kiln::MemorySettingsStore other;
-        Kiln::Context fresh{other, haptics, log};
-        Kiln::ScopedContext scope{fresh};
+        Kiln::Context fresh { other, haptics, log };
+        Kiln::ScopedContext scope { fresh };
         EXPECT_EQ(MoneyHandler::MoneyData().Value(), 0);
         EXPECT_EQ(MoneyHandler::OnValueAdded().SubscriberCount(), 0u);
     }

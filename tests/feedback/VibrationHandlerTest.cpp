@@ -1,5 +1,5 @@
-#include "feedback/MyVibration.h"
 #include "feedback/VibrationHandler.h"
+#include "feedback/MyVibration.h"
 
 #include "scene/GameObject.h"
 #include "scene/SceneManager.h"
@@ -46,13 +46,16 @@ TEST_F(VibrationHandlerTest, OneFrameGivesOnePulseOfTheMostImportantKind)
         std::vector<HapticPreset> played;
     };
     const std::vector<Case> cases = {
-        {"none", {}, {}},
-        {"one light", {MyHapticTypes::LightImpact}, {HapticPreset::LightImpact}},
-        {"button tap and pick-up", {MyHapticTypes::LightImpact, MyHapticTypes::LightImpact}, {HapticPreset::LightImpact}},
-        {"light and failure", {MyHapticTypes::LightImpact, MyHapticTypes::Failure}, {HapticPreset::Failure}},
-        {"failure first", {MyHapticTypes::Failure, MyHapticTypes::LightImpact}, {HapticPreset::Failure}},
-        {"selection and light", {MyHapticTypes::Selection, MyHapticTypes::LightImpact}, {HapticPreset::Selection}},
-        {"all three", {MyHapticTypes::LightImpact, MyHapticTypes::Failure, MyHapticTypes::Selection}, {HapticPreset::Failure}},
+        { "none", {}, {} },
+        { "one light", { MyHapticTypes::LightImpact }, { HapticPreset::LightImpact } },
+        { "button tap and pick-up", { MyHapticTypes::LightImpact, MyHapticTypes::LightImpact },
+            { HapticPreset::LightImpact } },
+        { "light and failure", { MyHapticTypes::LightImpact, MyHapticTypes::Failure }, { HapticPreset::Failure } },
+        { "failure first", { MyHapticTypes::Failure, MyHapticTypes::LightImpact }, { HapticPreset::Failure } },
+        { "selection and light", { MyHapticTypes::Selection, MyHapticTypes::LightImpact },
+            { HapticPreset::Selection } },
+        { "all three", { MyHapticTypes::LightImpact, MyHapticTypes::Failure, MyHapticTypes::Selection },
+            { HapticPreset::Failure } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +72,7 @@ TEST_F(VibrationHandlerTest, OneFrameGivesOnePulseOfTheMostImportantKind)
 
 TEST_F(VibrationHandlerTest, VibrationSwitchedOffDoesNothingAtAll)
 {
-    for (int stored : {0, 2}) {
+    for (int stored : { 0, 2 }) {
         settings.SetInt(Harrowmint::Settings::Vibration, stored);
         MyVibration::Haptic(MyHapticTypes::Failure);
         RunFrames(2);
@@ -80,7 +83,7 @@ TEST_F(VibrationHandlerTest, VibrationSwitchedOffDoesNothingAtAll)
     Harrowmint::Settings::SetVibrationEnabled(true);
     MyVibration::Haptic(MyHapticTypes::Selection);
     RunFrames(1);
-    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset>{HapticPreset::Selection}));
+    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset> { HapticPreset::Selection }));
 }
 
 TEST_F(VibrationHandlerTest, FirstRequestMakesTheHandlerOnceAndItSurvivesSceneLoads)
@@ -101,7 +104,7 @@ TEST_F(VibrationHandlerTest, FirstRequestMakesTheHandlerOnceAndItSurvivesSceneLo
     EXPECT_EQ(HandlerObjects(), 1);
     MyVibration::Haptic(MyHapticTypes::Failure);
     RunFrames(1);
-    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::Failure}));
+    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset> { HapticPreset::LightImpact, HapticPreset::Failure }));
 }
 
 TEST_F(VibrationHandlerTest, AHandlerAlreadyInTheSceneIsTakenInsteadOfMakingOne)
@@ -111,7 +114,7 @@ TEST_F(VibrationHandlerTest, AHandlerAlreadyInTheSceneIsTakenInsteadOfMakingOne)
     EXPECT_EQ(VibrationHandler::Instance(), &placed);
     EXPECT_EQ(HandlerObjects(), 0);
     RunFrames(1);
-    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset>{HapticPreset::LightImpact}));
+    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset> { HapticPreset::LightImpact }));
 }
 
 TEST_F(VibrationHandlerTest, RequestAfterTheHandlersStepWaitsForTheNextFrame)
@@ -123,7 +126,7 @@ TEST_F(VibrationHandlerTest, RequestAfterTheHandlersStepWaitsForTheNextFrame)
     RunFrames(1);
     EXPECT_TRUE(haptics.Played().empty());
     RunFrames(1);
-    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset>{HapticPreset::Failure}));
+    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset> { HapticPreset::Failure }));
 }
 
 TEST(VibrationHandler, WithoutARunningEngineARequestIsDroppedQuietly)
@@ -131,8 +134,8 @@ TEST(VibrationHandler, WithoutARunningEngineARequestIsDroppedQuietly)
     Kiln::MemorySettingsStore settings;
     Kiln::RecordingHaptics haptics;
     Kiln::RecordingLogSink log;
-    Kiln::Context context{settings, haptics, log};
-    Kiln::ScopedContext scope{context};
+    Kiln::Context context { settings, haptics, log };
+    Kiln::ScopedContext scope { context };
     EXPECT_EQ(VibrationHandler::Instance(), nullptr);
     MyVibration::Haptic(MyHapticTypes::Failure);
     EXPECT_TRUE(haptics.Played().empty());

@@ -32,10 +32,10 @@ TEST_F(VibroManagerTest, PickUpStartAndDropEachAskForALightPulse)
 {
     stacker->FindPatient.Raise();
     RunFrames(1);
-    EXPECT_EQ(haptics.Played(), Presets{HapticPreset::LightImpact});
+    EXPECT_EQ(haptics.Played(), Presets { HapticPreset::LightImpact });
     stacker->DropPatient.Raise();
     RunFrames(1);
-    EXPECT_EQ(haptics.Played(), (Presets{HapticPreset::LightImpact, HapticPreset::LightImpact}));
+    EXPECT_EQ(haptics.Played(), (Presets { HapticPreset::LightImpact, HapticPreset::LightImpact }));
     // Other stacker events ask for nothing.
     stacker->DropLastPatient.Raise();
     stacker->RunAwayFromPatient.Raise();
@@ -49,7 +49,7 @@ TEST_F(VibroManagerTest, AButtonTapAndAPickUpInOneFrameGiveOnePulse)
     stacker->FindPatient.Raise();
     stacker->DropPatient.Raise();
     RunFrames(1);
-    EXPECT_EQ(haptics.Played(), Presets{HapticPreset::LightImpact});
+    EXPECT_EQ(haptics.Played(), Presets { HapticPreset::LightImpact });
 }
 
 TEST_F(VibroManagerTest, NothingWithVibrationOffOrWhileDisabled)
@@ -75,20 +75,20 @@ TEST_F(VibroManagerTest, NothingWithVibrationOffOrWhileDisabled)
 
 // The whole road through real contacts: walking into a patient pulses once, in the frame the
 // touch is found; touching the receive zone pulses once more.
-class VibroManagerContactTest : public Testing::StackerScene {};
+class VibroManagerContactTest : public Testing::StackerScene { };
 
 TEST_F(VibroManagerContactTest, TouchingAPatientAndTheReceiveZonePulseOnceEach)
 {
     scene->Build([&] { Make("Vibro").AddComponent<VibroManager>().SetStacker(stacker); });
-    LayPatient({0.0f, 0.0f, 5.0f});
+    LayPatient({ 0.0f, 0.0f, 5.0f });
     RunFrames(1);
-    WalkTo({0.0f, 0.0f, 3.5f});
-    ASSERT_EQ(events, std::vector<std::string>{"FindPatient"});
-    EXPECT_EQ(haptics.Played(), Presets{HapticPreset::LightImpact});
+    WalkTo({ 0.0f, 0.0f, 3.5f });
+    ASSERT_EQ(events, std::vector<std::string> { "FindPatient" });
+    EXPECT_EQ(haptics.Played(), Presets { HapticPreset::LightImpact });
     RunSeconds(WaitTime + 0.1f);
     EXPECT_EQ(haptics.Played().size(), 1u);
-    WalkTo({0.0f, 0.0f, 14.9f});
-    EXPECT_EQ(haptics.Played(), (Presets{HapticPreset::LightImpact, HapticPreset::LightImpact}));
+    WalkTo({ 0.0f, 0.0f, 14.9f });
+    EXPECT_EQ(haptics.Played(), (Presets { HapticPreset::LightImpact, HapticPreset::LightImpact }));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         StackerScene::SetUp();
-        repository.Patients.push_back({patientTemplate, PatientTypes::CommonPatient, 10});
+        repository.Patients.push_back({ patientTemplate, PatientTypes::CommonPatient, 10 });
         scene->Build([&] {
             pool = &Make("PatientPool").AddComponent<PatientPool>();
             pool->SetPatientRepository(&repository);
@@ -46,8 +46,8 @@ protected:
         for (Patient* p : everyone) {
             const std::span<Patient* const> stack = stacker->Patients();
             const int owners = IdleInPool(*p) + static_cast<int>(std::count(lying.begin(), lying.end(), p))
-                               + static_cast<int>(std::count(stack.begin(), stack.end(), p))
-                               + static_cast<int>(std::count(ambulance->patients.begin(), ambulance->patients.end(), p));
+                + static_cast<int>(std::count(stack.begin(), stack.end(), p))
+                + static_cast<int>(std::count(ambulance->patients.begin(), ambulance->patients.end(), p));
             EXPECT_EQ(owners, 1) << "patient " << p;
             idle += IdleInPool(*p);
         }
@@ -72,7 +72,7 @@ TEST_F(PatientJourneyTest, EveryPatientHasExactlyOneOwnerAtEveryStep)
     for (int i = 0; i < 3; ++i) {
         Patient& p = pool->TakePatient(PatientTypes::CommonPatient);
         p.Object().SetParent(nullptr, true);
-        p.Transform().SetPosition({0.0f, 0.0f, 4.0f + 3.0f * i});
+        p.Transform().SetPosition({ 0.0f, 0.0f, 4.0f + 3.0f * i });
         p.TurnOnPatientCollider();
         lying.push_back(&p);
     }
@@ -80,7 +80,7 @@ TEST_F(PatientJourneyTest, EveryPatientHasExactlyOneOwnerAtEveryStep)
 
     // The paramedic walks past each one, stopping for its wait.
     for (int i = 0; i < 3; ++i) {
-        WalkTo({0.0f, 0.0f, 2.5f + 3.0f * i});
+        WalkTo({ 0.0f, 0.0f, 2.5f + 3.0f * i });
         RunSeconds(0.5f);
         ExpectOneOwnerEach("waiting");
         RunSeconds(WaitTime);
@@ -89,7 +89,7 @@ TEST_F(PatientJourneyTest, EveryPatientHasExactlyOneOwnerAtEveryStep)
     ASSERT_EQ(stacker->Patients().size(), 3u);
 
     // Into the receive zone: owned by the stacker while flying, by the ambulance after.
-    WalkTo({0.0f, 0.0f, 14.9f});
+    WalkTo({ 0.0f, 0.0f, 14.9f });
     RunSeconds(1.0f);
     ExpectOneOwnerEach("flying");
     RunSeconds(1.5f);

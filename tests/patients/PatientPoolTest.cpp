@@ -15,21 +15,21 @@ namespace {
 
 Kiln::Template BarePatient(std::string name)
 {
-    return {name, [name](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
+    return { name, [name](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
                 Kiln::GameObject& root = scene.CreateObject(name, parent);
-                root.Transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+                root.Transform().SetLocalPosition({ 0.0f, 0.5f, 0.0f });
                 root.AddComponent<Patient>();
                 return root;
-            }};
+            } };
 }
 
 class PatientPoolTest : public Kiln::Testing::EngineFixture {
 protected:
     PatientPoolTest()
     {
-        repository.Patients.push_back({BarePatient("Common"), PatientTypes::CommonPatient, 10});
-        repository.Patients.push_back({BarePatient("Rare"), PatientTypes::RarePatient, 25});
-        repository.Patients.push_back({BarePatient("Epic"), PatientTypes::EpicPatient, 60});
+        repository.Patients.push_back({ BarePatient("Common"), PatientTypes::CommonPatient, 10 });
+        repository.Patients.push_back({ BarePatient("Rare"), PatientTypes::RarePatient, 25 });
+        repository.Patients.push_back({ BarePatient("Epic"), PatientTypes::EpicPatient, 60 });
     }
 
     PatientPool& BuildPool(int amount = -1)
@@ -37,7 +37,7 @@ protected:
         PatientPool* made = nullptr;
         scene->Build([&] {
             Kiln::GameObject& object = Make("PatientPool");
-            object.Transform().SetLocalPosition({5.0f, 0.0f, -3.0f});
+            object.Transform().SetLocalPosition({ 5.0f, 0.0f, -3.0f });
             made = &object.AddComponent<PatientPool>();
             made->SetPatientRepository(&repository);
             if (amount >= 0)
@@ -54,7 +54,7 @@ TEST_F(PatientPoolTest, MakesSevenIdlePatientsPerKindUnderNamedContainers)
     PatientPool& pool = BuildPool();
     const auto& containers = pool.Object().Children();
     ASSERT_EQ(containers.size(), 3u);
-    const std::vector<std::string> names = {"CommonPatient_Pool", "RarePatient_Pool", "EpicPatient_Pool"};
+    const std::vector<std::string> names = { "CommonPatient_Pool", "RarePatient_Pool", "EpicPatient_Pool" };
     for (std::size_t k = 0; k < 3; ++k) {
         const PatientSO& kind = repository.Patients[k];
         Kiln::GameObject& container = *containers[k];
@@ -106,9 +106,9 @@ TEST_F(PatientPoolTest, ReturnedPatientHangsUnderThePoolKeepingLocalValuesAndCom
     PatientPool& pool = BuildPool();
     Patient& patient = pool.TakePatient(PatientTypes::EpicPatient);
     Kiln::GameObject& spot = Make("SpawnPoint");
-    spot.Transform().SetLocalPosition({20.0f, 0.0f, 20.0f});
+    spot.Transform().SetLocalPosition({ 20.0f, 0.0f, 20.0f });
     patient.Object().SetParent(&spot, false);
-    patient.Transform().SetLocalPosition({1.0f, 0.0f, 2.0f});
+    patient.Transform().SetLocalPosition({ 1.0f, 0.0f, 2.0f });
 
     pool.ReturnPatient(patient);
     EXPECT_FALSE(patient.Object().ActiveSelf());
@@ -136,7 +136,7 @@ TEST_F(PatientPoolTest, KindMissingFromTheRepositoryIsAnErrorAndChangesNothing)
 
 TEST_F(PatientPoolTest, LaterEntryOfTheSameKindReplacesTheEarlierPool)
 {
-    repository.Patients.push_back({BarePatient("Common2"), PatientTypes::CommonPatient, 99});
+    repository.Patients.push_back({ BarePatient("Common2"), PatientTypes::CommonPatient, 99 });
     PatientPool& pool = BuildPool(2);
     // Both containers exist; the first keeps its idle patients unused.
     ASSERT_EQ(pool.Object().Children().size(), 4u);

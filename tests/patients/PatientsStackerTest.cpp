@@ -20,15 +20,18 @@ protected:
         return patient;
     }
 
-    static bool Near(const Kiln::Vector3& a, const Kiln::Vector3& b, float eps = 1e-3f) { return glm::length(a - b) < eps; }
+    static bool Near(const Kiln::Vector3& a, const Kiln::Vector3& b, float eps = 1e-3f)
+    {
+        return glm::length(a - b) < eps;
+    }
 };
 
 TEST_F(PatientsStackerTest, WalkingIntoALyingPatientPicksItUpAfterStayingThroughTheWait)
 {
-    Patient& patient = LayPatient({0.0f, 0.0f, 5.0f});
+    Patient& patient = LayPatient({ 0.0f, 0.0f, 5.0f });
     RunFrames(1);
-    WalkTo({0.0f, 0.0f, 3.5f});
-    ASSERT_EQ(events, Strings{"FindPatient"});
+    WalkTo({ 0.0f, 0.0f, 3.5f });
+    ASSERT_EQ(events, Strings { "FindPatient" });
     const double found = eventTimes[0];
     EXPECT_TRUE(IndicatorShown());
     EXPECT_TRUE(stacker->IsWaiting());
@@ -43,7 +46,7 @@ TEST_F(PatientsStackerTest, WalkingIntoALyingPatientPicksItUpAfterStayingThrough
     EXPECT_TRUE(events.size() == 1);
 
     RunSeconds(0.6f);
-    ASSERT_EQ(events, (Strings{"FindPatient", "StackedPatient", "StackedPatientNotHandlePatient"}));
+    ASSERT_EQ(events, (Strings { "FindPatient", "StackedPatient", "StackedPatientNotHandlePatient" }));
     EXPECT_NEAR(eventTimes[1] - found, WaitTime, 2.0 / 60.0);
     EXPECT_FALSE(IndicatorShown());
     EXPECT_FALSE(stacker->IsWaiting());
@@ -55,18 +58,18 @@ TEST_F(PatientsStackerTest, WalkingIntoALyingPatientPicksItUpAfterStayingThrough
     EXPECT_TRUE(Near(patient.Transform().Position(), stackBase->Transform().Position()));
 
     // Carried patients go where the paramedic goes.
-    WalkTo({4.0f, 0.0f, 3.5f});
+    WalkTo({ 4.0f, 0.0f, 3.5f });
     EXPECT_TRUE(Near(patient.Transform().Position(), stackBase->Transform().Position()));
 }
 
 TEST_F(PatientsStackerTest, LeavingHalfwayCancelsTheWaitAndTouchingAgainStartsFromZero)
 {
-    Patient& patient = LayPatient({0.0f, 0.0f, 5.0f});
+    Patient& patient = LayPatient({ 0.0f, 0.0f, 5.0f });
     RunFrames(1);
-    WalkTo({0.0f, 0.0f, 3.5f});
+    WalkTo({ 0.0f, 0.0f, 3.5f });
     RunSeconds(0.4f);
-    WalkTo({0.0f, 0.0f, 0.0f});
-    EXPECT_EQ(events, (Strings{"FindPatient", "RunAwayFromPatient"}));
+    WalkTo({ 0.0f, 0.0f, 0.0f });
+    EXPECT_EQ(events, (Strings { "FindPatient", "RunAwayFromPatient" }));
     EXPECT_FALSE(IndicatorShown());
     EXPECT_FALSE(stacker->IsWaiting());
     EXPECT_TRUE(patient.Collider()->Enabled());
@@ -75,7 +78,7 @@ TEST_F(PatientsStackerTest, LeavingHalfwayCancelsTheWaitAndTouchingAgainStartsFr
     EXPECT_TRUE(stacker->Patients().empty());
 
     // Nothing was carried over from the first wait: the full time is needed again.
-    WalkTo({0.0f, 0.0f, 3.5f});
+    WalkTo({ 0.0f, 0.0f, 3.5f });
     ASSERT_EQ(events.size(), 3u);
     const double again = eventTimes[2];
     // The paramedic walked on a little after the touch; the circle counts only from the touch.
@@ -93,7 +96,7 @@ TEST_F(PatientsStackerTest, ThirdPatientFillsTheStackAtRisingHeightsAndAnnounces
     std::vector<Patient*> picked;
     for (int i = 0; i < 3; ++i)
         picked.push_back(&PickUpOne());
-    const Strings one = {"FindPatient", "StackedPatient", "StackedPatientNotHandlePatient"};
+    const Strings one = { "FindPatient", "StackedPatient", "StackedPatientNotHandlePatient" };
     Strings expected;
     for (int i = 0; i < 3; ++i)
         expected.insert(expected.end(), one.begin(), one.end());
@@ -127,7 +130,7 @@ TEST_F(PatientsStackerTest, FullAmbulanceBlocksThePickUpWithItsOwnEvent)
     ambulance->capacity = 0;
     Patient& patient = LayPatientAtParamedic();
     RunSeconds(WaitTime + 0.2f);
-    EXPECT_EQ(events, Strings{"AmbulanceMaxCapacityReached"});
+    EXPECT_EQ(events, Strings { "AmbulanceMaxCapacityReached" });
     EXPECT_FALSE(IndicatorShown());
     EXPECT_TRUE(patient.Collider()->Enabled());
     EXPECT_TRUE(stacker->Patients().empty());
@@ -140,7 +143,7 @@ TEST_F(PatientsStackerTest, CanContainMorePatientsNeedsRoomOnBothSides)
         int ambulanceCapacity;
         bool expected;
     };
-    for (const Case& c : {Case{3, 4, true}, Case{0, 4, false}, Case{3, 0, false}, Case{0, 0, false}}) {
+    for (const Case& c : { Case { 3, 4, true }, Case { 0, 4, false }, Case { 3, 0, false }, Case { 0, 0, false } }) {
         SCOPED_TRACE(std::to_string(c.characterCapacity) + " / " + std::to_string(c.ambulanceCapacity));
         stacker->SetCharacterCapacity(c.characterCapacity);
         ambulance->capacity = c.ambulanceCapacity;
@@ -157,8 +160,8 @@ TEST_F(PatientsStackerTest, TouchingTheReceiveZoneFliesTheStackTopFirstAndHandsI
     events.clear();
     eventTimes.clear();
 
-    WalkTo({0.0f, 0.0f, 14.9f});
-    ASSERT_EQ(events, Strings{"DropPatient"});
+    WalkTo({ 0.0f, 0.0f, 14.9f });
+    ASSERT_EQ(events, Strings { "DropPatient" });
     const double dropped = eventTimes[0];
     EXPECT_TRUE(stacker->IsHandingOver());
     const Kiln::Vector3 target = ambulance->point->Transform().Position();
@@ -174,12 +177,12 @@ TEST_F(PatientsStackerTest, TouchingTheReceiveZoneFliesTheStackTopFirstAndHandsI
 
     RunSeconds(2.0f);
     ASSERT_EQ(ambulance->patients.size(), 3u);
-    EXPECT_EQ(ambulance->patients, (std::vector<Patient*>{bottomFirst[2], bottomFirst[1], bottomFirst[0]}));
+    EXPECT_EQ(ambulance->patients, (std::vector<Patient*> { bottomFirst[2], bottomFirst[1], bottomFirst[0] }));
     for (double arrival : ambulance->arrivals)
         EXPECT_NEAR(arrival - dropped, 0.35 * 2 + 1.5, 1.5 / 60.0);
     for (Patient* p : ambulance->patients)
         EXPECT_TRUE(Near(p->Transform().Position(), target, 1e-2f));
-    EXPECT_EQ(events, (Strings{"DropPatient", "DropLastPatient"}));
+    EXPECT_EQ(events, (Strings { "DropPatient", "DropLastPatient" }));
     EXPECT_GE(eventTimes[1], ambulance->arrivals.back());
     EXPECT_TRUE(stacker->Patients().empty());
     EXPECT_FALSE(stacker->IsHandingOver());
@@ -187,7 +190,7 @@ TEST_F(PatientsStackerTest, TouchingTheReceiveZoneFliesTheStackTopFirstAndHandsI
 
 TEST_F(PatientsStackerTest, EmptyStackTouchingTheReceiveZoneDoesNothing)
 {
-    WalkTo({0.0f, 0.0f, 14.9f});
+    WalkTo({ 0.0f, 0.0f, 14.9f });
     RunSeconds(3.0f);
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(stacker->IsHandingOver());
@@ -196,11 +199,11 @@ TEST_F(PatientsStackerTest, EmptyStackTouchingTheReceiveZoneDoesNothing)
 TEST_F(PatientsStackerTest, AmbulanceWithOneFreePlaceStillTakesAWholeStack)
 {
     for (int i = 0; i < 3; ++i)
-        ambulance->patients.push_back(&LayPatient({-10.0f - 3.0f * i, 0.0f, 0.0f}));
+        ambulance->patients.push_back(&LayPatient({ -10.0f - 3.0f * i, 0.0f, 0.0f }));
     for (int i = 0; i < 3; ++i)
         PickUpOne();
     EXPECT_EQ(stacker->Patients().size(), 3u);
-    WalkTo({0.0f, 0.0f, 14.9f});
+    WalkTo({ 0.0f, 0.0f, 14.9f });
     RunSeconds(2.5f);
     EXPECT_EQ(ambulance->patients.size(), 6u);
 }
@@ -213,9 +216,10 @@ TEST_F(PatientsStackerTest, SecondPatientTouchedDuringAWaitIsIgnored)
     Patient& first = LayPatientAtParamedic();
     RunSeconds(0.3f);
     const Kiln::Vector3 at = paramedic->Transform().Position();
-    Patient& second = LayPatient({at.x - 1.0f, 0.0f, at.z});
+    Patient& second = LayPatient({ at.x - 1.0f, 0.0f, at.z });
     RunSeconds(WaitTime + 0.5f);
-    EXPECT_EQ(events, (Strings{"FindPatient", "StackedPatient", "StackedPatientNotHandlePatient", "CharacterMaxCapacityReached"}));
+    EXPECT_EQ(events,
+        (Strings { "FindPatient", "StackedPatient", "StackedPatientNotHandlePatient", "CharacterMaxCapacityReached" }));
     ASSERT_EQ(stacker->Patients().size(), 1u);
     EXPECT_EQ(stacker->Patients()[0], &first);
     EXPECT_TRUE(second.Collider()->Enabled());
@@ -227,15 +231,15 @@ TEST_F(PatientsStackerTest, SecondReceiveZoneContactDuringAHandOverIsIgnored)
     for (int i = 0; i < 2; ++i)
         PickUpOne();
     events.clear();
-    WalkTo({0.0f, 0.0f, 14.9f});
-    ASSERT_EQ(events, Strings{"DropPatient"});
+    WalkTo({ 0.0f, 0.0f, 14.9f });
+    ASSERT_EQ(events, Strings { "DropPatient" });
     // The zone's volume goes off and on mid-flight: a fresh contact.
     Kiln::BoxCollider* zoneBox = zone->GetComponent<Kiln::BoxCollider>();
     zoneBox->SetEnabled(false);
     RunFrames(2);
     zoneBox->SetEnabled(true);
     RunSeconds(3.0f);
-    EXPECT_EQ(events, (Strings{"DropPatient", "DropLastPatient"}));
+    EXPECT_EQ(events, (Strings { "DropPatient", "DropLastPatient" }));
     EXPECT_EQ(ambulance->patients.size(), 2u);
     EXPECT_TRUE(stacker->Patients().empty());
 
@@ -256,7 +260,7 @@ TEST_F(PatientsStackerTest, PatientTakenAwayDuringTheWaitIsNotPickedUp)
     // Its district takes it back: switched off, with no contact end reported.
     patient.Object().SetActive(false);
     RunSeconds(WaitTime);
-    EXPECT_EQ(events, (Strings{"FindPatient", "RunAwayFromPatient"}));
+    EXPECT_EQ(events, (Strings { "FindPatient", "RunAwayFromPatient" }));
     EXPECT_FALSE(IndicatorShown());
     EXPECT_TRUE(stacker->Patients().empty());
     EXPECT_EQ(patient.Object().Parent(), nullptr);

@@ -50,7 +50,7 @@ public:
         const float step = speed * Engine().Time().FixedDeltaTime();
         const float left = glm::length(to);
         if (left <= step) {
-            body->MovePosition({_target.x, at.y, _target.z});
+            body->MovePosition({ _target.x, at.y, _target.z });
             _walking = false;
         } else {
             body->MovePosition(at + to / left * step);
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    Kiln::Vector3 _target{0.0f};
+    Kiln::Vector3 _target { 0.0f };
     bool _walking = false;
 };
 
@@ -85,13 +85,16 @@ class StackerScene : public Kiln::Testing::EngineFixture {
 protected:
     static constexpr float WaitTime = 1.0f;
 
-    StackerScene() : patientTemplate(MakePatientTemplate("Patient")) {}
+    StackerScene()
+        : patientTemplate(MakePatientTemplate("Patient"))
+    {
+    }
 
     void SetUp() override
     {
         scene->Build([&] {
             Kiln::GameObject& cameraObject = Make("Camera");
-            cameraObject.Transform().SetPosition({0.0f, 15.0f, -10.0f});
+            cameraObject.Transform().SetPosition({ 0.0f, 15.0f, -10.0f });
             cameraObject.Transform().SetRotation(Kiln::Math::Euler(50.0f, 0.0f, 0.0f));
             camera = &cameraObject.AddComponent<Kiln::Camera>();
 
@@ -105,15 +108,15 @@ protected:
             waitFill->Object().SetActive(false);
 
             Kiln::GameObject& van = Make("Ambulance");
-            van.Transform().SetPosition({0.0f, 0.0f, 20.0f});
+            van.Transform().SetPosition({ 0.0f, 0.0f, 20.0f });
             Kiln::GameObject& point = Make("ReceivingPoint", &van);
-            point.Transform().SetLocalPosition({0.0f, 1.0f, -2.0f});
+            point.Transform().SetLocalPosition({ 0.0f, 1.0f, -2.0f });
             ambulance = &van.AddComponent<StandInAmbulance>();
             ambulance->point = &point;
             zone = &Make("ReceiveZone", &van);
-            zone->Transform().SetLocalPosition({0.0f, 0.5f, -4.0f});
+            zone->Transform().SetLocalPosition({ 0.0f, 0.5f, -4.0f });
             Kiln::BoxCollider& zoneBox = zone->AddComponent<Kiln::BoxCollider>();
-            zoneBox.SetSize({3.0f, 2.0f, 1.0f});
+            zoneBox.SetSize({ 3.0f, 2.0f, 1.0f });
             zoneBox.SetIsTrigger(true);
             zone->AddComponent<AmbulanceRecieveZone>().SetAmbulance(ambulance);
 
@@ -121,18 +124,18 @@ protected:
             Kiln::Rigidbody& body = paramedic->AddComponent<Kiln::Rigidbody>();
             body.SetUseGravity(false);
             body.SetMoveDriven(true);
-            body.SetRotationLocks({true, true, true});
+            body.SetRotationLocks({ true, true, true });
             Kiln::CapsuleCollider& capsule = paramedic->AddComponent<Kiln::CapsuleCollider>();
             capsule.SetRadius(0.3f);
             capsule.SetHeight(1.8f);
-            capsule.SetCenter({0.0f, 0.9f, 0.0f});
+            capsule.SetCenter({ 0.0f, 0.9f, 0.0f });
             Kiln::GameObject& reach = Make("Reach", paramedic);
             Kiln::SphereCollider& sphere = reach.AddComponent<Kiln::SphereCollider>();
             sphere.SetRadius(1.0f);
-            sphere.SetCenter({0.0f, 0.5f, 0.0f});
+            sphere.SetCenter({ 0.0f, 0.5f, 0.0f });
             sphere.SetIsTrigger(true);
             stackBase = &Make("StackBase", paramedic);
-            stackBase->Transform().SetLocalPosition({0.0f, 1.2f, -0.6f});
+            stackBase->Transform().SetLocalPosition({ 0.0f, 1.2f, -0.6f });
             anchor = &Make("MaxAnchor", paramedic);
             walker = &paramedic->AddComponent<Walker>();
 
@@ -153,7 +156,7 @@ protected:
     Kiln::Image& MakeImage(const char* name, Kiln::GameObject& parent)
     {
         Kiln::GameObject& object = Make(name, &parent);
-        object.AddComponent<Kiln::UiRect>().SetSize({120.0f, 120.0f});
+        object.AddComponent<Kiln::UiRect>().SetSize({ 120.0f, 120.0f });
         return object.AddComponent<Kiln::Image>();
     }
 
@@ -201,7 +204,7 @@ protected:
     Patient& LayPatientAtParamedic()
     {
         const Kiln::Vector3 at = paramedic->Transform().Position();
-        return LayPatient({at.x + 1.0f, 0.0f, at.z});
+        return LayPatient({ at.x + 1.0f, 0.0f, at.z });
     }
 
     bool IndicatorShown() const { return waitBG->Object().ActiveSelf() && waitFill->Object().ActiveSelf(); }

@@ -15,7 +15,8 @@ TEST_F(SettingsTest, VibrationIsOnOnlyForAStoredOneOrNothingStored)
         std::optional<int> stored;
         bool enabled;
     };
-    for (const Case& c : {Case{std::nullopt, true}, Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
+    for (const Case& c :
+        { Case { std::nullopt, true }, Case { 1, true }, Case { 0, false }, Case { 2, false }, Case { -1, false } }) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         if (c.stored)
             settings.SetInt(Settings::Vibration, *c.stored);
