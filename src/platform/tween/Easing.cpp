@@ -39,14 +39,22 @@ float Evaluate(Ease ease, float t)
         return 0.0f;
     const float u = 1.0f - t;
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::OutQuad: return 1.0f - u * u;
-    case Ease::OutQuint: return 1.0f - u * u * u * u * u;
-    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
-    case Ease::OutCirc: return std::sqrt(1.0f - u * u);
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::InBack: return t * t * ((BackOvershoot + 1.0f) * t - BackOvershoot);
-    case Ease::InBounce: return 1.0f - OutBounce(u);
+    case Ease::Linear:
+        return t;
+    case Ease::OutQuad:
+        return 1.0f - u * u;
+    case Ease::OutQuint:
+        return 1.0f - u * u * u * u * u;
+    case Ease::OutExpo:
+        return 1.0f - std::exp2(-10.0f * t);
+    case Ease::OutCirc:
+        return std::sqrt(1.0f - u * u);
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::InBack:
+        return t * t * ((BackOvershoot + 1.0f) * t - BackOvershoot);
+    case Ease::InBounce:
+        return 1.0f - OutBounce(u);
     }
     return t;
 }

@@ -8,16 +8,22 @@
 namespace Kiln {
 
 namespace {
-double Seconds(float value) { return value > 0.0f ? static_cast<double>(value) : 0.0; }
+double Seconds(float value)
+{
+    return value > 0.0f ? static_cast<double>(value) : 0.0;
+}
 } // namespace
 
-bool SequenceHandle::IsPlaying() const { return _runner && _runner->PlayingSequence(_index, _generation); }
+bool SequenceHandle::IsPlaying() const
+{
+    return _runner && _runner->PlayingSequence(_index, _generation);
+}
 
 void SequenceHandle::Kill(bool complete) const
 {
     if (!IsPlaying())
         return;
-    const Detail::TweenItemRef item{_index, _generation, true};
+    const Detail::TweenItemRef item { _index, _generation, true };
     if (complete)
         _runner->CompleteItem(item);
     else
@@ -33,7 +39,7 @@ SequenceHandle SequenceHandle::Append(TweenHandle tween) const
     if (!s)
         return *this;
     const double at = _runner->SequenceSpan(*s);
-    const Detail::TweenItemRef child{tween._index, tween._runner == _runner ? tween._generation : 0u, false};
+    const Detail::TweenItemRef child { tween._index, tween._runner == _runner ? tween._generation : 0u, false };
     if (_runner->AddStep(_index, _generation, child, at))
         s->lastAppendAt = at;
     return *this;
@@ -45,7 +51,7 @@ SequenceHandle SequenceHandle::Append(SequenceHandle sequence) const
     if (!s)
         return *this;
     const double at = _runner->SequenceSpan(*s);
-    const Detail::TweenItemRef child{sequence._index, sequence._runner == _runner ? sequence._generation : 0u, true};
+    const Detail::TweenItemRef child { sequence._index, sequence._runner == _runner ? sequence._generation : 0u, true };
     if (_runner->AddStep(_index, _generation, child, at))
         s->lastAppendAt = at;
     return *this;
@@ -56,7 +62,7 @@ SequenceHandle SequenceHandle::Join(TweenHandle tween) const
     Detail::SequenceRecord* s = _runner ? _runner->PlayingSequence(_index, _generation) : nullptr;
     if (s)
         _runner->AddStep(_index, _generation,
-                         {tween._index, tween._runner == _runner ? tween._generation : 0u, false}, s->lastAppendAt);
+            { tween._index, tween._runner == _runner ? tween._generation : 0u, false }, s->lastAppendAt);
     return *this;
 }
 
@@ -65,8 +71,7 @@ SequenceHandle SequenceHandle::Join(SequenceHandle sequence) const
     Detail::SequenceRecord* s = _runner ? _runner->PlayingSequence(_index, _generation) : nullptr;
     if (s)
         _runner->AddStep(_index, _generation,
-                         {sequence._index, sequence._runner == _runner ? sequence._generation : 0u, true},
-                         s->lastAppendAt);
+            { sequence._index, sequence._runner == _runner ? sequence._generation : 0u, true }, s->lastAppendAt);
     return *this;
 }
 
@@ -74,7 +79,7 @@ SequenceHandle SequenceHandle::Insert(float atTime, TweenHandle tween) const
 {
     if (IsPlaying())
         _runner->AddStep(_index, _generation,
-                         {tween._index, tween._runner == _runner ? tween._generation : 0u, false}, Seconds(atTime));
+            { tween._index, tween._runner == _runner ? tween._generation : 0u, false }, Seconds(atTime));
     return *this;
 }
 
@@ -82,8 +87,7 @@ SequenceHandle SequenceHandle::Insert(float atTime, SequenceHandle sequence) con
 {
     if (IsPlaying())
         _runner->AddStep(_index, _generation,
-                         {sequence._index, sequence._runner == _runner ? sequence._generation : 0u, true},
-                         Seconds(atTime));
+            { sequence._index, sequence._runner == _runner ? sequence._generation : 0u, true }, Seconds(atTime));
     return *this;
 }
 
@@ -104,7 +108,7 @@ SequenceHandle SequenceHandle::AppendCallback(Callback<void()> callback) const
         return *this;
     const double at = _runner->SequenceSpan(*s);
     const std::uint32_t step = _runner->NewCallbackStep(std::move(callback));
-    _runner->AddStep(_index, _generation, {step, _runner->TweenAt(step).generation, false}, at);
+    _runner->AddStep(_index, _generation, { step, _runner->TweenAt(step).generation, false }, at);
     s->lastAppendAt = at;
     return *this;
 }
@@ -114,7 +118,7 @@ SequenceHandle SequenceHandle::InsertCallback(float atTime, Callback<void()> cal
     if (!IsPlaying())
         return *this;
     const std::uint32_t step = _runner->NewCallbackStep(std::move(callback));
-    _runner->AddStep(_index, _generation, {step, _runner->TweenAt(step).generation, false}, Seconds(atTime));
+    _runner->AddStep(_index, _generation, { step, _runner->TweenAt(step).generation, false }, Seconds(atTime));
     return *this;
 }
 

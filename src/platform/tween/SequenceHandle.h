@@ -65,7 +65,9 @@ public:
 private:
     friend class TweenRunner;
     SequenceHandle(TweenRunner* runner, std::uint32_t index, std::uint32_t generation)
-        : _runner(runner), _index(index), _generation(generation)
+        : _runner(runner)
+        , _index(index)
+        , _generation(generation)
     {
     }
 

@@ -5,13 +5,16 @@
 
 namespace Kiln {
 
-bool TweenHandle::IsPlaying() const { return _runner && _runner->PlayingTween(_index, _generation); }
+bool TweenHandle::IsPlaying() const
+{
+    return _runner && _runner->PlayingTween(_index, _generation);
+}
 
 void TweenHandle::Kill(bool complete) const
 {
     if (!IsPlaying())
         return;
-    const Detail::TweenItemRef item{_index, _generation, false};
+    const Detail::TweenItemRef item { _index, _generation, false };
     if (complete)
         _runner->CompleteItem(item);
     else

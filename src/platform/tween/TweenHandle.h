@@ -53,7 +53,9 @@ private:
     friend class TweenRunner;
     friend class SequenceHandle;
     TweenHandle(TweenRunner* runner, std::uint32_t index, std::uint32_t generation)
-        : _runner(runner), _index(index), _generation(generation)
+        : _runner(runner)
+        , _index(index)
+        , _generation(generation)
     {
     }
 

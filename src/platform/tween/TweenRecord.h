@@ -34,7 +34,7 @@ struct TweenRecord {
     std::uint32_t generation = 1;
     ItemState state = ItemState::Free;
     bool touched = false; // its clock has been moved at least once
-    bool began = false;   // the start value has been read
+    bool began = false; // the start value has been read
     Ease ease = Ease::OutQuad;
     double delay = 0.0;
     double duration = 0.0;
@@ -60,9 +60,9 @@ struct SequenceRecord {
     ItemState state = ItemState::Free;
     bool touched = false;
     double delay = 0.0;
-    double elapsed = 0.0;      // own clock, delay included
-    double local = 0.0;        // how far the timeline has been walked
-    double intervalEnd = 0.0;  // the end that appended intervals reach
+    double elapsed = 0.0; // own clock, delay included
+    double local = 0.0; // how far the timeline has been walked
+    double intervalEnd = 0.0; // the end that appended intervals reach
     double lastAppendAt = 0.0; // where Join places a step
     std::vector<SequenceStep> steps;
     Callback<void()> onComplete;

@@ -1,8 +1,8 @@
 #include "tween/TweenRunner.h"
 
 #include "log/Log.h"
-#include "tween/TweenRecord.h"
 #include "scene/GameObject.h"
+#include "tween/TweenRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,17 +23,26 @@ constexpr std::size_t StepsReserved = 32;
 // A mark counts as reached a hair early (a millionth, relative). Frame times and durations come in
 // as floats: sixty frames of 1/60 s or fifty of 0.02 s must finish a one-second tween, and a step
 // that ends exactly where the next begins must not leave a sliver of time between them.
-bool Reached(double time, double mark) { return time >= mark - 1e-6 * std::max(1.0, std::fabs(mark)); }
+bool Reached(double time, double mark)
+{
+    return time >= mark - 1e-6 * std::max(1.0, std::fabs(mark));
+}
 
-double Seconds(float value) { return value > 0.0f ? static_cast<double>(value) : 0.0; } // NaN too
+double Seconds(float value)
+{
+    return value > 0.0f ? static_cast<double>(value) : 0.0;
+} // NaN too
 
-std::uint32_t NextGeneration(std::uint32_t g) { return g == std::numeric_limits<std::uint32_t>::max() ? 1 : g + 1; }
+std::uint32_t NextGeneration(std::uint32_t g)
+{
+    return g == std::numeric_limits<std::uint32_t>::max() ? 1 : g + 1;
+}
 
 } // namespace
 
 TweenRunner::TweenRunner(std::size_t tweenCapacity, std::size_t sequenceCapacity)
-    : _tweenBlockSize(std::max<std::size_t>(tweenCapacity, 1)),
-      _sequenceBlockSize(std::max<std::size_t>(sequenceCapacity, 1))
+    : _tweenBlockSize(std::max<std::size_t>(tweenCapacity, 1))
+    , _sequenceBlockSize(std::max<std::size_t>(sequenceCapacity, 1))
 {
     GrowTweens();
     GrowSequences();
@@ -69,8 +78,14 @@ SequenceRecord* TweenRunner::PlayingSequence(std::uint32_t index, std::uint32_t 
     return s.generation == generation && s.state == ItemState::Playing ? &s : nullptr;
 }
 
-std::size_t TweenRunner::TweenCapacity() const { return _tweenBlocks.size() * _tweenBlockSize; }
-std::size_t TweenRunner::SequenceCapacity() const { return _sequenceBlocks.size() * _sequenceBlockSize; }
+std::size_t TweenRunner::TweenCapacity() const
+{
+    return _tweenBlocks.size() * _tweenBlockSize;
+}
+std::size_t TweenRunner::SequenceCapacity() const
+{
+    return _sequenceBlocks.size() * _sequenceBlockSize;
+}
 
 void TweenRunner::GrowTweens()
 {
@@ -194,27 +209,27 @@ TweenHandle TweenRunner::To(Callback<float()> getter, Callback<void(float)> sett
 {
     const std::uint32_t index = TakeTween();
     TweenRecord& t = TweenAt(index);
-    t.access.emplace<Detail::FloatAccess>(Detail::FloatAccess{std::move(getter), std::move(setter)});
+    t.access.emplace<Detail::FloatAccess>(Detail::FloatAccess { std::move(getter), std::move(setter) });
     t.to[0] = target;
     return Begin(index, duration);
 }
 
-TweenHandle TweenRunner::To(Callback<Vector3()> getter, Callback<void(const Vector3&)> setter, const Vector3& target,
-                            float duration)
+TweenHandle TweenRunner::To(
+    Callback<Vector3()> getter, Callback<void(const Vector3&)> setter, const Vector3& target, float duration)
 {
     const std::uint32_t index = TakeTween();
     TweenRecord& t = TweenAt(index);
-    t.access.emplace<Detail::Vector3Access>(Detail::Vector3Access{std::move(getter), std::move(setter)});
+    t.access.emplace<Detail::Vector3Access>(Detail::Vector3Access { std::move(getter), std::move(setter) });
     t.to[0] = target.x, t.to[1] = target.y, t.to[2] = target.z;
     return Begin(index, duration);
 }
 
-TweenHandle TweenRunner::To(Callback<Color()> getter, Callback<void(const Color&)> setter, const Color& target,
-                            float duration)
+TweenHandle TweenRunner::To(
+    Callback<Color()> getter, Callback<void(const Color&)> setter, const Color& target, float duration)
 {
     const std::uint32_t index = TakeTween();
     TweenRecord& t = TweenAt(index);
-    t.access.emplace<Detail::ColorAccess>(Detail::ColorAccess{std::move(getter), std::move(setter)});
+    t.access.emplace<Detail::ColorAccess>(Detail::ColorAccess { std::move(getter), std::move(setter) });
     t.to[0] = target.r, t.to[1] = target.g, t.to[2] = target.b, t.to[3] = target.a;
     return Begin(index, duration);
 }
@@ -223,7 +238,7 @@ TweenHandle TweenRunner::Begin(std::uint32_t index, float duration)
 {
     TweenRecord& t = TweenAt(index);
     t.duration = Seconds(duration);
-    _playing.push_back({index, t.generation, false});
+    _playing.push_back({ index, t.generation, false });
     ++_playingTweens;
     return TweenHandle(this, index, t.generation);
 }
@@ -242,7 +257,7 @@ SequenceHandle TweenRunner::CreateSequence()
 {
     const std::uint32_t index = TakeSequence();
     const std::uint32_t generation = SequenceAt(index).generation;
-    _playing.push_back({index, generation, true});
+    _playing.push_back({ index, generation, true });
     ++_playingSequences;
     return SequenceHandle(this, index, generation);
 }
@@ -259,7 +274,7 @@ bool TweenRunner::AddStep(std::uint32_t sequence, std::uint32_t generation, cons
     std::int32_t* childParent;
     if (child.isSequence) {
         SequenceRecord& c = SequenceAt(child.index);
-        const ItemRef root = RootOf({sequence, generation, true});
+        const ItemRef root = RootOf({ sequence, generation, true });
         if (root.index == child.index && root.isSequence) {
             Log::Warning("Sequence: a sequence cannot be added into itself");
             return false;
@@ -277,7 +292,7 @@ bool TweenRunner::AddStep(std::uint32_t sequence, std::uint32_t generation, cons
         return false;
     }
     *childParent = static_cast<std::int32_t>(sequence);
-    s->steps.push_back({child, at > 0.0 ? at : 0.0});
+    s->steps.push_back({ child, at > 0.0 ? at : 0.0 });
     return true;
 }
 
@@ -364,9 +379,9 @@ void TweenRunner::AdvanceTweenTo(std::uint32_t index, double time)
             if constexpr (std::is_same_v<A, Detail::FloatAccess>)
                 access.set(v[0]);
             else if constexpr (std::is_same_v<A, Detail::Vector3Access>)
-                access.set(Vector3{v[0], v[1], v[2]});
+                access.set(Vector3 { v[0], v[1], v[2] });
             else if constexpr (std::is_same_v<A, Detail::ColorAccess>)
-                access.set(Color{v[0], v[1], v[2], v[3]});
+                access.set(Color { v[0], v[1], v[2], v[3] });
         },
         t.access);
     if (ends && t.state == ItemState::Playing)
@@ -555,7 +570,7 @@ TweenRunner::ItemRef TweenRunner::RootOf(ItemRef item) const
         if (parent < 0)
             return item;
         const std::uint32_t p = static_cast<std::uint32_t>(parent);
-        item = {p, SequenceAt(p).generation, true};
+        item = { p, SequenceAt(p).generation, true };
     }
 }
 
@@ -573,12 +588,12 @@ void TweenRunner::KillBoundTo(const Scene& scene)
     for (std::uint32_t i = 0; i < TweenCapacity(); ++i) {
         const TweenRecord& t = TweenAt(i);
         if (t.state == ItemState::Playing && t.boundTo && &t.boundTo->OwnerScene() == &scene)
-            KillItem(RootOf({i, t.generation, false}));
+            KillItem(RootOf({ i, t.generation, false }));
     }
     for (std::uint32_t i = 0; i < SequenceCapacity(); ++i) {
         const SequenceRecord& s = SequenceAt(i);
         if (s.state == ItemState::Playing && s.boundTo && &s.boundTo->OwnerScene() == &scene)
-            KillItem(RootOf({i, s.generation, true}));
+            KillItem(RootOf({ i, s.generation, true }));
     }
 }
 

@@ -45,8 +45,8 @@ public:
     static constexpr std::size_t DefaultTweenCapacity = 512;
     static constexpr std::size_t DefaultSequenceCapacity = 64;
 
-    explicit TweenRunner(std::size_t tweenCapacity = DefaultTweenCapacity,
-                         std::size_t sequenceCapacity = DefaultSequenceCapacity);
+    explicit TweenRunner(
+        std::size_t tweenCapacity = DefaultTweenCapacity, std::size_t sequenceCapacity = DefaultSequenceCapacity);
     ~TweenRunner();
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;
@@ -58,10 +58,9 @@ public:
     // `setter` every frame until it reaches `target` after `duration` seconds. Capture a pointer
     // or two in the callables and nothing allocates. Tweens::To spells the same thing.
     TweenHandle To(Callback<float()> getter, Callback<void(float)> setter, float target, float duration);
-    TweenHandle To(Callback<Vector3()> getter, Callback<void(const Vector3&)> setter, const Vector3& target,
-                   float duration);
-    TweenHandle To(Callback<Color()> getter, Callback<void(const Color&)> setter, const Color& target,
-                   float duration);
+    TweenHandle To(
+        Callback<Vector3()> getter, Callback<void(const Vector3&)> setter, const Vector3& target, float duration);
+    TweenHandle To(Callback<Color()> getter, Callback<void(const Color&)> setter, const Color& target, float duration);
 
     // An empty sequence; fill it before the next Advance.
     SequenceHandle CreateSequence();

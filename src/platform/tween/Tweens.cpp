@@ -9,7 +9,10 @@ namespace Kiln::Tweens {
 
 namespace {
 
-TweenRunner& RunnerOf(Transform& transform) { return transform.Object().OwnerScene().Engine().Tweens(); }
+TweenRunner& RunnerOf(Transform& transform)
+{
+    return transform.Object().OwnerScene().Engine().Tweens();
+}
 
 // Axis 0, 1, 2 = x, y, z of the local scale.
 TweenHandle ScaleAxis(Transform& transform, int axis, float target, float duration)
@@ -54,11 +57,20 @@ TweenHandle Scale(Transform& transform, const Vector3& target, float duration)
 
 TweenHandle Scale(Transform& transform, float target, float duration)
 {
-    return Scale(transform, Vector3{target, target, target}, duration);
+    return Scale(transform, Vector3 { target, target, target }, duration);
 }
 
-TweenHandle ScaleX(Transform& transform, float target, float duration) { return ScaleAxis(transform, 0, target, duration); }
-TweenHandle ScaleY(Transform& transform, float target, float duration) { return ScaleAxis(transform, 1, target, duration); }
-TweenHandle ScaleZ(Transform& transform, float target, float duration) { return ScaleAxis(transform, 2, target, duration); }
+TweenHandle ScaleX(Transform& transform, float target, float duration)
+{
+    return ScaleAxis(transform, 0, target, duration);
+}
+TweenHandle ScaleY(Transform& transform, float target, float duration)
+{
+    return ScaleAxis(transform, 1, target, duration);
+}
+TweenHandle ScaleZ(Transform& transform, float target, float duration)
+{
+    return ScaleAxis(transform, 2, target, duration);
+}
 
 } // namespace Kiln::Tweens

@@ -19,30 +19,35 @@
 #include "tween/TweenHandle.h"
 #include "tween/TweenRunner.h"
 
+#include <utility>
+
 namespace Kiln {
 
 class Transform;
 
 namespace Tweens {
 
-inline TweenHandle To(TweenRunner& runner, Callback<float()> getter, Callback<void(float)> setter, float target,
-                      float duration)
+inline TweenHandle To(
+    TweenRunner& runner, Callback<float()> getter, Callback<void(float)> setter, float target, float duration)
 {
     return runner.To(std::move(getter), std::move(setter), target, duration);
 }
 inline TweenHandle To(TweenRunner& runner, Callback<Vector3()> getter, Callback<void(const Vector3&)> setter,
-                      const Vector3& target, float duration)
+    const Vector3& target, float duration)
 {
     return runner.To(std::move(getter), std::move(setter), target, duration);
 }
 inline TweenHandle To(TweenRunner& runner, Callback<Color()> getter, Callback<void(const Color&)> setter,
-                      const Color& target, float duration)
+    const Color& target, float duration)
 {
     return runner.To(std::move(getter), std::move(setter), target, duration);
 }
 
 // An empty sequence of `runner`, playing from the next Advance; fill it first.
-inline SequenceHandle Sequence(TweenRunner& runner) { return runner.CreateSequence(); }
+inline SequenceHandle Sequence(TweenRunner& runner)
+{
+    return runner.CreateSequence();
+}
 
 // World position. Written every frame, so a moving parent does not drag the path along.
 TweenHandle Move(Transform& transform, const Vector3& target, float duration);
