@@ -211,6 +211,18 @@ TEST_F(LifecycleTest, ComponentsThatDoNotOverrideAPhaseAreNotVisited)
     EXPECT_EQ(engine.RunningCount(Detail::PhaseLateUpdate), 0u);
 }
 
+TEST_F(LifecycleTest, SwitchingManyTimesBetweenFramesKeepsThePhaseListsSmall)
+{
+    UpdateOnly& u = Make("toggled").AddComponent<UpdateOnly>();
+    for (int i = 0; i < 10000; ++i) {
+        u.Object().SetActive(false);
+        u.Object().SetActive(true);
+    }
+    EXPECT_LT(engine.PhaseSlots(Detail::PhaseUpdate), 64u);
+    RunFrames(1);
+    EXPECT_EQ(u.updates, 1);
+}
+
 TEST_F(LifecycleTest, ObjectSwitchedOffDuringUpdateIsNotUpdatedLaterThatFrame)
 {
     class Killer : public Component {

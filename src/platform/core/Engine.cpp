@@ -131,7 +131,7 @@ void Engine::Compact(Detail::Phase phase)
         list.items[write++] = c;
     }
     list.items.resize(write);
-    list.holes = false;
+    list.holes = 0;
 }
 
 void Engine::Register(Component& c)
@@ -153,10 +153,11 @@ void Engine::Unregister(Component& c)
             continue;
         PhaseList& list = _phases[p];
         list.items[static_cast<std::size_t>(slot)] = nullptr;
-        list.holes = true;
+        ++list.holes;
         slot = -1;
-        // Holes are closed between walks; many switches in one frame cost one pass.
-        if (list.walking == 0 && list.items.size() > 256 && list.items.size() % 64 == 0)
+        // Holes are closed after each walk, and between walks once they are half the list, so a
+        // component switched on and off many times between frames cannot grow it without bound.
+        if (list.walking == 0 && list.holes > 16 && list.holes * 2 > list.items.size())
             Compact(static_cast<Detail::Phase>(p));
     }
 }

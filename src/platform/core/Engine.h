@@ -42,6 +42,8 @@ public:
     IRenderBackend* Renderer() const { return _renderer; }
 
     std::size_t RunningCount(Detail::Phase phase) const;
+    // Slots in a phase list, holes included: bounded however often components switch.
+    std::size_t PhaseSlots(Detail::Phase phase) const { return _phases[phase].items.size(); }
 
 private:
     friend class Component;
@@ -51,7 +53,7 @@ private:
     struct PhaseList {
         std::vector<Component*> items;
         int walking = 0;
-        bool holes = false;
+        std::size_t holes = 0;
     };
 
     void Register(Component& c);
