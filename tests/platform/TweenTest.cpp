@@ -169,6 +169,20 @@ TEST_F(Tween, GenericMakersTweenFloatsAndColours)
     EXPECT_EQ(colour, (Kiln::Color { 1.0f, 0.0f, 0.0f, 1.0f }));
 }
 
+TEST_F(Tween, MissingGetterOrSetterMakesNoTween)
+{
+    float value = 0.0f;
+    const Kiln::TweenHandle noSetter = Tweens::To(
+        Runner(), [&value] { return value; }, Kiln::Callback<void(float)> {}, 1.0f, 0.5f);
+    const Kiln::TweenHandle noGetter = Tweens::To(
+        Runner(), Kiln::Callback<Vector3()> {}, [](const Vector3&) {}, Vector3(1.0f), 0.5f);
+    EXPECT_FALSE(noSetter.IsPlaying());
+    EXPECT_FALSE(noGetter.IsPlaying());
+    EXPECT_EQ(Runner().PlayingCount(), 0u);
+    EXPECT_TRUE(log.Contains("getter and a setter"));
+    RunFrames(40); // and nothing calls the empty one
+}
+
 TEST_F(Tween, EaseIsAppliedToTheValue)
 {
     Kiln::GameObject& coin = Make("coin");

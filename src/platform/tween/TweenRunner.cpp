@@ -207,6 +207,8 @@ void TweenRunner::Compact()
 
 TweenHandle TweenRunner::To(Callback<float()> getter, Callback<void(float)> setter, float target, float duration)
 {
+    if (!getter || !setter)
+        return Refuse();
     const std::uint32_t index = TakeTween();
     TweenRecord& t = TweenAt(index);
     t.access.emplace<Detail::FloatAccess>(Detail::FloatAccess { std::move(getter), std::move(setter) });
@@ -217,6 +219,8 @@ TweenHandle TweenRunner::To(Callback<float()> getter, Callback<void(float)> sett
 TweenHandle TweenRunner::To(
     Callback<Vector3()> getter, Callback<void(const Vector3&)> setter, const Vector3& target, float duration)
 {
+    if (!getter || !setter)
+        return Refuse();
     const std::uint32_t index = TakeTween();
     TweenRecord& t = TweenAt(index);
     t.access.emplace<Detail::Vector3Access>(Detail::Vector3Access { std::move(getter), std::move(setter) });
@@ -227,11 +231,19 @@ TweenHandle TweenRunner::To(
 TweenHandle TweenRunner::To(
     Callback<Color()> getter, Callback<void(const Color&)> setter, const Color& target, float duration)
 {
+    if (!getter || !setter)
+        return Refuse();
     const std::uint32_t index = TakeTween();
     TweenRecord& t = TweenAt(index);
     t.access.emplace<Detail::ColorAccess>(Detail::ColorAccess { std::move(getter), std::move(setter) });
     t.to[0] = target.r, t.to[1] = target.g, t.to[2] = target.b, t.to[3] = target.a;
     return Begin(index, duration);
+}
+
+TweenHandle TweenRunner::Refuse()
+{
+    Log::Error("Tweens::To: a tween needs both a getter and a setter; none was made");
+    return {};
 }
 
 TweenHandle TweenRunner::Begin(std::uint32_t index, float duration)

@@ -56,7 +56,8 @@ public:
 
     // The generic makers: a value read through `getter` when the tween begins and written through
     // `setter` every frame until it reaches `target` after `duration` seconds. Capture a pointer
-    // or two in the callables and nothing allocates. Tweens::To spells the same thing.
+    // or two in the callables and nothing allocates. Tweens::To spells the same thing. An empty
+    // getter or setter makes no tween: the error is logged and the handle names nothing.
     TweenHandle To(Callback<float()> getter, Callback<void(float)> setter, float target, float duration);
     TweenHandle To(
         Callback<Vector3()> getter, Callback<void(const Vector3&)> setter, const Vector3& target, float duration);
@@ -68,7 +69,7 @@ public:
     // Kills every tween and sequence without completing them.
     void KillAll();
     // Kills (without completing) every top-level tween or sequence that holds anything bound to an
-    // object of `scene`. The scene manager calls this before a scene's objects are destroyed.
+    // object of `scene`. A scene calls this as it is destroyed, before its objects go.
     void KillBoundTo(const Scene& scene);
 
     // Tweens and sequences still playing, those inside sequences included; a sequence's callbacks
@@ -101,6 +102,7 @@ private:
     void Compact();
 
     TweenHandle Begin(std::uint32_t index, float duration);
+    TweenHandle Refuse();
     std::uint32_t NewCallbackStep(Callback<void()> callback);
 
     // Times are in the item's own clock (its delay included); an item never moves backwards.
