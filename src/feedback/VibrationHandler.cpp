@@ -2,6 +2,7 @@
 
 #include "core/Context.h"
 #include "core/Engine.h"
+#include "log/Log.h"
 #include "scene/GameObject.h"
 #include "scene/SceneManager.h"
 
@@ -11,6 +12,7 @@ namespace {
 // The process-wide handler lives in the context, so each test starts without one.
 struct VibrationHandlerSlot {
     VibrationHandler* instance = nullptr;
+    bool warnedNoEngine = false;
 };
 } // namespace
 
@@ -42,8 +44,13 @@ VibrationHandler* VibrationHandler::Instance()
     if (slot.instance)
         return slot.instance;
     Kiln::Engine* engine = context.RunningEngine();
-    if (!engine)
+    if (!engine) {
+        if (!slot.warnedNoEngine)
+            Kiln::Log::Warning(
+                "[Vibration Handler] not made: no engine runs in this context, so haptic requests are dropped");
+        slot.warnedNoEngine = true;
         return nullptr;
+    }
     Kiln::SceneManager& scenes = engine->Scenes();
     if (VibrationHandler* found = scenes.FindObjectOfType<VibrationHandler>()) {
         slot.instance = found;

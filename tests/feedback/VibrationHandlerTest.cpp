@@ -138,7 +138,11 @@ TEST(VibrationHandler, WithoutARunningEngineARequestIsDroppedQuietly)
     Kiln::ScopedContext scope { context };
     EXPECT_EQ(VibrationHandler::Instance(), nullptr);
     MyVibration::Haptic(MyHapticTypes::Failure);
+    MyVibration::Haptic(MyHapticTypes::Failure);
     EXPECT_TRUE(haptics.Played().empty());
+    // Said once, so a maintainer learns why nothing vibrates without a flood of lines.
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, Kiln::LogLevel::Warning);
 }
 
 } // namespace
