@@ -8,6 +8,7 @@
 #include "render/RenderWorld.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
+#include "tween/Tweens.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
@@ -150,9 +151,38 @@ TEST_F(UiRectTest, RectanglesFollowAnchorsPivotsAndTheAccumulatedScale)
     ExpectNear(corner.Rect()->ScreenRectangle().min, { 400.0f, 510.0f });
     ExpectNear(corner.Rect()->ScreenRectangle().max, { 420.0f, 530.0f });
 
-    // The anchored position lives in the transform, so a position tween on it moves the element.
-    panel.Transform().SetLocalPosition({ 0.0f, 200.0f, 0.0f });
+    // World positions are pixels: moving the transform moves the element, and the anchored
+    // position reads the move back.
+    panel.Transform().SetPosition({ 270.0f, 580.0f, 0.0f });
     ExpectNear(panel.Rect()->ScreenPosition(), { 270.0f, 580.0f });
+    ExpectNear(panel.Rect()->AnchoredPosition(), { 0.0f, 200.0f });
+}
+
+TEST_F(UiRectTest, WorldPositionsAreScreenPixelsAndAnchorsFollowTheScreenSize)
+{
+    Canvas& canvas = MakeCanvas();
+    Image& corner = MakeImage("Corner", canvas.Object(), { -50.0f, -50.0f }, { 100.0f, 100.0f });
+    corner.Rect()->SetAnchor({ 1.0f, 1.0f });
+    Image& coin = MakeImage("Coin", canvas.Object(), { 0.0f, 0.0f }, { 40.0f, 40.0f });
+    Image& slot = MakeImage("Slot", corner.Object(), { 0.0f, 0.0f }, { 20.0f, 20.0f });
+
+    // 50 units in from the top-right corner of a 540 x 960 screen: 25 px.
+    ExpectNear(corner.Rect()->ScreenPosition(), { 515.0f, 935.0f });
+    const Vector3 world = slot.Transform().Position();
+    ExpectNear({ world.x, world.y }, slot.Rect()->ScreenPosition(), "world is pixels");
+
+    // A coin flying to the slot's world position lands on it.
+    Tweens::Move(coin.Transform(), slot.Transform().Position(), 0.3f);
+    RunSeconds(0.4f);
+    ExpectNear(coin.Rect()->ScreenPosition(), slot.Rect()->ScreenPosition(), "coin on the slot");
+
+    // A square screen (scale 0.75, 1440 units a side): the corner element stays 50 units from
+    // the corner, and the game reads the new world position after one frame, drawn or not.
+    engine.Render().SetScreenSize(1080, 1080);
+    RunFrames(1);
+    const Vector3 moved = slot.Transform().Position();
+    ExpectNear(corner.Rect()->ScreenPosition(), { 1042.5f, 1042.5f });
+    ExpectNear({ moved.x, moved.y }, { 1042.5f, 1042.5f }, "world after resize");
 }
 
 TEST_F(UiRectTest, SetScreenPositionPutsThePivotOnThePixel)

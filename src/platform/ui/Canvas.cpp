@@ -2,6 +2,9 @@
 
 #include "core/Engine.h"
 #include "render/RenderWorld.h"
+#include "scene/GameObject.h"
+#include "scene/Transform.h"
+#include "ui/UiRect.h"
 #include "ui/UiSystem.h"
 
 #include <cmath>
@@ -30,13 +33,37 @@ Vector2 Canvas::Size() const
     return ScreenSize() / ScaleFactor();
 }
 
+void Canvas::SyncTransform(float scaleFactor) const
+{
+    Kiln::Transform& t = Transform();
+    const Vector3 scale { scaleFactor };
+    if (t.LocalScale() != scale)
+        t.SetLocalScale(scale);
+    if (t.LocalPosition() != Vector3 { 0.0f })
+        t.SetLocalPosition(Vector3 { 0.0f });
+}
+
 void Canvas::OnEnable()
 {
+    SyncTransform(ScaleFactor());
     Engine().Ui().Register(*this);
 }
+
 void Canvas::OnDisable()
 {
     Engine().Ui().Unregister(*this);
+}
+
+void Canvas::Update()
+{
+    SyncTransform(ScaleFactor());
+    // A new screen size moves everything anchored to an edge; lay the tree out once so world
+    // positions read by the game are right even when nothing draws (headless runs).
+    const Vector2 size = Size();
+    if (size == _laidOutSize)
+        return;
+    _laidOutSize = size;
+    Detail::SyncTree(Object(), Detail::CanvasFrame(*this));
 }
 
 } // namespace Kiln

@@ -6,6 +6,8 @@
 // Canvases draw in SortOrder (higher on top; equal orders in the order they started running);
 // elements of one canvas draw in hierarchy order, later ones on top. A canvas draws and catches
 // pointer hits only while running: the component's enabled switch turns the whole tree off.
+// A canvas belongs at the root of the scene; its own transform is kept by the canvas (see
+// SyncTransform).
 #include "math/Math.h"
 #include "scene/Component.h"
 
@@ -33,8 +35,14 @@ public:
     // The screen in pixels.
     Vector2 ScreenSize() const;
 
+    // Puts the canvas's transform at the origin with the scale factor as its scale, so the world
+    // positions of its elements are screen pixels. Done whenever the UI lays the canvas out; a
+    // change of screen size lays the whole tree out in the next Update.
+    void SyncTransform(float scaleFactor) const;
+
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     friend class UiSystem;
@@ -43,6 +51,7 @@ private:
     Vector2 _referenceResolution = DefaultReferenceResolution;
     float _match = 0.5f;
     std::uint64_t _registration = 0; // when it started running, for a stable draw order
+    Vector2 _laidOutSize { 0.0f }; // canvas units at the last full layout
 };
 
 } // namespace Kiln

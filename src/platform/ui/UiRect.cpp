@@ -35,27 +35,45 @@ UiFrame CanvasFrame(const Canvas& canvas)
     const float s = canvas.ScaleFactor();
     frame.scale = { s, s };
     frame.rectMax = canvas.Size();
+    canvas.SyncTransform(s);
     return frame;
 }
+
+namespace {
+
+Vector2 AnchorReference(const UiFrame& parent, const UiRect& rect)
+{
+    const Vector2 parentSize = parent.rectMax - parent.rectMin;
+    const Vector2 anchorMin = parent.rectMin + rect.AnchorMin() * parentSize;
+    const Vector2 anchorMax = parent.rectMin + rect.AnchorMax() * parentSize;
+    return anchorMin + (anchorMax - anchorMin) * rect.Pivot();
+}
+
+Vector2 LocalPosition2(const GameObject& object)
+{
+    const Vector3& p = object.Transform().LocalPosition();
+    return { p.x, p.y };
+}
+
+} // namespace
 
 UiFrame ChildFrame(const UiFrame& parent, const GameObject& object)
 {
     UiFrame frame;
     frame.scale = parent.scale * LocalScale2(object);
-    const UiRect* rect = object.GetComponent<UiRect>();
+    UiRect* rect = object.GetComponent<UiRect>();
     if (!rect) {
-        frame.origin = parent.origin;
-        frame.rectMin = parent.rectMin;
-        frame.rectMax = parent.rectMax;
+        const Vector2 local = LocalPosition2(object);
+        frame.origin = parent.ToScreen(local);
+        frame.rectMin = parent.rectMin - local;
+        frame.rectMax = parent.rectMax - local;
         return frame;
     }
     const Vector2 parentSize = parent.rectMax - parent.rectMin;
-    const Vector2 anchorMin = parent.rectMin + rect->AnchorMin() * parentSize;
-    const Vector2 anchorMax = parent.rectMin + rect->AnchorMax() * parentSize;
-    const Vector2 size = (anchorMax - anchorMin) + rect->Size();
+    const Vector2 span = (rect->AnchorMax() - rect->AnchorMin()) * parentSize;
+    const Vector2 size = span + rect->Size();
     const Vector2 pivot = rect->Pivot();
-    const Vector2 pivotInParent = anchorMin + (anchorMax - anchorMin) * pivot + rect->AnchoredPosition();
-    frame.origin = parent.ToScreen(pivotInParent);
+    frame.origin = parent.ToScreen(rect->Sync(AnchorReference(parent, *rect)));
     frame.rectMin = -pivot * size;
     frame.rectMax = (Vector2 { 1.0f } - pivot) * size;
     return frame;
@@ -70,18 +88,49 @@ UiFrame FrameOf(const GameObject& object)
     return ChildFrame(FrameOf(*object.Parent()), object);
 }
 
+void SyncTree(const GameObject& object, const UiFrame& frame)
+{
+    for (const GameObject* child : object.Children())
+        if (!child->GetComponent<Canvas>())
+            SyncTree(*child, ChildFrame(frame, *child));
+}
+
 } // namespace Detail
 
-Vector2 UiRect::AnchoredPosition() const
+Vector2 UiRect::Sync(Vector2 anchorReference)
 {
-    const Vector3& p = Transform().LocalPosition();
-    return { p.x, p.y };
+    const Vector3& current = Transform().LocalPosition();
+    const Vector2 local { current.x, current.y };
+    if (local != _syncedLocal)
+        _anchoredPosition = local - anchorReference;
+    const Vector2 wanted = anchorReference + _anchoredPosition;
+    if (wanted != local)
+        Transform().SetLocalPosition({ wanted.x, wanted.y, current.z });
+    _syncedLocal = wanted;
+    return wanted;
+}
+
+Vector2 UiRect::AnchorReference() const
+{
+    const GameObject* parentObject = Object().Parent();
+    if (!parentObject || Object().GetComponent<Canvas>())
+        return Vector2 { 0.0f };
+    return Detail::AnchorReference(Detail::FrameOf(*parentObject), *this);
+}
+
+Vector2 UiRect::AnchoredPosition()
+{
+    Sync(AnchorReference());
+    return _anchoredPosition;
 }
 
 void UiRect::SetAnchoredPosition(Vector2 position)
 {
-    const Vector3& p = Transform().LocalPosition();
-    Transform().SetLocalPosition({ position.x, position.y, p.z });
+    // Set here wins over any transform move not yet read back.
+    const Vector3& current = Transform().LocalPosition();
+    _syncedLocal = { current.x, current.y };
+    _anchoredPosition = position;
+    Sync(AnchorReference());
 }
 
 Vector2 UiRect::ScreenPosition() const
@@ -95,16 +144,13 @@ void UiRect::SetScreenPosition(Vector2 pixels)
         return; // a canvas is the screen; it has nowhere to move
     const GameObject* parentObject = Object().Parent();
     const UiFrame parent = parentObject ? Detail::FrameOf(*parentObject) : UiFrame {};
-    const Vector2 parentSize = parent.rectMax - parent.rectMin;
-    const Vector2 anchorMin = parent.rectMin + _anchorMin * parentSize;
-    const Vector2 anchorMax = parent.rectMin + _anchorMax * parentSize;
-    const Vector2 reference = anchorMin + (anchorMax - anchorMin) * _pivot;
-    Vector2 position = AnchoredPosition();
+    const Vector2 reference = Detail::AnchorReference(parent, *this);
+    Vector2 local = Sync(reference);
     // A parent scaled to nothing on an axis maps every position there to one pixel: keep ours.
     for (int axis = 0; axis < 2; ++axis)
         if (parent.scale[axis] != 0.0f)
-            position[axis] = (pixels[axis] - parent.origin[axis]) / parent.scale[axis] - reference[axis];
-    SetAnchoredPosition(position);
+            local[axis] = (pixels[axis] - parent.origin[axis]) / parent.scale[axis];
+    SetAnchoredPosition(local - reference);
 }
 
 ScreenRect UiRect::ScreenRectangle() const

@@ -5,8 +5,13 @@
 //   element has a plain Size; apart, the element stretches with the parent and Size is added to
 //   the span between the anchors (so Size 0 fills it exactly).
 // - The anchored position is the offset from the anchor reference point to the element's pivot,
-//   in canvas units. It is stored in the object's transform (local x and y), so a position tween
-//   on the transform moves the element.
+//   in canvas units; it stays put when the parent's size changes, so an element anchored to a
+//   corner follows the corner.
+// - The transform agrees with the layout, as in any screen-space UI: the object's local position
+//   is its pivot relative to the parent's pivot, and a canvas's own transform carries its scale
+//   factor, so a UI object's world position is its pivot in screen pixels (for a canvas at the
+//   root). Moving the transform (a position tween, "move to that coin's world position") moves
+//   the element; the UI reads the move back into the anchored position.
 // - The drawn size is Size x the canvas scale factor x the accumulated local scale of the UI
 //   objects' transforms (this one and its ancestors below the canvas), scaled about each pivot,
 //   so a scale tween on a button's transform pops it.
@@ -49,7 +54,7 @@ public:
     Vector2 Size() const { return _size; }
     void SetSize(Vector2 size) { _size = size; }
 
-    Vector2 AnchoredPosition() const;
+    Vector2 AnchoredPosition();
     void SetAnchoredPosition(Vector2 position);
 
     // The pivot's place on the screen, in pixels from the bottom-left.
@@ -63,7 +68,17 @@ public:
     // The canvas this element belongs to (nearest ancestor with one), or null.
     Canvas* OwnerCanvas() const;
 
+    // Brings the anchored position and the transform's local position into line, given the anchor
+    // reference point in the parent's local units; returns the local position. A transform moved
+    // since the last call wins over the stored anchored position. Called by the layout.
+    Vector2 Sync(Vector2 anchorReference);
+
 private:
+    // The anchor reference point in the parent's local units (relative to the parent's pivot).
+    Vector2 AnchorReference() const;
+
+    Vector2 _anchoredPosition { 0.0f };
+    Vector2 _syncedLocal { 0.0f }; // the transform's local x, y as last written or read here
     Vector2 _anchorMin { 0.5f, 0.5f };
     Vector2 _anchorMax { 0.5f, 0.5f };
     Vector2 _pivot { 0.5f, 0.5f };
@@ -87,13 +102,16 @@ struct UiFrame {
 };
 
 namespace Detail {
-// The canvas's own frame: the screen, at the canvas's scale factor.
+// The canvas's own frame: the screen, at the canvas's scale factor. Keeps the canvas's transform
+// in line with it.
 UiFrame CanvasFrame(const Canvas& canvas);
-// The frame of `object` given its parent's frame. Objects without a UiRect pass the parent's
-// rectangle through, scaled by their own local scale.
+// The frame of `object` given its parent's frame. Objects without a UiRect keep the parent's
+// rectangle, seen from their own local position and scale.
 UiFrame ChildFrame(const UiFrame& parent, const GameObject& object);
 // The frame of `object` from the canvas down (walks its ancestors).
 UiFrame FrameOf(const GameObject& object);
+// Lays out the subtree below `object` (whose frame is `frame`), bringing every transform in line.
+void SyncTree(const GameObject& object, const UiFrame& frame);
 } // namespace Detail
 
 } // namespace Kiln
