@@ -4,6 +4,13 @@
 // Glyphs are rasterised into the UI system's atlas when the text, the font size or the canvas
 // scale changes, never on a steady frame. Characters missing from every font show the font's
 // missing-glyph box; a bad UTF-8 byte shows as U+FFFD.
+//
+// Labels are not raycast targets unless switched on: a counter or a marker's text over the 3D
+// view must not stop a touch from steering. A label on a button needs no hit of its own, the
+// button's image takes it.
+//
+// Glyph quads: uvMin goes with the quad's bottom-left corner and uvMax with its top-right, in
+// atlas coordinates whose rows run top first, so a glyph's uvMin.y is larger than its uvMax.y.
 #include "ui/UiGraphic.h"
 
 #include <string>
