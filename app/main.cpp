@@ -1,6 +1,7 @@
 // wardhopper: the game in a window, headless for tests and the autopilot, or one offscreen
 // screenshot. See Options.h for the command line.
 #include "AppServices.h"
+#include "DemoScene.h"
 #include "HeadlessLoop.h"
 #include "Options.h"
 #include "WindowLoop.h"
@@ -38,7 +39,10 @@ int Play(const App::Options& options)
         App::AppServices services(options, window != nullptr);
         Kiln::Engine engine;
         engine.Render().SetScreenSize(options.width, options.height);
-        RegisterGameScenes(engine.Scenes());
+        if (options.demo)
+            App::RegisterDemoScene(engine.Scenes());
+        else
+            RegisterGameScenes(engine.Scenes());
         engine.Scenes().LoadScene(0);
         return window ? window->Run(engine) : App::HeadlessLoop(engine).Run(options.frames);
     } catch (const Kiln::SettingsStoreError& e) {

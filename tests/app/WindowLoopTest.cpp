@@ -1,6 +1,7 @@
 #include "WindowLoop.h"
 
-#include "city/GameScenes.h"
+#include "render/Camera.h"
+#include "render/MeshRenderer.h"
 #include "input/Input.h"
 #include "render/GlRenderer.h"
 #include "scene/SceneManager.h"
@@ -137,15 +138,32 @@ TEST_F(WindowLoopTest, MinimisedOrInTheBackgroundNoFramesRun)
     EXPECT_TRUE(loop->IsClosing());
 }
 
-TEST_F(WindowLoopTest, ScreenshotOfTheCityShowsTheBoxOnTheGround)
+// An orange box on a green ground, the camera looking straight at the box.
+void BuildBoxScene(Kiln::Scene& scene)
+{
+    Kiln::GameObject& ground = scene.CreateObject("Ground");
+    ground.Transform().SetLocalScale({60.0f, 1.0f, 60.0f});
+    ground.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Plane, Kiln::Color{0.3f, 0.7f, 0.3f, 1.0f});
+    Kiln::GameObject& box = scene.CreateObject("Box");
+    box.Transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    box.Transform().SetLocalScale(Kiln::Vector3(2.0f));
+    box.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, Kiln::Color{0.95f, 0.45f, 0.1f, 1.0f});
+    Kiln::GameObject& camera = scene.CreateObject("Camera");
+    const Kiln::Vector3 eye{0.0f, 9.0f, -10.0f};
+    camera.Transform().SetLocalPosition(eye);
+    camera.Transform().SetLocalRotation(Kiln::Math::LookRotation(Kiln::Vector3{0.0f, 1.0f, 0.0f} - eye));
+    camera.AddComponent<Kiln::Camera>();
+}
+
+TEST_F(WindowLoopTest, ScreenshotShowsTheLastFrameAtTheWindowSize)
 {
     Options options;
     options.width = 90;
     options.height = 160;
     options.frames = 3;
-    options.screenshotPath = ::testing::TempDir() + "city_screenshot.png";
+    options.screenshotPath = ::testing::TempDir() + "window_loop_screenshot.png";
     OpenOrSkip(options);
-    RegisterGameScenes(engine.Scenes());
+    engine.Scenes().Register(0, "Box", BuildBoxScene);
     engine.Scenes().LoadScene(0);
     ASSERT_EQ(loop->Run(engine), 0);
     EXPECT_EQ(engine.Time().FrameCount(), 3);
