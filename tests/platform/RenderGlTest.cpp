@@ -371,5 +371,61 @@ TEST_F(GlRendererTest, FrameWrittenAsPngOfTheScreenSize)
     EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Width, Height, pixels));
 }
 
+// Phones give OpenGL ES 3.0: the same shaders must build and draw there.
+TEST(GlRenderer, DrawsOnAnOpenGlEsContext)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << SDL_GetError();
+    MemorySettingsStore settings;
+    NullHaptics haptics;
+    RecordingLogSink log;
+    Context context{settings, haptics, log};
+    ScopedContext installed{context};
+    GlWindowDef def;
+    def.width = Width;
+    def.height = Height;
+    def.visible = false;
+    def.vsync = false;
+    def.esOnly = true;
+    std::string error;
+    std::unique_ptr<GlWindow> window = GlWindow::Create(def, error);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no GL ES context: " << error;
+    }
+    EXPECT_NE(window->Describe().find("ES"), std::string::npos) << window->Describe();
+    {
+        GlRenderer renderer;
+        ASSERT_TRUE(renderer.Initialize(error)) << error;
+        Engine engine;
+        engine.SetRenderer(&renderer);
+        engine.Render().SetScreenSize(Width, Height);
+        Scene& scene = engine.Scenes().CreateScene("es");
+        GameObject& camera = scene.CreateObject("Camera");
+        camera.Transform().SetPosition({0.0f, 0.0f, -6.0f});
+        camera.AddComponent<Camera>();
+        scene.CreateObject("Box").AddComponent<MeshRenderer>(MeshKind::Box, Color{1.0f, 0.0f, 0.0f, 1.0f});
+        UiQuad quad;
+        quad.max = {10.0f, 10.0f};
+        quad.shape = UiShape::Circle;
+        ListSource ui;
+        ui.ui = {quad};
+        engine.Render().Add(ui);
+        engine.Frame(1.0f / 60.0f);
+        engine.Render().Remove(ui);
+        std::vector<std::uint8_t> pixels;
+        int w = 0, h = 0;
+        renderer.ReadPixels(pixels, w, h);
+        const std::size_t centre = (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
+        EXPECT_GT(pixels[centre], 120);
+        EXPECT_LT(pixels[centre + 1], 10);
+        EXPECT_EQ(renderer.LastFrameDrawCalls(), 3);
+        engine.SetRenderer(nullptr);
+    }
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 } // namespace
 } // namespace Kiln

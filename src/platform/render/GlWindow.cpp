@@ -40,6 +40,8 @@ std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowDef& def, std::string& 
     if (def.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
     for (const ContextKind& kind : Kinds) {
+        if (def.esOnly && kind.profile != SDL_GL_CONTEXT_PROFILE_ES)
+            continue;
         SetAttributes(kind);
         window->_window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            def.width, def.height, flags);

@@ -16,6 +16,7 @@ struct GlWindowDef {
     bool visible = true;   // false: hidden, for offscreen screenshots, tests and benchmarks
     bool resizable = true;
     bool vsync = true;     // swap in step with the display, where the driver allows
+    bool esOnly = false;   // only OpenGL ES 3.0, as on phones (checks the shaders' common subset)
 };
 
 class GlWindow {
