@@ -26,11 +26,11 @@ Kiln::ParticleEffectDef FireworksDef()
     def.startSpeedSpread = 2.5f;
     def.shape = Kiln::ParticleShape::Sphere;
     def.radius = 0.3f;
-    def.gravity = {0.0f, -6.0f, 0.0f};
+    def.gravity = { 0.0f, -6.0f, 0.0f };
     def.startSize = 0.35f;
     def.endSize = 0.05f;
-    def.startColor = {1.0f, 0.82f, 0.25f, 1.0f};
-    def.endColor = {1.0f, 0.35f, 0.45f, 0.0f};
+    def.startColor = { 1.0f, 0.82f, 0.25f, 1.0f };
+    def.endColor = { 1.0f, 0.35f, 0.45f, 0.0f };
     def.maxParticles = 128;
     return def;
 }
@@ -41,9 +41,9 @@ void BuildGameScene(Kiln::Scene& scene)
 {
     // Above and behind the player's start, looking down the way the game's camera follows.
     Kiln::GameObject& camera = scene.CreateObject("Main Camera");
-    const Kiln::Vector3 eye{0.0f, 19.0f, -17.0f};
+    const Kiln::Vector3 eye { 0.0f, 19.0f, -17.0f };
     camera.Transform().SetLocalPosition(eye);
-    camera.Transform().SetLocalRotation(Kiln::Math::LookRotation(Kiln::Vector3{0.0f, 0.0f, 3.0f} - eye));
+    camera.Transform().SetLocalRotation(Kiln::Math::LookRotation(Kiln::Vector3 { 0.0f, 0.0f, 3.0f } - eye));
     camera.AddComponent<Kiln::Camera>().SetFieldOfView(50.0f);
 
     Kiln::GameObject& holder = scene.CreateObject("Level holder");
@@ -57,7 +57,7 @@ void BuildGameScene(Kiln::Scene& scene)
     controller.SetBaseType(Harrowmint::LevelManagerBaseType::Templates);
 
     Kiln::GameObject& fireworks = scene.CreateObject("Fireworks");
-    fireworks.Transform().SetLocalPosition({0.0f, 6.0f, 4.0f});
+    fireworks.Transform().SetLocalPosition({ 0.0f, 6.0f, 4.0f });
     auto& fireworksEffect = fireworks.AddComponent<Kiln::ParticleEffect>(FireworksDef());
 
     const ShellScreens screens = BuildShellScreens(scene);

@@ -23,14 +23,14 @@ namespace Orv::Wardhopper {
 namespace {
 
 // The shell's palette.
-constexpr Kiln::Color White{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Kiln::Color Ink{0.17f, 0.20f, 0.29f, 1.0f};
-constexpr Kiln::Color Orange{1.0f, 0.56f, 0.16f, 1.0f};
-constexpr Kiln::Color Green{0.27f, 0.78f, 0.44f, 1.0f};
-constexpr Kiln::Color Red{0.92f, 0.30f, 0.30f, 1.0f};
-constexpr Kiln::Color Mist{0.90f, 0.92f, 0.95f, 1.0f};
-constexpr Kiln::Color Shade{0.05f, 0.07f, 0.12f, 0.55f};
-constexpr Kiln::Color Clear{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr Kiln::Color White { 1.0f, 1.0f, 1.0f, 1.0f };
+constexpr Kiln::Color Ink { 0.17f, 0.20f, 0.29f, 1.0f };
+constexpr Kiln::Color Orange { 1.0f, 0.56f, 0.16f, 1.0f };
+constexpr Kiln::Color Green { 0.27f, 0.78f, 0.44f, 1.0f };
+constexpr Kiln::Color Red { 0.92f, 0.30f, 0.30f, 1.0f };
+constexpr Kiln::Color Mist { 0.90f, 0.92f, 0.95f, 1.0f };
+constexpr Kiln::Color Shade { 0.05f, 0.07f, 0.12f, 0.55f };
+constexpr Kiln::Color Clear { 1.0f, 1.0f, 1.0f, 0.0f };
 
 struct Builder {
     Kiln::Scene& scene;
@@ -44,7 +44,7 @@ struct Builder {
 
     // An element centred on `anchor` of its parent, `size` canvas units, moved by `offset`.
     Kiln::GameObject& Element(Kiln::GameObject& parent, const std::string& name, Kiln::Vector2 anchor,
-                              Kiln::Vector2 size, Kiln::Vector2 offset = {0.0f, 0.0f})
+        Kiln::Vector2 size, Kiln::Vector2 offset = { 0.0f, 0.0f })
     {
         Kiln::GameObject& object = scene.CreateObject(name, &parent);
         auto& rect = object.AddComponent<Kiln::UiRect>();
@@ -59,7 +59,7 @@ struct Builder {
         Kiln::GameObject& object = scene.CreateObject(name, &parent);
         auto& rect = object.AddComponent<Kiln::UiRect>();
         rect.SetStretch();
-        rect.SetSize({0.0f, 0.0f});
+        rect.SetSize({ 0.0f, 0.0f });
         return object;
     }
 
@@ -73,8 +73,8 @@ struct Builder {
     }
 
     Kiln::TextLabel& Text(Kiln::GameObject& parent, const std::string& name, const char* text, float fontSize,
-                          Kiln::Color color, Kiln::Vector2 anchor = {0.5f, 0.5f}, Kiln::Vector2 size = {900.0f, 160.0f},
-                          Kiln::Vector2 offset = {0.0f, 0.0f})
+        Kiln::Color color, Kiln::Vector2 anchor = { 0.5f, 0.5f }, Kiln::Vector2 size = { 900.0f, 160.0f },
+        Kiln::Vector2 offset = { 0.0f, 0.0f })
     {
         Kiln::GameObject& object = Element(parent, name, anchor, size, offset);
         auto& label = object.AddComponent<Kiln::TextLabel>();
@@ -89,7 +89,7 @@ struct Builder {
     // sits a little above it, so the pill reads as something to press.
     template <class T>
     T& Pill(Kiln::GameObject& parent, const std::string& name, const char* caption, Kiln::Color color,
-            Kiln::Vector2 anchor, Kiln::Vector2 size, Kiln::Vector2 offset = {0.0f, 0.0f})
+        Kiln::Vector2 anchor, Kiln::Vector2 size, Kiln::Vector2 offset = { 0.0f, 0.0f })
     {
         Kiln::GameObject& object = Element(parent, name, anchor, size, offset);
         Shape(object, Kiln::UiShape::RoundedRect, Darker(color), size.y * 0.5f);
@@ -98,15 +98,15 @@ struct Builder {
         return object.AddComponent<T>();
     }
 
-    void Face(Kiln::GameObject& base, const std::string& name, const char* caption, Kiln::Color color,
-              Kiln::Vector2 size)
+    void Face(
+        Kiln::GameObject& base, const std::string& name, const char* caption, Kiln::Color color, Kiln::Vector2 size)
     {
-        Kiln::GameObject& face = Element(base, name + " face", {0.5f, 0.5f}, size, {0.0f, 12.0f});
+        Kiln::GameObject& face = Element(base, name + " face", { 0.5f, 0.5f }, size, { 0.0f, 12.0f });
         Shape(face, Kiln::UiShape::RoundedRect, color, size.y * 0.5f).SetRaycastTarget(false);
-        Text(face, name + " caption", caption, size.y * 0.42f, White, {0.5f, 0.5f}, size);
+        Text(face, name + " caption", caption, size.y * 0.42f, White, { 0.5f, 0.5f }, size);
     }
 
-    static Kiln::Color Darker(Kiln::Color c) { return {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a}; }
+    static Kiln::Color Darker(Kiln::Color c) { return { c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a }; }
 };
 
 // Hidden until the level flow shows it: transparent and, for the side screens, with the canvas off.
@@ -129,29 +129,30 @@ void BuildSettingsPanel(Builder& b, Kiln::GameObject& window, ShellScreens& out)
     // The shade catches taps so nothing under the open panel is pressed by mistake.
     b.Shape(panel, Kiln::UiShape::Rect, Shade);
 
-    Kiln::GameObject& card = b.Element(panel, "Settings card", {0.5f, 0.5f}, {820.0f, 640.0f}, {0.0f, 60.0f});
+    Kiln::GameObject& card = b.Element(panel, "Settings card", { 0.5f, 0.5f }, { 820.0f, 640.0f }, { 0.0f, 60.0f });
     b.Shape(card, Kiln::UiShape::RoundedRect, White, 56.0f);
-    b.Text(card, "Settings title", "SETTINGS", 78.0f, Ink, {0.5f, 1.0f}, {760.0f, 140.0f}, {0.0f, -100.0f});
+    b.Text(card, "Settings title", "SETTINGS", 78.0f, Ink, { 0.5f, 1.0f }, { 760.0f, 140.0f }, { 0.0f, -100.0f });
 
-    Kiln::GameObject& row = b.Element(card, "Vibration row", {0.5f, 0.5f}, {700.0f, 180.0f}, {0.0f, 10.0f});
+    Kiln::GameObject& row = b.Element(card, "Vibration row", { 0.5f, 0.5f }, { 700.0f, 180.0f }, { 0.0f, 10.0f });
     b.Shape(row, Kiln::UiShape::RoundedRect, Mist, 40.0f).SetRaycastTarget(false);
-    Kiln::TextLabel& rowLabel =
-        b.Text(row, "Vibration label", "VIBRATION", 56.0f, Ink, {0.0f, 0.5f}, {420.0f, 120.0f}, {250.0f, 0.0f});
+    Kiln::TextLabel& rowLabel
+        = b.Text(row, "Vibration label", "VIBRATION", 56.0f, Ink, { 0.0f, 0.5f }, { 420.0f, 120.0f }, { 250.0f, 0.0f });
     rowLabel.SetAlignment(Kiln::TextAlignment::Left);
 
-    Kiln::GameObject& switchObject = b.Element(row, "Vibration switch", {1.0f, 0.5f}, {140.0f, 140.0f}, {-100.0f, 0.0f});
+    Kiln::GameObject& switchObject
+        = b.Element(row, "Vibration switch", { 1.0f, 0.5f }, { 140.0f, 140.0f }, { -100.0f, 0.0f });
     b.Shape(switchObject, Kiln::UiShape::RoundedRect, White, 36.0f);
     switchObject.AddComponent<Kiln::Button>();
-    Kiln::GameObject& state = b.Element(switchObject, "Vibration state", {0.5f, 0.5f}, {84.0f, 84.0f});
+    Kiln::GameObject& state = b.Element(switchObject, "Vibration state", { 0.5f, 0.5f }, { 84.0f, 84.0f });
     Kiln::Image& stateImage = b.Shape(state, Kiln::UiShape::Circle, Green);
     stateImage.SetRaycastTarget(false);
     auto& vibro = switchObject.AddComponent<Harrowmint::VibroButton>();
     vibro.SetTargetImage(&stateImage);
-    vibro.SetPictures({Kiln::UiShape::Circle, Green}, {Kiln::UiShape::Ring, {0.62f, 0.64f, 0.68f, 1.0f}});
+    vibro.SetPictures({ Kiln::UiShape::Circle, Green }, { Kiln::UiShape::Ring, { 0.62f, 0.64f, 0.68f, 1.0f } });
     out.vibrationButton = &vibro;
 
-    out.closeSettingsButton = &b.Pill<Harrowmint::HideSettingsButton>(card, "Close settings", "CLOSE", Orange,
-                                                                       {0.5f, 0.0f}, {420.0f, 130.0f}, {0.0f, 120.0f});
+    out.closeSettingsButton = &b.Pill<Harrowmint::HideSettingsButton>(
+        card, "Close settings", "CLOSE", Orange, { 0.5f, 0.0f }, { 420.0f, 130.0f }, { 0.0f, 120.0f });
     out.settingsButton->SetChildCanvas(&group);
     out.settingsButton->SetSettingsButton(out.closeSettingsButton);
 }
@@ -168,26 +169,29 @@ void BuildGameWindow(Builder& b, ShellScreens& out)
     Kiln::GameObject& tapObject = b.FullScreen(window, "Tap to play");
     b.Shape(tapObject, Kiln::UiShape::Rect, Clear);
     tapObject.AddComponent<Kiln::Button>();
-    Kiln::GameObject& banner = b.Element(tapObject, "Tap to play banner", {0.5f, 0.0f}, {700.0f, 170.0f}, {0.0f, 430.0f});
+    Kiln::GameObject& banner
+        = b.Element(tapObject, "Tap to play banner", { 0.5f, 0.0f }, { 700.0f, 170.0f }, { 0.0f, 430.0f });
     b.Shape(banner, Kiln::UiShape::RoundedRect, Builder::Darker(Orange), 85.0f).SetRaycastTarget(false);
-    b.Face(banner, "Tap to play", "TAP TO PLAY", Orange, {700.0f, 170.0f});
-    Kiln::GameObject& hint = b.Element(tapObject, "Tap to play hint", {0.5f, 0.0f}, {940.0f, 96.0f}, {0.0f, 290.0f});
-    b.Shape(hint, Kiln::UiShape::RoundedRect, {0.05f, 0.07f, 0.12f, 0.45f}, 48.0f).SetRaycastTarget(false);
+    b.Face(banner, "Tap to play", "TAP TO PLAY", Orange, { 700.0f, 170.0f });
+    Kiln::GameObject& hint
+        = b.Element(tapObject, "Tap to play hint", { 0.5f, 0.0f }, { 940.0f, 96.0f }, { 0.0f, 290.0f });
+    b.Shape(hint, Kiln::UiShape::RoundedRect, { 0.05f, 0.07f, 0.12f, 0.45f }, 48.0f).SetRaycastTarget(false);
     b.Text(hint, "Tap to play hint text", "Pick up patients and drive them to the hospital", 38.0f, White,
-           {0.5f, 0.5f}, {940.0f, 96.0f});
+        { 0.5f, 0.5f }, { 940.0f, 96.0f });
     out.tapToPlayButton = &tapObject.AddComponent<Harrowmint::MyButton>();
 
     // Starts at scale 0: the window pops it in.
-    Kiln::GameObject& settingsObject = b.Element(window, "Settings button", {1.0f, 1.0f}, {150.0f, 150.0f}, {-110.0f, -130.0f});
-    settingsObject.Transform().SetLocalScale(Kiln::Vector3{0.0f});
+    Kiln::GameObject& settingsObject
+        = b.Element(window, "Settings button", { 1.0f, 1.0f }, { 150.0f, 150.0f }, { -110.0f, -130.0f });
+    settingsObject.Transform().SetLocalScale(Kiln::Vector3 { 0.0f });
     b.Shape(settingsObject, Kiln::UiShape::Circle, White);
     settingsObject.AddComponent<Kiln::Button>();
-    Kiln::GameObject& gear = b.Element(settingsObject, "Settings icon", {0.5f, 0.5f}, {78.0f, 78.0f});
+    Kiln::GameObject& gear = b.Element(settingsObject, "Settings icon", { 0.5f, 0.5f }, { 78.0f, 78.0f });
     b.Shape(gear, Kiln::UiShape::Ring, Ink).SetRaycastTarget(false);
     for (int tooth = 0; tooth < 8; ++tooth) {
         const float angle = static_cast<float>(tooth) * 0.785398f;
-        Kiln::GameObject& t = b.Element(settingsObject, "Settings icon tooth " + std::to_string(tooth), {0.5f, 0.5f},
-                                        {22.0f, 22.0f}, {44.0f * std::cos(angle), 44.0f * std::sin(angle)});
+        Kiln::GameObject& t = b.Element(settingsObject, "Settings icon tooth " + std::to_string(tooth), { 0.5f, 0.5f },
+            { 22.0f, 22.0f }, { 44.0f * std::cos(angle), 44.0f * std::sin(angle) });
         Kiln::Image& toothImage = b.Shape(t, Kiln::UiShape::RoundedRect, Ink, 5.0f);
         toothImage.SetRotation(angle);
         toothImage.SetRaycastTarget(false);
@@ -204,7 +208,7 @@ void BuildGameWindow(Builder& b, ShellScreens& out)
 // A victory or losing screen: shade, a headline and a button that pops in.
 template <class Window>
 Window& BuildResultWindow(Builder& b, const char* name, const char* headline, const char* buttonCaption,
-                          Kiln::Color buttonColor, Harrowmint::MyButton*& button, Kiln::TextLabel*& headlineLabel)
+    Kiln::Color buttonColor, Harrowmint::MyButton*& button, Kiln::TextLabel*& headlineLabel)
 {
     Kiln::GameObject& window = b.Canvas(name, 20);
     window.GetComponent<Kiln::Canvas>()->SetEnabled(false);
@@ -215,11 +219,11 @@ Window& BuildResultWindow(Builder& b, const char* name, const char* headline, co
     screen.SetFadeOutDuration(0.25f);
     Kiln::GameObject& shade = b.FullScreen(window, std::string(name) + " shade");
     b.Shape(shade, Kiln::UiShape::Rect, Shade);
-    headlineLabel = &b.Text(window, std::string(name) + " headline", headline, 96.0f, White, {0.5f, 0.5f},
-                            {1000.0f, 200.0f}, {0.0f, 260.0f});
+    headlineLabel = &b.Text(window, std::string(name) + " headline", headline, 96.0f, White, { 0.5f, 0.5f },
+        { 1000.0f, 200.0f }, { 0.0f, 260.0f });
     button = &b.Pill<Harrowmint::MyButton>(window, std::string(name) + " button", buttonCaption, buttonColor,
-                                           {0.5f, 0.5f}, {520.0f, 150.0f}, {0.0f, -120.0f});
-    button->Transform().SetLocalScale(Kiln::Vector3{0.0f});
+        { 0.5f, 0.5f }, { 520.0f, 150.0f }, { 0.0f, -120.0f });
+    button->Transform().SetLocalScale(Kiln::Vector3 { 0.0f });
     return screen;
 }
 
@@ -227,22 +231,22 @@ Window& BuildResultWindow(Builder& b, const char* name, const char* headline, co
 
 ShellScreens BuildShellScreens(Kiln::Scene& scene)
 {
-    Builder b{scene};
+    Builder b { scene };
     ShellScreens out;
     BuildGameWindow(b, out);
 
     Harrowmint::MyButton* continueButton = nullptr;
     Kiln::TextLabel* completedText = nullptr;
-    auto& victory = BuildResultWindow<Harrowmint::VictoryWindow>(b, "Victory window", "LEVEL COMPLETED", "CONTINUE",
-                                                                 Green, continueButton, completedText);
+    auto& victory = BuildResultWindow<Harrowmint::VictoryWindow>(
+        b, "Victory window", "LEVEL COMPLETED", "CONTINUE", Green, continueButton, completedText);
     victory.SetContinueButton(continueButton);
     victory.SetCompletedLevelNumberText(completedText);
     out.victoryWindow = &victory;
 
     Harrowmint::MyButton* restartButton = nullptr;
     Kiln::TextLabel* failedText = nullptr;
-    auto& losing = BuildResultWindow<Harrowmint::LosingWindow>(b, "Losing window", "LEVEL FAILED", "RETRY", Red,
-                                                               restartButton, failedText);
+    auto& losing = BuildResultWindow<Harrowmint::LosingWindow>(
+        b, "Losing window", "LEVEL FAILED", "RETRY", Red, restartButton, failedText);
     losing.SetRestartButton(restartButton);
     out.losingWindow = &losing;
 

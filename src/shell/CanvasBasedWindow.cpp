@@ -15,9 +15,9 @@ void CanvasBasedWindow::Awake()
         _canvas = Object().GetComponent<Kiln::Canvas>();
     if (!_canvasGroup)
         _canvasGroup = Object().GetComponent<Kiln::CanvasGroup>();
-    _showDelayWPS = Kiln::WaitForSeconds{_showDelay};
-    _fadeInDurationWPS = Kiln::WaitForSeconds{_fadeInDuration};
-    _fadeOutDurationOwn = Kiln::WaitForSeconds{_fadeOutDuration};
+    _showDelayWPS = Kiln::WaitForSeconds { _showDelay };
+    _fadeInDurationWPS = Kiln::WaitForSeconds { _fadeInDuration };
+    _fadeOutDurationOwn = Kiln::WaitForSeconds { _fadeOutDuration };
     _fadeOutDurationWPS = _fadeOutDuration == _fadeInDuration ? &_fadeInDurationWPS : &_fadeOutDurationOwn;
 }
 
@@ -99,7 +99,7 @@ Kiln::WaitForSeconds CanvasBasedWindow::WaitFor(float seconds) const
         return _fadeInDurationWPS;
     if (seconds == _fadeOutDurationWPS->seconds)
         return *_fadeOutDurationWPS;
-    return Kiln::WaitForSeconds{seconds};
+    return Kiln::WaitForSeconds { seconds };
 }
 
 Kiln::Routine CanvasBasedWindow::ApplyAfter(Kiln::WaitForSeconds wait, bool value, float duration)

@@ -9,9 +9,9 @@ namespace Harrowmint {
 
 void CanvasGroupBased::Awake()
 {
-    _showDelayWPS = Kiln::WaitForSeconds{_showDelay};
-    _fadeInDurationWPS = Kiln::WaitForSeconds{_fadeInDuration};
-    _fadeOutDurationOwn = Kiln::WaitForSeconds{_fadeOutDuration};
+    _showDelayWPS = Kiln::WaitForSeconds { _showDelay };
+    _fadeInDurationWPS = Kiln::WaitForSeconds { _fadeInDuration };
+    _fadeOutDurationOwn = Kiln::WaitForSeconds { _fadeOutDuration };
     _fadeOutDurationWPS = _fadeOutDuration == _fadeInDuration ? &_fadeInDurationWPS : &_fadeOutDurationOwn;
 }
 
@@ -81,7 +81,7 @@ Kiln::WaitForSeconds CanvasGroupBased::WaitFor(float seconds) const
         return _fadeInDurationWPS;
     if (seconds == _fadeOutDurationWPS->seconds)
         return *_fadeOutDurationWPS;
-    return Kiln::WaitForSeconds{seconds};
+    return Kiln::WaitForSeconds { seconds };
 }
 
 Kiln::Routine CanvasGroupBased::ApplyAfter(Kiln::WaitForSeconds wait, bool value, float duration)

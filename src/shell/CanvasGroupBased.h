@@ -46,7 +46,7 @@ public:
 
 protected:
     // The input switches were just set; nothing in the base.
-    virtual void OnEnableEnd(bool value) {}
+    virtual void OnEnableEnd(bool value) { }
     // Raises OnEnableAll(value) and nothing else.
     void DoEnable(bool value) { OnEnableAll.Raise(value); }
 

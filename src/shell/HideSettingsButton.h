@@ -4,6 +4,6 @@
 
 namespace Harrowmint {
 
-class HideSettingsButton : public MyButton {};
+class HideSettingsButton : public MyButton { };
 
 } // namespace Harrowmint

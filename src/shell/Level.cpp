@@ -2,6 +2,9 @@
 
 namespace Harrowmint {
 
-void Level::Start() { OnLevelLoaded.Raise(); }
+void Level::Start()
+{
+    OnLevelLoaded.Raise();
+}
 
 } // namespace Harrowmint

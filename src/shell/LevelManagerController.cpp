@@ -14,7 +14,10 @@ struct ChosenBaseType {
 };
 } // namespace
 
-LevelManagerBaseType LevelManagerController::BaseType() { return Kiln::Context::Current().Get<ChosenBaseType>().value; }
+LevelManagerBaseType LevelManagerController::BaseType()
+{
+    return Kiln::Context::Current().Get<ChosenBaseType>().value;
+}
 
 void LevelManagerController::Awake()
 {

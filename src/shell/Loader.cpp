@@ -5,6 +5,9 @@
 
 namespace Harrowmint {
 
-void Loader::Start() { Engine().Scenes().LoadScene(GameSceneBuildIndex); }
+void Loader::Start()
+{
+    Engine().Scenes().LoadScene(GameSceneBuildIndex);
+}
 
 } // namespace Harrowmint

@@ -20,7 +20,10 @@
 
 namespace Harrowmint {
 
-void MainController::Awake() { Engine().Time().SetTargetFrameRate(TargetFrameRate); }
+void MainController::Awake()
+{
+    Engine().Time().SetTargetFrameRate(TargetFrameRate);
+}
 
 void MainController::Start()
 {
@@ -30,7 +33,10 @@ void MainController::Start()
     LoadLevel();
 }
 
-void MainController::LoadLevel() { _levelManagerController->Current()->LoadLevel(); }
+void MainController::LoadLevel()
+{
+    _levelManagerController->Current()->LoadLevel();
+}
 
 void MainController::LevelManager_OnLevelLoaded()
 {
@@ -57,6 +63,9 @@ void MainController::NextLevel()
     MyAdsManager::InterstitialShow([this] { InterstitialClosed(); }, NextLevelPlacement);
 }
 
-void MainController::InterstitialClosed() { _levelManagerController->Current()->LoadLevel(); }
+void MainController::InterstitialClosed()
+{
+    _levelManagerController->Current()->LoadLevel();
+}
 
 } // namespace Harrowmint

@@ -16,7 +16,10 @@ struct AdsState {
     IInterstitialProvider& Provider() { return provider ? *provider : fallback; }
 };
 
-AdsState& State() { return Kiln::Context::Current().Get<AdsState>(); }
+AdsState& State()
+{
+    return Kiln::Context::Current().Get<AdsState>();
+}
 } // namespace
 
 void MyAdsManager::InterstitialShow(std::function<void()> interstitialClosed, std::string_view placeName)
@@ -41,8 +44,14 @@ void MyAdsManager::InterstitialShow(std::function<void()> interstitialClosed, st
     });
 }
 
-bool MyAdsManager::IsInterstitialShowing() { return State().showing; }
+bool MyAdsManager::IsInterstitialShowing()
+{
+    return State().showing;
+}
 
-void MyAdsManager::SetProvider(IInterstitialProvider* provider) { State().provider = provider; }
+void MyAdsManager::SetProvider(IInterstitialProvider* provider)
+{
+    State().provider = provider;
+}
 
 } // namespace Harrowmint

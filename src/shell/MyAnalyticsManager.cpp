@@ -15,18 +15,22 @@ struct AnalyticsState {
     std::vector<IAnalyticsSink*> sinks;
 };
 
-AnalyticsState& State() { return Kiln::Context::Current().Get<AnalyticsState>(); }
+AnalyticsState& State()
+{
+    return Kiln::Context::Current().Get<AnalyticsState>();
+}
 } // namespace
 
-void LogAnalyticsSink::LevelStart(std::string_view levelRealName, std::string_view levelType, std::string_view levelDiff)
+void LogAnalyticsSink::LevelStart(
+    std::string_view levelRealName, std::string_view levelType, std::string_view levelDiff)
 {
     std::string line = "Analytics LevelStart: level ";
     line.append(levelRealName).append(", type ").append(levelType).append(", difficulty ").append(levelDiff);
     Kiln::Log::Info(line);
 }
 
-void MyAnalyticsManager::LevelStart(std::string_view levelRealName, std::string_view levelType,
-                                    std::string_view levelDiff)
+void MyAnalyticsManager::LevelStart(
+    std::string_view levelRealName, std::string_view levelType, std::string_view levelDiff)
 {
     AnalyticsState& state = State();
     if (state.sinks.empty()) {
@@ -37,7 +41,10 @@ void MyAnalyticsManager::LevelStart(std::string_view levelRealName, std::string_
         sink->LevelStart(levelRealName, levelType, levelDiff);
 }
 
-void MyAnalyticsManager::AddSink(IAnalyticsSink& sink) { State().sinks.push_back(&sink); }
+void MyAnalyticsManager::AddSink(IAnalyticsSink& sink)
+{
+    State().sinks.push_back(&sink);
+}
 
 void MyAnalyticsManager::RemoveSink(IAnalyticsSink& sink)
 {

@@ -50,7 +50,7 @@ void MyButton::SetInteractable(bool value)
     if (!_image)
         return;
     const float shade = value ? 1.0f : NotInteractableShade;
-    _image->SetColor({_imageColor.r * shade, _imageColor.g * shade, _imageColor.b * shade, _imageColor.a});
+    _image->SetColor({ _imageColor.r * shade, _imageColor.g * shade, _imageColor.b * shade, _imageColor.a });
 }
 
 void MyButton::FindImage()

@@ -11,7 +11,10 @@
 
 namespace Harrowmint {
 
-void SceneBasedLevelManager::LoadLevel() { LoadLevel(Statistics::CurrentLevelIndex()); }
+void SceneBasedLevelManager::LoadLevel()
+{
+    LoadLevel(Statistics::CurrentLevelIndex());
+}
 
 void SceneBasedLevelManager::LoadLevel(int id)
 {
@@ -47,7 +50,7 @@ void SceneBasedLevelManager::LoadLevel(int id)
     Kiln::SceneManager& scenes = Engine().Scenes();
     if (!scenes.HasScene(chosen->buildIndex)) {
         Kiln::Log::Error("SceneBasedLevelManager: level scene '" + chosen->name + "' has no scene at build index "
-                         + std::to_string(chosen->buildIndex));
+            + std::to_string(chosen->buildIndex));
         return;
     }
     _currentLevelScene = chosen;
@@ -64,7 +67,7 @@ void SceneBasedLevelManager::SceneLoaded(Kiln::AsyncOperation& operation)
     _currentLevel = level;
     if (!level) {
         Kiln::Log::Error("SceneBasedLevelManager: no Level component on the loaded scene '"
-                         + (scene ? scene->Name() : std::string("?")) + "'");
+            + (scene ? scene->Name() : std::string("?")) + "'");
         return;
     }
     NotifyOnLevelLoaded();

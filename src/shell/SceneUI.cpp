@@ -7,7 +7,10 @@
 
 namespace Harrowmint {
 
-void SceneUI::Start() { HideAll(); }
+void SceneUI::Start()
+{
+    HideAll();
+}
 
 void SceneUI::HideAll()
 {

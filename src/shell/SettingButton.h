@@ -17,7 +17,7 @@ class HideSettingsButton;
 class SettingButton : public MyButton {
 public:
     static constexpr float PanelFadeDuration = 0.3f; // seconds
-    static constexpr float HoldDuration = 5.0f;      // seconds of holding for the debug line
+    static constexpr float HoldDuration = 5.0f; // seconds of holding for the debug line
 
     // The button's own creation steps, then the close button's OnClick and the pointer
     // notifications of the engine button.

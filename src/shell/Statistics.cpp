@@ -13,19 +13,34 @@ void Store(std::string_view key, int value)
 }
 } // namespace
 
-int Statistics::CurrentLevelIndex() { return Kiln::Context::Current().Settings().GetInt(CurrentLevelNumberKey, 0); }
+int Statistics::CurrentLevelIndex()
+{
+    return Kiln::Context::Current().Settings().GetInt(CurrentLevelNumberKey, 0);
+}
 
-void Statistics::SetCurrentLevelIndex(int value) { Store(CurrentLevelNumberKey, value); }
+void Statistics::SetCurrentLevelIndex(int value)
+{
+    Store(CurrentLevelNumberKey, value);
+}
 
-int Statistics::PlayerLevel() { return Kiln::Context::Current().Settings().GetInt(PlayerLevelKey, 1); }
+int Statistics::PlayerLevel()
+{
+    return Kiln::Context::Current().Settings().GetInt(PlayerLevelKey, 1);
+}
 
-void Statistics::SetPlayerLevel(int value) { Store(PlayerLevelKey, value); }
+void Statistics::SetPlayerLevel(int value)
+{
+    Store(PlayerLevelKey, value);
+}
 
 bool Statistics::AllLevelsCompleted()
 {
     return Kiln::Context::Current().Settings().GetInt(AllLevelsCompletedKey, 0) == 1;
 }
 
-void Statistics::SetAllLevelsCompleted(bool value) { Store(AllLevelsCompletedKey, value ? 1 : 0); }
+void Statistics::SetAllLevelsCompleted(bool value)
+{
+    Store(AllLevelsCompletedKey, value ? 1 : 0);
+}
 
 } // namespace Harrowmint

@@ -5,6 +5,6 @@
 
 namespace Harrowmint {
 
-class TemplateBasedLevelHolder : public Kiln::Component {};
+class TemplateBasedLevelHolder : public Kiln::Component { };
 
 } // namespace Harrowmint

@@ -13,7 +13,10 @@
 
 namespace Harrowmint {
 
-void TemplateBasedLevelManager::LoadLevel() { LoadLevel(Statistics::CurrentLevelIndex()); }
+void TemplateBasedLevelManager::LoadLevel()
+{
+    LoadLevel(Statistics::CurrentLevelIndex());
+}
 
 void TemplateBasedLevelManager::LoadLevel(int id)
 {
@@ -38,7 +41,7 @@ void TemplateBasedLevelManager::LoadLevel(int id)
 
     Kiln::GameObject* parent = _levelParent ? &_levelParent->Object() : nullptr;
     Kiln::Scene& scene = parent ? parent->OwnerScene() : Object().OwnerScene();
-    const Kiln::Vector3 position = parent ? parent->Transform().Position() : Kiln::Vector3{0.0f};
+    const Kiln::Vector3 position = parent ? parent->Transform().Position() : Kiln::Vector3 { 0.0f };
     const Kiln::Quaternion rotation = parent ? parent->Transform().Rotation() : Kiln::Math::Identity();
     Kiln::GameObject& root = scene.Instantiate(*level, position, rotation, parent);
 

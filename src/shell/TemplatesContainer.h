@@ -8,8 +8,8 @@
 namespace Harrowmint {
 
 struct TemplatesContainer {
-    bool isDebug = false;           // play debugLevel whatever the stored index says
-    Kiln::Template debugLevel;      // the level a developer is working on
+    bool isDebug = false; // play debugLevel whatever the stored index says
+    Kiln::Template debugLevel; // the level a developer is working on
     std::vector<Kiln::Template> levels;
 };
 

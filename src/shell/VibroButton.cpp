@@ -6,7 +6,10 @@
 
 namespace Harrowmint {
 
-void VibroButton::Start() { ShowState(Settings::VibrationEnabled()); }
+void VibroButton::Start()
+{
+    ShowState(Settings::VibrationEnabled());
+}
 
 void VibroButton::ClickButton()
 {

@@ -52,7 +52,7 @@ protected:
         return controller ? controller->Current()->CurrentLevel() : nullptr;
     }
 
-    Kiln::Testing::TouchScript touch{engine};
+    Kiln::Testing::TouchScript touch { engine };
     Harrowmint::GameWindow* game = nullptr;
 };
 
@@ -67,11 +67,11 @@ TEST_F(GameScenesTest, BootsIntoTheGameSceneAndTheFirstTapStartsTheLevel)
     EXPECT_TRUE(log.Contains("Analytics LevelStart: level 0, type default, difficulty easy"));
 
     // Anywhere on the screen away from the settings button is the tap-to-play button.
-    touch.Tap({270.0f, 300.0f});
+    touch.Tap({ 270.0f, 300.0f });
     EXPECT_FALSE(game->TapToPlayButton()->Object().ActiveInHierarchy());
     EXPECT_TRUE(CurrentLevel()->LevelStarted());
     RunFrames(1);
-    EXPECT_EQ(haptics.Played(), std::vector<Kiln::HapticPreset>{Kiln::HapticPreset::LightImpact});
+    EXPECT_EQ(haptics.Played(), std::vector<Kiln::HapticPreset> { Kiln::HapticPreset::LightImpact });
 
     // The game goes on with the screen up and no button in the way.
     RunFrames(30);

@@ -55,7 +55,7 @@ TEST_F(CanvasBasedWindowTest, ZeroDurationsApplyWithinTheCall)
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
     EXPECT_TRUE(canvas->Enabled());
     EXPECT_TRUE(TakesInput());
-    EXPECT_EQ(raised, (std::vector<bool>{true, true}));
+    EXPECT_EQ(raised, (std::vector<bool> { true, true }));
 }
 
 TEST_F(CanvasBasedWindowTest, OnEnabledCarriesTheComponentsSwitchNotTheShownState)
@@ -64,7 +64,7 @@ TEST_F(CanvasBasedWindowTest, OnEnabledCarriesTheComponentsSwitchNotTheShownStat
     window->Enable(false, 0.0f, 0.0f);
     window->SetEnabled(false);
     window->Enable(true, 0.0f, 0.0f);
-    EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+    EXPECT_EQ(raised, (std::vector<bool> { true, false }));
 }
 
 TEST_F(CanvasBasedWindowTest, DefaultShowWithoutDelayStartsFadingAtOnce)
@@ -100,7 +100,7 @@ TEST_F(CanvasBasedWindowTest, DefaultShowWithDelaySwitchesTheCanvasOnFirstAndFad
     EXPECT_FALSE(window->IsShown());
     RunSeconds(0.1f);
     EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ(raised, std::vector<bool>{true});
+    EXPECT_EQ(raised, std::vector<bool> { true });
     EXPECT_TRUE(InputOff());
     RunSeconds(0.35f);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);

@@ -53,7 +53,7 @@ TEST_F(CanvasGroupBasedTest, InstantHideAndShowNotifyInOrder)
     panel->Enable0(true);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
     EXPECT_TRUE(TakesInput());
-    EXPECT_EQ(trace, (std::vector<std::string>{"all on", "input off", "end off", "all on", "input on", "end on"}));
+    EXPECT_EQ(trace, (std::vector<std::string> { "all on", "input off", "end off", "all on", "input on", "end on" }));
 }
 
 TEST_F(CanvasGroupBasedTest, DelayedShowFadesAndSwitchesInputAfterTheFade)
@@ -66,10 +66,10 @@ TEST_F(CanvasGroupBasedTest, DelayedShowFadesAndSwitchesInputAfterTheFade)
     EXPECT_FALSE(panel->IsShown());
     RunSeconds(0.35f);
     EXPECT_TRUE(panel->IsShown());
-    EXPECT_EQ(trace, std::vector<std::string>{"all on"});
+    EXPECT_EQ(trace, std::vector<std::string> { "all on" });
     RunSeconds(0.25f);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"all on", "input on", "end on"}));
+    EXPECT_EQ(trace, (std::vector<std::string> { "all on", "input on", "end on" }));
 }
 
 TEST_F(CanvasGroupBasedTest, HideWithAFadeTakesTheSlotFromAPendingShow)

@@ -36,9 +36,12 @@ TEST_F(LevelManagerControllerTest, KeepsExactlyTheChosenKind)
         bool withScenes;
     };
     const Case cases[] = {
-        {LevelManagerBaseType::Templates, true, true},  {LevelManagerBaseType::Templates, false, true},
-        {LevelManagerBaseType::Templates, false, false}, {LevelManagerBaseType::Scenes, true, true},
-        {LevelManagerBaseType::Scenes, true, false},     {LevelManagerBaseType::Scenes, false, false},
+        { LevelManagerBaseType::Templates, true, true },
+        { LevelManagerBaseType::Templates, false, true },
+        { LevelManagerBaseType::Templates, false, false },
+        { LevelManagerBaseType::Scenes, true, true },
+        { LevelManagerBaseType::Scenes, true, false },
+        { LevelManagerBaseType::Scenes, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << " templates " << c.withTemplates

@@ -29,21 +29,25 @@ namespace {
 
 Kiln::Template LevelTemplate(std::string name)
 {
-    return {name, [name](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
+    return { name, [name](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
                 Kiln::GameObject& root = scene.CreateObject(name, parent);
                 root.AddComponent<Level>();
                 return root;
-            }};
+            } };
 }
 
 // Writes what the level flow did, in order, into one trace.
 class TraceSink final : public IAnalyticsSink {
 public:
-    explicit TraceSink(std::vector<std::string>& trace, MyButton*& tapToPlay) : _trace(&trace), _tapToPlay(&tapToPlay) {}
+    explicit TraceSink(std::vector<std::string>& trace, MyButton*& tapToPlay)
+        : _trace(&trace)
+        , _tapToPlay(&tapToPlay)
+    {
+    }
     void LevelStart(std::string_view name, std::string_view type, std::string_view diff) override
     {
         _trace->push_back("analytics " + std::string(name) + " " + std::string(type) + " " + std::string(diff)
-                          + ((*_tapToPlay)->Object().ActiveSelf() ? " (tap to play up)" : ""));
+            + ((*_tapToPlay)->Object().ActiveSelf() ? " (tap to play up)" : ""));
     }
 
 private:
@@ -55,7 +59,7 @@ class MainControllerTest : public Testing::ShellUiFixture {
 protected:
     MainControllerTest()
     {
-        templates.levels = {LevelTemplate("Level 1"), LevelTemplate("Level 2")};
+        templates.levels = { LevelTemplate("Level 1"), LevelTemplate("Level 2") };
         MyAnalyticsManager::AddSink(sink);
         engine.Time().SetTargetFrameRate(30);
     }
@@ -70,7 +74,7 @@ protected:
             game = &gameObject.AddComponent<GameWindow>();
             game->SetFadeInDuration(0.2f);
             tapToPlay = &MakeButton<MyButton>(gameObject, "Tap to play");
-            settingsButton = &MakeButton<MyButton>(gameObject, "Settings", {0.9f, 0.9f});
+            settingsButton = &MakeButton<MyButton>(gameObject, "Settings", { 0.9f, 0.9f });
             game->SetButtons(tapToPlay, settingsButton);
 
             Kiln::GameObject& victoryObject = MakeCanvas("Victory window");
@@ -101,7 +105,8 @@ protected:
             main->SetFireworksEffect(fireworks);
         });
         fireworks->Play();
-        victory->OnEnabled.Subscribe([this](bool) { trace.push_back(victory->IsShown() ? "victory shown" : "victory hidden"); });
+        victory->OnEnabled.Subscribe(
+            [this](bool) { trace.push_back(victory->IsShown() ? "victory shown" : "victory hidden"); });
         game->OnEnabled.Subscribe([this](bool) { trace.push_back(game->IsShown() ? "game shown" : "game hidden"); });
     }
 
@@ -120,7 +125,7 @@ protected:
     ScenesContainer scenes;
     std::vector<std::string> trace;
     MyButton* tapToPlay = nullptr;
-    TraceSink sink{trace, tapToPlay};
+    TraceSink sink { trace, tapToPlay };
     GameWindow* game = nullptr;
     VictoryWindow* victory = nullptr;
     SceneUI* sceneUI = nullptr;
@@ -142,8 +147,9 @@ TEST_F(MainControllerTest, TemplateLevelFlowRunsInOrder)
     Build(LevelManagerBaseType::Templates);
     RunFrames(1);
     // The screens were hidden first, then the level's first frame put the game window up.
-    EXPECT_EQ(trace, (std::vector<std::string>{"game hidden", "victory hidden", "victory hidden", "game shown",
-                                               "analytics 0 default easy (tap to play up)"}));
+    EXPECT_EQ(trace,
+        (std::vector<std::string> { "game hidden", "victory hidden", "victory hidden", "game shown",
+            "analytics 0 default easy (tap to play up)" }));
     ASSERT_NE(CurrentLevel(), nullptr);
     EXPECT_EQ(CurrentLevel()->Object().Name(), "Level 1");
     EXPECT_FALSE(CurrentLevel()->LevelStarted());
@@ -199,13 +205,14 @@ TEST_F(MainControllerTest, TapBeforeTheFadeEndsIsNotTaken)
 TEST_F(MainControllerTest, SceneLevelFlowShowsTheGameWindowWhenTheSceneHasLoaded)
 {
     RegisterLevelScene(5, true);
-    scenes.levels = {{"levels/One", "One", 5}};
+    scenes.levels = { { "levels/One", "One", 5 } };
     Build(LevelManagerBaseType::Scenes);
     RunFrames(1);
-    EXPECT_EQ(trace, (std::vector<std::string>{"game hidden", "victory hidden"}));
+    EXPECT_EQ(trace, (std::vector<std::string> { "game hidden", "victory hidden" }));
     RunFrames(1);
-    EXPECT_EQ(trace, (std::vector<std::string>{"game hidden", "victory hidden", "victory hidden", "game shown",
-                                               "analytics 0 default easy (tap to play up)"}));
+    EXPECT_EQ(trace,
+        (std::vector<std::string> { "game hidden", "victory hidden", "victory hidden", "game shown",
+            "analytics 0 default easy (tap to play up)" }));
     ASSERT_NE(CurrentLevel(), nullptr);
     EXPECT_EQ(&CurrentLevel()->Object().OwnerScene(), engine.Scenes().SceneByBuildIndex(5));
 }
@@ -213,11 +220,11 @@ TEST_F(MainControllerTest, SceneLevelFlowShowsTheGameWindowWhenTheSceneHasLoaded
 TEST_F(MainControllerTest, LevelSceneWithoutLevelNeverShowsTheGameWindow)
 {
     RegisterLevelScene(5, false);
-    scenes.levels = {{"levels/Bare", "Bare", 5}};
+    scenes.levels = { { "levels/Bare", "Bare", 5 } };
     Build(LevelManagerBaseType::Scenes);
     RunFrames(5);
     EXPECT_FALSE(game->IsShown());
-    EXPECT_EQ(trace, (std::vector<std::string>{"game hidden", "victory hidden"}));
+    EXPECT_EQ(trace, (std::vector<std::string> { "game hidden", "victory hidden" }));
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_EQ(log.Lines().back().level, Kiln::LogLevel::Error);
     EXPECT_TRUE(log.Contains("no Level component on the loaded scene"));
@@ -241,7 +248,8 @@ TEST_F(MainControllerTest, NextLevelWithNoAdvertisementSavesMoneyAndLoadsWithinT
     fireworks->Object().SetActive(true);
     fireworks->Play();
     RunFrames(1);
-    EXPECT_EQ(trace, (std::vector<std::string>{"victory hidden", "game shown", "analytics 0 default easy (tap to play up)"}));
+    EXPECT_EQ(trace,
+        (std::vector<std::string> { "victory hidden", "game shown", "analytics 0 default easy (tap to play up)" }));
     EXPECT_FALSE(fireworks->Object().ActiveSelf());
 }
 
@@ -249,7 +257,10 @@ TEST_F(MainControllerTest, NextLevelWithNoAdvertisementSavesMoneyAndLoadsWithinT
 // at the moment it was asked to show.
 class HeldAdvertisement final : public IInterstitialProvider {
 public:
-    explicit HeldAdvertisement(Kiln::ISettingsStore& store) : _store(&store) {}
+    explicit HeldAdvertisement(Kiln::ISettingsStore& store)
+        : _store(&store)
+    {
+    }
     bool IsInterstitialReady() const override { return true; }
     void ShowInterstitial(std::string_view placeName, std::function<void()> closed) override
     {

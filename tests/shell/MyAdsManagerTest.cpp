@@ -8,7 +8,7 @@
 namespace Harrowmint {
 namespace {
 
-class MyAdsManagerTest : public Kiln::Testing::EngineFixture {};
+class MyAdsManagerTest : public Kiln::Testing::EngineFixture { };
 
 // Has an advertisement ready and keeps it on screen until the test closes it.
 class HeldProvider final : public IInterstitialProvider {
@@ -40,7 +40,7 @@ TEST_F(MyAdsManagerTest, ShownAdvertisementCallsBackWhenClosedAndOnlyOnce)
     MyAdsManager::InterstitialShow([&] { ++calls; }, "Next Level");
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(MyAdsManager::IsInterstitialShowing());
-    ASSERT_EQ(provider.places, std::vector<std::string>{"Next Level"});
+    ASSERT_EQ(provider.places, std::vector<std::string> { "Next Level" });
 
     // A second request while one is on screen is answered at once, without a second show.
     int secondCalls = 0;

@@ -8,7 +8,7 @@
 namespace Harrowmint {
 namespace {
 
-class MyAnalyticsManagerTest : public Kiln::Testing::EngineFixture {};
+class MyAnalyticsManagerTest : public Kiln::Testing::EngineFixture { };
 
 class RecordingSink final : public IAnalyticsSink {
 public:
@@ -34,8 +34,8 @@ TEST_F(MyAnalyticsManagerTest, AddedSinksReplaceTheLogAndGetEveryEvent)
     MyAnalyticsManager::AddSink(a);
     MyAnalyticsManager::AddSink(b);
     MyAnalyticsManager::LevelStart("3", "default", "easy");
-    EXPECT_EQ(a.events, std::vector<std::string>{"3|default|easy"});
-    EXPECT_EQ(b.events, std::vector<std::string>{"3|default|easy"});
+    EXPECT_EQ(a.events, std::vector<std::string> { "3|default|easy" });
+    EXPECT_EQ(b.events, std::vector<std::string> { "3|default|easy" });
     EXPECT_TRUE(log.Lines().empty());
 
     MyAnalyticsManager::RemoveSink(a);

@@ -29,7 +29,7 @@ protected:
             high = std::max(high, Scale());
             low = std::min(low, Scale());
         }
-        return {high, low};
+        return { high, low };
     }
 
     MyButton* button = nullptr;
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(MyButtonTest, ShowPopsInThroughOneAndAQuarter)
 {
-    button->Transform().SetLocalScale(Kiln::Vector3{0.0f});
+    button->Transform().SetLocalScale(Kiln::Vector3 { 0.0f });
     button->Show(true);
     EXPECT_TRUE(button->IsShown());
     auto [high, low] = RunAndWatchScale(0.25f);
@@ -80,7 +80,7 @@ TEST_F(MyButtonTest, TapRaisesOnClickWithOneLightTap)
     TapOn(*button);
     EXPECT_EQ(clicks, 1);
     RunFrames(1);
-    EXPECT_EQ(haptics.Played(), std::vector<Kiln::HapticPreset>{Kiln::HapticPreset::LightImpact});
+    EXPECT_EQ(haptics.Played(), std::vector<Kiln::HapticPreset> { Kiln::HapticPreset::LightImpact });
 }
 
 TEST_F(MyButtonTest, TapWithVibrationOffClicksSilently)
@@ -96,14 +96,14 @@ TEST_F(MyButtonTest, NotInteractableDropsTapsAndGreysTheImage)
 {
     Kiln::Image& image = *button->Object().GetComponent<Kiln::Image>();
     button->SetInteractable(false);
-    EXPECT_EQ(image.Color(), (Kiln::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(image.Color(), (Kiln::Color { 0.5f, 0.5f, 0.5f, 1.0f }));
     TapOn(*button);
     RunFrames(1);
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(haptics.Played().empty());
 
     button->SetInteractable(true);
-    EXPECT_EQ(image.Color(), (Kiln::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(image.Color(), (Kiln::Color { 1.0f, 1.0f, 1.0f, 1.0f }));
     TapOn(*button);
     EXPECT_EQ(clicks, 1);
 }
@@ -113,13 +113,13 @@ TEST_F(MyButtonTest, GreyShadesAColouredFaceAndGivesItBack)
     Kiln::GameObject& canvas = MakeCanvas("Shop");
     Kiln::GameObject& object = Make("Buy", &canvas);
     object.AddComponent<Kiln::UiRect>();
-    object.AddComponent<Kiln::Image>().SetColor({0.2f, 0.8f, 0.4f, 0.9f});
+    object.AddComponent<Kiln::Image>().SetColor({ 0.2f, 0.8f, 0.4f, 0.9f });
     object.AddComponent<Kiln::Button>();
     MyButton& buy = object.AddComponent<MyButton>();
     buy.SetInteractable(false);
-    EXPECT_EQ(object.GetComponent<Kiln::Image>()->Color(), (Kiln::Color{0.1f, 0.4f, 0.2f, 0.9f}));
+    EXPECT_EQ(object.GetComponent<Kiln::Image>()->Color(), (Kiln::Color { 0.1f, 0.4f, 0.2f, 0.9f }));
     buy.SetInteractable(true);
-    EXPECT_EQ(object.GetComponent<Kiln::Image>()->Color(), (Kiln::Color{0.2f, 0.8f, 0.4f, 0.9f}));
+    EXPECT_EQ(object.GetComponent<Kiln::Image>()->Color(), (Kiln::Color { 0.2f, 0.8f, 0.4f, 0.9f }));
 }
 
 TEST_F(MyButtonTest, ImageAddedAfterCreationIsFoundBySetInteractable)
@@ -129,7 +129,7 @@ TEST_F(MyButtonTest, ImageAddedAfterCreationIsFoundBySetInteractable)
     MyButton& late = object.AddComponent<MyButton>();
     Kiln::Image& image = object.AddComponent<Kiln::Image>();
     late.SetInteractable(false);
-    EXPECT_EQ(image.Color(), (Kiln::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(image.Color(), (Kiln::Color { 0.5f, 0.5f, 0.5f, 1.0f }));
 }
 
 } // namespace

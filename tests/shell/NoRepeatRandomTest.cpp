@@ -7,7 +7,7 @@
 namespace Harrowmint {
 namespace {
 
-class NoRepeatRandomTest : public Kiln::Testing::EngineFixture {};
+class NoRepeatRandomTest : public Kiln::Testing::EngineFixture { };
 
 TEST_F(NoRepeatRandomTest, EveryNumberOncePerRoundAndNeverTwiceInARow)
 {

@@ -20,7 +20,7 @@ protected:
         RegisterLevelScene(2, "Meadow", true);
         RegisterLevelScene(3, "Harbour", true);
         RegisterLevelScene(4, "Empty", false);
-        container.levels = {{"levels/Meadow", "Meadow", 2}, {"levels/Harbour", "Harbour", 3}};
+        container.levels = { { "levels/Meadow", "Meadow", 2 }, { "levels/Harbour", "Harbour", 3 } };
         manager = &Make("Levels").AddComponent<SceneBasedLevelManager>();
         manager->SetScenesContainer(&container);
         manager->OnLevelLoaded.Subscribe([this] {
@@ -68,7 +68,7 @@ TEST_F(SceneBasedLevelManagerTest, LoadsTheStoredLevelSceneAdditivelyAndReportsI
 
 TEST_F(SceneBasedLevelManagerTest, SceneWithoutLevelLogsAnErrorAndRaisesNothing)
 {
-    container.levels.push_back({"levels/Empty", "Empty", 4});
+    container.levels.push_back({ "levels/Empty", "Empty", 4 });
     Statistics::SetCurrentLevelIndex(2);
     manager->LoadLevel();
     RunFrames(2);
@@ -84,7 +84,7 @@ TEST_F(SceneBasedLevelManagerTest, AnEarlierLevelSceneDoesNotStandInForAMissingL
     manager->LoadLevel(0);
     RunFrames(1);
     ASSERT_EQ(loadedRaised, 1);
-    container.levels.push_back({"levels/Empty", "Empty", 4});
+    container.levels.push_back({ "levels/Empty", "Empty", 4 });
     manager->LoadLevel(2);
     RunFrames(1);
     EXPECT_EQ(loadedRaised, 1);
@@ -118,7 +118,7 @@ TEST_F(SceneBasedLevelManagerTest, IndexPastTheListPlaysTheLastScene)
 
 TEST_F(SceneBasedLevelManagerTest, UnregisteredBuildIndexIsAnErrorNotACrash)
 {
-    container.levels = {{"levels/Lost", "Lost", 17}};
+    container.levels = { { "levels/Lost", "Lost", 17 } };
     EXPECT_NO_THROW(manager->LoadLevel());
     EXPECT_TRUE(log.Contains("no scene at build index 17"));
     RunFrames(1);

@@ -22,7 +22,7 @@ protected:
             gameObject.AddComponent<Kiln::CanvasGroup>();
             game = &gameObject.AddComponent<GameWindow>();
             tapToPlay = &MakeButton<MyButton>(gameObject, "Tap to play");
-            settingsButton = &MakeButton<MyButton>(gameObject, "Settings", {0.9f, 0.9f});
+            settingsButton = &MakeButton<MyButton>(gameObject, "Settings", { 0.9f, 0.9f });
             game->SetButtons(tapToPlay, settingsButton);
 
             Kiln::GameObject& victoryObject = MakeCanvas("Victory window");
@@ -45,7 +45,7 @@ protected:
             ui = &Make("Scene UI").AddComponent<SceneUI>();
             ui->SetWindows(game, victory, losing);
         });
-        for (CanvasBasedWindow* w : std::vector<CanvasBasedWindow*>{game, victory, losing})
+        for (CanvasBasedWindow* w : std::vector<CanvasBasedWindow*> { game, victory, losing })
             w->OnEnabled.Subscribe([this, w](bool) { order.push_back(w->Object().Name()); });
     }
 
@@ -65,8 +65,8 @@ TEST_F(ScreensTest, SceneUIHidesAllThreeOnItsFirstFrameInOrder)
 {
     EXPECT_TRUE(order.empty());
     RunFrames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"Game window", "Victory window", "Losing window"}));
-    for (CanvasBasedWindow* w : std::vector<CanvasBasedWindow*>{game, victory, losing}) {
+    EXPECT_EQ(order, (std::vector<std::string> { "Game window", "Victory window", "Losing window" }));
+    for (CanvasBasedWindow* w : std::vector<CanvasBasedWindow*> { game, victory, losing }) {
         EXPECT_FALSE(w->IsShown());
         EXPECT_FALSE(w->WindowCanvas()->Enabled()) << w->Object().Name();
     }
@@ -95,7 +95,8 @@ TEST_F(ScreensTest, VictoryTextShowsTheLevelJustFinished)
         int storedLevel; // < 0: nothing stored
         const char* text;
     };
-    for (const Case& c : {Case{-1, "LEVEL 0 COMPLETED"}, Case{1, "LEVEL 0 COMPLETED"}, Case{7, "LEVEL 6 COMPLETED"}}) {
+    for (const Case& c :
+        { Case { -1, "LEVEL 0 COMPLETED" }, Case { 1, "LEVEL 0 COMPLETED" }, Case { 7, "LEVEL 6 COMPLETED" } }) {
         if (c.storedLevel >= 0)
             Statistics::SetPlayerLevel(c.storedLevel);
         victory->Enable(true, 0.0f, 0.0f);

@@ -17,8 +17,8 @@ protected:
             panel->SetAlpha(0.0f);
             panel->SetInteractable(false);
             panel->SetBlocksRaycasts(false);
-            close = &MakeButton<HideSettingsButton>(panelObject, "Close", {0.5f, 0.2f});
-            settings = &MakeButton<SettingButton>(canvas, "Settings", {0.85f, 0.9f});
+            close = &MakeButton<HideSettingsButton>(panelObject, "Close", { 0.5f, 0.2f });
+            settings = &MakeButton<SettingButton>(canvas, "Settings", { 0.85f, 0.9f });
             settings->SetChildCanvas(panel);
             settings->SetSettingsButton(close);
         });
@@ -129,12 +129,12 @@ TEST_F(SettingButtonTest, SlidingOffTheButtonStopsTheCount)
     const Kiln::Vector2 at = settings->Object().GetComponent<Kiln::UiRect>()->ScreenRectangle().Center();
     touch.Press(at);
     RunSeconds(2.0f);
-    touch.Move({10.0f, 10.0f});
+    touch.Move({ 10.0f, 10.0f });
     touch.Frames(1);
     const float held = settings->HoldTime();
     RunSeconds(5.0f);
     EXPECT_FLOAT_EQ(settings->HoldTime(), held);
-    touch.Release({10.0f, 10.0f});
+    touch.Release({ 10.0f, 10.0f });
     EXPECT_FALSE(log.Contains("ShowMediationDebugger"));
 }
 

@@ -26,12 +26,12 @@ protected:
 
     // A 200 x 200 button centred at `anchor` (0..1 of the screen) under `parent`.
     template <class T>
-    T& MakeButton(Kiln::GameObject& parent, const std::string& name, Kiln::Vector2 anchor = {0.5f, 0.5f})
+    T& MakeButton(Kiln::GameObject& parent, const std::string& name, Kiln::Vector2 anchor = { 0.5f, 0.5f })
     {
         Kiln::GameObject& object = Make(name, &parent);
         auto& rect = object.AddComponent<Kiln::UiRect>();
         rect.SetAnchor(anchor);
-        rect.SetSize({200.0f, 200.0f});
+        rect.SetSize({ 200.0f, 200.0f });
         object.AddComponent<Kiln::Image>().SetShape(Kiln::UiShape::RoundedRect);
         object.AddComponent<Kiln::Button>();
         return object.AddComponent<T>();
@@ -44,7 +44,7 @@ protected:
         touch.Tap(at);
     }
 
-    Kiln::Testing::TouchScript touch{engine};
+    Kiln::Testing::TouchScript touch { engine };
 };
 
 } // namespace Harrowmint::Testing

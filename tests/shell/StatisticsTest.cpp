@@ -5,7 +5,7 @@
 namespace Harrowmint {
 namespace {
 
-class StatisticsTest : public Kiln::Testing::EngineFixture {};
+class StatisticsTest : public Kiln::Testing::EngineFixture { };
 
 TEST_F(StatisticsTest, AbsentKeysReadAsFirstRun)
 {
@@ -28,7 +28,7 @@ TEST_F(StatisticsTest, WritesLandUnderTheirKeys)
 
 TEST_F(StatisticsTest, AllLevelsCompletedOnlyForExactlyOne)
 {
-    for (int stored : {0, 2, -1, 1}) {
+    for (int stored : { 0, 2, -1, 1 }) {
         settings.SetInt("AllLevelsCompleted", stored);
         EXPECT_EQ(Statistics::AllLevelsCompleted(), stored == 1) << stored;
     }

@@ -15,23 +15,23 @@ namespace {
 
 Kiln::Template LevelTemplate(std::string name, bool withLevel = true)
 {
-    return {name, [name, withLevel](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
+    return { name, [name, withLevel](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
                 Kiln::GameObject& root = scene.CreateObject(name, parent);
                 if (withLevel)
                     root.AddComponent<Level>();
                 scene.CreateObject(name + " ground", &root);
                 return root;
-            }};
+            } };
 }
 
 class TemplateBasedLevelManagerTest : public Kiln::Testing::EngineFixture {
 protected:
     TemplateBasedLevelManagerTest()
     {
-        container.levels = {LevelTemplate("Level 1"), LevelTemplate("Level 2"), LevelTemplate("Level 3")};
+        container.levels = { LevelTemplate("Level 1"), LevelTemplate("Level 2"), LevelTemplate("Level 3") };
         container.debugLevel = LevelTemplate("Debug level");
         Kiln::GameObject& holderObject = Make("Level holder");
-        holderObject.Transform().SetPosition({5.0f, 0.0f, -2.0f});
+        holderObject.Transform().SetPosition({ 5.0f, 0.0f, -2.0f });
         holder = &holderObject.AddComponent<TemplateBasedLevelHolder>();
         manager = &Make("Levels").AddComponent<TemplateBasedLevelManager>();
         manager->SetLevelParent(holder);
@@ -75,7 +75,8 @@ TEST_F(TemplateBasedLevelManagerTest, StoredIndexChoosesTheTemplate)
         const char* expectedName;
         int expectedIndex;
     };
-    for (const Case& c : {Case{1, "Level 2", 1}, Case{2, "Level 3", 2}, Case{3, "Level 3", 2}, Case{40, "Level 3", 2}}) {
+    for (const Case& c :
+        { Case { 1, "Level 2", 1 }, Case { 2, "Level 3", 2 }, Case { 3, "Level 3", 2 }, Case { 40, "Level 3", 2 } }) {
         Statistics::SetCurrentLevelIndex(c.stored);
         manager->LoadLevel();
         EXPECT_EQ(manager->CurrentLevel()->Object().Name(), c.expectedName) << c.stored;
@@ -116,7 +117,7 @@ TEST_F(TemplateBasedLevelManagerTest, LoadLevelByIdLeavesTheStoredIndex)
 
 TEST_F(TemplateBasedLevelManagerTest, TemplateWithoutLevelOrEmptyListLogsAnErrorAndRaisesNothing)
 {
-    container.levels = {LevelTemplate("Broken", false)};
+    container.levels = { LevelTemplate("Broken", false) };
     manager->LoadLevel();
     EXPECT_EQ(manager->CurrentLevel(), nullptr);
     EXPECT_TRUE(log.Contains("has no Level component"));

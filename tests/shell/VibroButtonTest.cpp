@@ -6,8 +6,8 @@
 namespace Harrowmint {
 namespace {
 
-const ButtonPicture OnPicture{Kiln::UiShape::Circle, {0.3f, 0.85f, 0.45f, 1.0f}};
-const ButtonPicture OffPicture{Kiln::UiShape::Ring, {0.6f, 0.6f, 0.6f, 1.0f}};
+const ButtonPicture OnPicture { Kiln::UiShape::Circle, { 0.3f, 0.85f, 0.45f, 1.0f } };
+const ButtonPicture OffPicture { Kiln::UiShape::Ring, { 0.6f, 0.6f, 0.6f, 1.0f } };
 
 class VibroButtonTest : public Testing::ShellUiFixture {
 protected:
@@ -61,7 +61,7 @@ TEST_F(VibroButtonTest, FirstFrameShowsOffWhenStoredOff)
 TEST_F(VibroButtonTest, EachFlipStoresShowsAndGivesExactlyOneTap)
 {
     Build();
-    const std::vector<Kiln::HapticPreset> one{Kiln::HapticPreset::LightImpact};
+    const std::vector<Kiln::HapticPreset> one { Kiln::HapticPreset::LightImpact };
 
     EXPECT_EQ(TapAndCollect(), one);
     EXPECT_EQ(settings.GetInt("Vibration", -1), 0);
@@ -83,7 +83,7 @@ TEST_F(VibroButtonTest, NotInteractableStillFlipsWithOnlyTheSwitchOnTap)
     EXPECT_FALSE(Settings::VibrationEnabled());
     ExpectPicture(OffPicture);
 
-    EXPECT_EQ(TapAndCollect(), std::vector<Kiln::HapticPreset>{Kiln::HapticPreset::LightImpact});
+    EXPECT_EQ(TapAndCollect(), std::vector<Kiln::HapticPreset> { Kiln::HapticPreset::LightImpact });
     EXPECT_TRUE(Settings::VibrationEnabled());
     EXPECT_EQ(clicks, 0);
 }
