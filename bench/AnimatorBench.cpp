@@ -1,6 +1,6 @@
 // A frame of procedural animation: many figures cross-fading and layering poses every frame.
 // Steady frames must allocate nothing.
-#include "AllocationCounter.h"
+#include "BenchWorld.h"
 
 #include "animation/Animator.h"
 #include "core/Context.h"
@@ -16,15 +16,7 @@
 
 namespace {
 
-struct World {
-    Kiln::MemorySettingsStore settings;
-    Kiln::NullHaptics haptics;
-    Kiln::RecordingLogSink log;
-    Kiln::Context context{settings, haptics, log};
-    Kiln::ScopedContext installed{context};
-    Kiln::Engine engine;
-    Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
-};
+using World = Bench::World;
 
 constexpr int BonesPerFigure = 8;
 

@@ -1,5 +1,5 @@
 // The core's hot paths: a steady frame over many components, and raising an event.
-#include "AllocationCounter.h"
+#include "BenchWorld.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"
@@ -13,14 +13,6 @@
 
 namespace {
 
-struct Services {
-    Kiln::MemorySettingsStore settings;
-    Kiln::NullHaptics haptics;
-    Kiln::RecordingLogSink log;
-    Kiln::Context context{settings, haptics, log};
-    Kiln::ScopedContext installed{context};
-};
-
 // Idle: overrides no per-frame hook, so the frame must not visit it at all.
 class Idle : public Kiln::Component {};
 
@@ -33,9 +25,9 @@ public:
 
 void FrameWithIdleComponents(benchmark::State& state)
 {
-    Services services;
-    Kiln::Engine engine;
-    Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
+    Bench::World world;
+    Kiln::Engine& engine = world.engine;
+    Kiln::Scene& scene = world.scene;
     const int idle = static_cast<int>(state.range(0));
     for (int i = 0; i < idle; ++i)
         scene.CreateObject("idle").AddComponent<Idle>();
@@ -47,7 +39,7 @@ void FrameWithIdleComponents(benchmark::State& state)
     Bench::AllocationScope allocations;
     for (auto _ : state)
         engine.Frame(1.0f / 60.0f);
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
+    Bench::ReportAllocations(state, allocations);
 }
 BENCHMARK(FrameWithIdleComponents)->Arg(1000);
 
@@ -68,7 +60,7 @@ void RaiseWithEightSubscribers(benchmark::State& state)
     for (auto _ : state)
         e.Raise(++v);
     benchmark::DoNotOptimize(listeners[7].sum);
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
+    Bench::ReportAllocations(state, allocations);
 }
 BENCHMARK(RaiseWithEightSubscribers);
 

@@ -1,6 +1,6 @@
 // Particle effects in steady play: streams emitting, dying and being drawn every frame, and
 // bursts played over and over. Nothing may be allocated once the pools are full.
-#include "AllocationCounter.h"
+#include "BenchWorld.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"
@@ -16,15 +16,7 @@
 
 namespace {
 
-struct World {
-    Kiln::MemorySettingsStore settings;
-    Kiln::NullHaptics haptics;
-    Kiln::RecordingLogSink log;
-    Kiln::Context context{settings, haptics, log};
-    Kiln::ScopedContext installed{context};
-    Kiln::Engine engine;
-    Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
-};
+using World = Bench::World;
 
 void ParticleFrame(benchmark::State& state)
 {

@@ -1,6 +1,6 @@
 // Taking from and returning to a warmed pool: the cost of showing and hiding a pooled object
 // during play. Both must allocate nothing.
-#include "AllocationCounter.h"
+#include "BenchWorld.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"
@@ -23,15 +23,7 @@ struct Ticking final : Kiln::Component {
     void Update() override { ++ticks; }
 };
 
-struct World {
-    Kiln::MemorySettingsStore settings;
-    Kiln::NullHaptics haptics;
-    Kiln::RecordingLogSink log;
-    Kiln::Context context{settings, haptics, log};
-    Kiln::ScopedContext installed{context};
-    Kiln::Engine engine;
-    Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
-};
+using World = Bench::World;
 
 template <class T>
 void TakeAndReturn(benchmark::State& state)

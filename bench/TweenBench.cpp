@@ -1,6 +1,6 @@
 // The tween phase of a frame with many tweens running, and the cost of making and finishing
 // tweens and sequences during play. All of it must allocate nothing once the pools are reserved.
-#include "AllocationCounter.h"
+#include "BenchWorld.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"
@@ -19,14 +19,7 @@ namespace {
 constexpr float Frame = 1.0f / 60.0f;
 constexpr float Forever = 1.0e6f; // long enough never to finish inside a benchmark run
 
-struct World {
-    Kiln::MemorySettingsStore settings;
-    Kiln::NullHaptics haptics;
-    Kiln::RecordingLogSink log;
-    Kiln::Context context { settings, haptics, log };
-    Kiln::ScopedContext installed { context };
-    Kiln::Engine engine;
-    Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
+struct World : Bench::World {
 
     std::vector<Kiln::GameObject*> MakeObjects(int count)
     {

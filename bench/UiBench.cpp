@@ -1,7 +1,7 @@
 // A steady UI frame: input poll and pointer dispatch with a finger held on a button, then the
 // UI's draw collection (images and laid-out text). Steady frames must allocate nothing; a change
 // of label text may (it rasterises), which the second benchmark shows apart.
-#include "AllocationCounter.h"
+#include "BenchWorld.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"
@@ -23,14 +23,7 @@
 
 namespace {
 
-struct UiWorld {
-    Kiln::MemorySettingsStore settings;
-    Kiln::NullHaptics haptics;
-    Kiln::RecordingLogSink log;
-    Kiln::Context context { settings, haptics, log };
-    Kiln::ScopedContext installed { context };
-    Kiln::Engine engine;
-    Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
+struct UiWorld : Bench::World {
     Kiln::DrawList list;
     Kiln::TextLabel* counter = nullptr;
     int clicks = 0;
@@ -86,7 +79,7 @@ void SteadyUiFrame(benchmark::State& state)
         world.Frame();
         benchmark::DoNotOptimize(world.list.ui.data());
     }
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
+    Bench::ReportAllocations(state, allocations);
     state.counters["quads"] = double(world.list.ui.size());
 }
 BENCHMARK(SteadyUiFrame)->Arg(1)->Arg(8);
@@ -104,7 +97,7 @@ void TapFrames(benchmark::State& state)
         world.engine.Input().InjectEnd(0, { 665.0f, 960.0f });
         world.Frame();
     }
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
+    Bench::ReportAllocations(state, allocations);
     state.counters["clicks"] = double(world.clicks);
 }
 BENCHMARK(TapFrames);
@@ -124,7 +117,7 @@ void CounterTextChangeFrame(benchmark::State& state)
         world.counter->SetText(digits[i++ & 3]);
         world.Frame();
     }
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations.Count()), benchmark::Counter::kAvgIterations);
+    Bench::ReportAllocations(state, allocations);
 }
 BENCHMARK(CounterTextChangeFrame);
 

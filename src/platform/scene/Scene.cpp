@@ -59,20 +59,15 @@ void Scene::EndBuild()
 
 GameObject& Scene::Instantiate(const Template& tpl, GameObject* parent)
 {
-    BeginBuild();
-    GameObject* root = nullptr;
-    try {
-        root = &tpl.build(*this, parent);
-    } catch (...) {
-        EndBuild();
-        throw;
-    }
-    root->_template = &tpl;
-    EndBuild();
-    return *root;
+    return Instantiate(tpl, parent, nullptr, nullptr);
 }
 
 GameObject& Scene::Instantiate(const Template& tpl, const Vector3& position, const Quaternion& rotation, GameObject* parent)
+{
+    return Instantiate(tpl, parent, &position, &rotation);
+}
+
+GameObject& Scene::Instantiate(const Template& tpl, GameObject* parent, const Vector3* position, const Quaternion* rotation)
 {
     BeginBuild();
     GameObject* root = nullptr;
@@ -83,8 +78,11 @@ GameObject& Scene::Instantiate(const Template& tpl, const Vector3& position, con
         throw;
     }
     root->_template = &tpl;
-    root->Transform().SetPosition(position);
-    root->Transform().SetRotation(rotation);
+    // Placed before it wakes, so its Awake already sees where it stands.
+    if (position)
+        root->Transform().SetPosition(*position);
+    if (rotation)
+        root->Transform().SetRotation(*rotation);
     EndBuild();
     return *root;
 }

@@ -70,6 +70,7 @@ private:
     friend class GameObject;
     friend class SceneManager;
 
+    GameObject& Instantiate(const Template& tpl, GameObject* parent, const Vector3* position, const Quaternion* rotation);
     void BeginBuild() { ++_building; }
     void EndBuild();
     void MarkLoaded();
