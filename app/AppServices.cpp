@@ -19,7 +19,7 @@ AppServices::AppServices(const Options& options, bool rumble)
     else
         _haptics = std::make_unique<Kiln::NullHaptics>();
     // Without --seed every run differs, but the seed is logged so a run can be repeated.
-    _seed = options.seed ? *options.seed : (std::uint64_t{std::random_device{}()} << 32 | std::random_device{}());
+    _seed = options.seed ? *options.seed : (std::uint64_t { std::random_device {}() } << 32 | std::random_device {}());
     _context = std::make_unique<Kiln::Context>(*_settings, *_haptics, _log, _seed);
     _installed = std::make_unique<Kiln::ScopedContext>(*_context);
     Kiln::Log::Info("settings: " + path + "; seed " + std::to_string(_seed));

@@ -11,7 +11,10 @@ class HeadlessLoop {
 public:
     static constexpr float FrameTime = 1.0f / 60.0f;
 
-    explicit HeadlessLoop(Kiln::Engine& engine) : _engine(&engine) {}
+    explicit HeadlessLoop(Kiln::Engine& engine)
+        : _engine(&engine)
+    {
+    }
     // Runs `frames` frames; returns the process exit status (0).
     int Run(int frames);
 

@@ -10,8 +10,7 @@ namespace {
 constexpr int MaxFrames = 100'000'000;
 constexpr int MaxSide = 16384;
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out)
+template <class T> bool ParseNumber(std::string_view text, T& out)
 {
     if (text.empty() || text.front() == '+' || text.front() == '-')
         return false;
@@ -20,7 +19,10 @@ bool ParseNumber(std::string_view text, T& out)
     return ec == std::errc() && ptr == end;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
 
 bool ParseSize(std::string_view text, int& width, int& height)
 {
@@ -94,8 +96,8 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
             if (!takeValue("a number of frames"))
                 return result;
             if (!ParseNumber(value, o.frames) || o.frames < 1 || o.frames > MaxFrames) {
-                result.error = "--frames needs a whole number from 1 to " + std::to_string(MaxFrames) + ", not "
-                    + Quoted(value);
+                result.error
+                    = "--frames needs a whole number from 1 to " + std::to_string(MaxFrames) + ", not " + Quoted(value);
                 return result;
             }
             framesGiven = true;

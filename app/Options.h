@@ -22,9 +22,9 @@ namespace Orv::Wardhopper::App {
 
 struct Options {
     bool headless = false;
-    int frames = 0;             // frames to run; 0 runs until the window is closed
+    int frames = 0; // frames to run; 0 runs until the window is closed
     std::string screenshotPath; // non-empty: render offscreen and write the last frame here
-    int width = 540;            // pixels
+    int width = 540; // pixels
     int height = 960;
     std::optional<std::uint64_t> seed;
     std::string settingsPath; // empty: the default per-user path

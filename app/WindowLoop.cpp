@@ -27,11 +27,17 @@ void ForwardToInput(Kiln::Engine& engine, const SDL_Event& event)
 }
 
 // A finger held down while the app leaves must not stay down when it comes back.
-void CancelTouches(Kiln::Engine& engine) { engine.Input().CancelAll(); }
+void CancelTouches(Kiln::Engine& engine)
+{
+    engine.Input().CancelAll();
+}
 
 } // namespace
 
-WindowLoop::WindowLoop(const Options& options) : _options(options) {}
+WindowLoop::WindowLoop(const Options& options)
+    : _options(options)
+{
+}
 
 WindowLoop::~WindowLoop()
 {
@@ -62,8 +68,7 @@ bool WindowLoop::Open(std::string& error)
     if (screenshot && !SDL_getenv("SDL_VIDEODRIVER"))
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display available (") + SDL_GetError()
-            + "); use --headless to run without a window";
+        error = std::string("no display available (") + SDL_GetError() + "); use --headless to run without a window";
         return false;
     }
     _videoStarted = true;
@@ -107,7 +112,9 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: _closing = true; break;
+    case SDL_APP_TERMINATING:
+        _closing = true;
+        break;
     case SDL_APP_WILLENTERBACKGROUND:
         _inBackground = true;
         CancelTouches(engine);
@@ -128,12 +135,18 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
                 _resumed = true;
             _minimised = false;
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(engine); break;
-        case SDL_WINDOWEVENT_CLOSE: _closing = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize(engine);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            _closing = true;
+            break;
+        default:
+            break;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     ForwardToInput(engine, event);
 }

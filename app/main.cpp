@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,11 @@ int Play(const App::Options& options)
         engine.Scenes().LoadScene(0);
         return window ? window->Run(engine) : App::HeadlessLoop(engine).Run(options.frames);
     } catch (const Kiln::SettingsStoreError& e) {
+        std::fprintf(stderr, "wardhopper: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        // A scene that cannot be built (bad layout data, a missing scene) ends the run with the
+        // reason rather than an abort.
         std::fprintf(stderr, "wardhopper: %s\n", e.what());
         return 1;
     }

@@ -34,8 +34,8 @@ struct GlStage {
     Kiln::MemorySettingsStore settings;
     Kiln::NullHaptics haptics;
     Kiln::RecordingLogSink log;
-    Kiln::Context context{settings, haptics, log, 42};
-    Kiln::ScopedContext installed{context};
+    Kiln::Context context { settings, haptics, log, 42 };
+    Kiln::ScopedContext installed { context };
     bool video = false;
     std::unique_ptr<Kiln::GlWindow> window;
     std::unique_ptr<Kiln::GlRenderer> renderer;
@@ -84,19 +84,19 @@ void BuildCrowd(Kiln::Scene& scene, int count)
 {
     scene.Build([&] {
         Kiln::GameObject& ground = scene.CreateObject("Ground");
-        ground.Transform().SetLocalScale({120.0f, 1.0f, 120.0f});
-        ground.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Plane, Kiln::Color{0.45f, 0.65f, 0.4f, 1.0f})
+        ground.Transform().SetLocalScale({ 120.0f, 1.0f, 120.0f });
+        ground.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Plane, Kiln::Color { 0.45f, 0.65f, 0.4f, 1.0f })
             .SetCastShadows(false);
-        const Kiln::MeshKind kinds[] = {Kiln::MeshKind::Box, Kiln::MeshKind::Sphere, Kiln::MeshKind::Capsule,
-                                        Kiln::MeshKind::Cylinder};
+        const Kiln::MeshKind kinds[]
+            = { Kiln::MeshKind::Box, Kiln::MeshKind::Sphere, Kiln::MeshKind::Capsule, Kiln::MeshKind::Cylinder };
         for (int i = 0; i < count; ++i) {
             Kiln::GameObject& o = scene.CreateObject("Thing");
             o.Transform().SetLocalPosition(
-                {static_cast<float>(i % 20) * 3.0f - 30.0f, 1.0f, static_cast<float>(i / 20) * 3.0f - 20.0f});
-            o.AddComponent<Kiln::MeshRenderer>(kinds[i % 4], Kiln::Color{0.8f, 0.6f, 0.4f, 1.0f});
+                { static_cast<float>(i % 20) * 3.0f - 30.0f, 1.0f, static_cast<float>(i / 20) * 3.0f - 20.0f });
+            o.AddComponent<Kiln::MeshRenderer>(kinds[i % 4], Kiln::Color { 0.8f, 0.6f, 0.4f, 1.0f });
         }
         Kiln::GameObject& camera = scene.CreateObject("Camera");
-        const Kiln::Vector3 eye{0.0f, 25.0f, -35.0f};
+        const Kiln::Vector3 eye { 0.0f, 25.0f, -35.0f };
         camera.Transform().SetLocalPosition(eye);
         camera.Transform().SetLocalRotation(Kiln::Math::LookRotation(-eye));
         camera.AddComponent<Kiln::Camera>();
@@ -116,8 +116,8 @@ void RunFrames(benchmark::State& state, GlStage& stage, bool finish)
         if (finish)
             glFinish();
     }
-    state.counters["allocs/op"] =
-        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"]
+        = benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
     state.counters["draws"] = stage.renderer->LastFrameDrawCalls();
     state.counters["meshes"] = static_cast<double>(stage.renderer->LastDrawList().meshes.size());
     state.counters["ui quads"] = static_cast<double>(stage.renderer->LastDrawList().ui.size());
@@ -153,8 +153,8 @@ void BM_CollectCrowdDraws(benchmark::State& state)
     Kiln::MemorySettingsStore settings;
     Kiln::NullHaptics haptics;
     Kiln::RecordingLogSink log;
-    Kiln::Context context{settings, haptics, log, 42};
-    Kiln::ScopedContext installed{context};
+    Kiln::Context context { settings, haptics, log, 42 };
+    Kiln::ScopedContext installed { context };
     Kiln::Engine engine;
     BuildCrowd(engine.Scenes().CreateScene("crowd"), static_cast<int>(state.range(0)));
     Kiln::DrawList list;
@@ -165,14 +165,26 @@ void BM_CollectCrowdDraws(benchmark::State& state)
         engine.Render().Collect(list);
         benchmark::DoNotOptimize(list.meshes.data());
     }
-    state.counters["allocs/op"] =
-        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"]
+        = benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }
 
-void BM_RenderDemoFrame(benchmark::State& state) { DemoFrame(state, false); }
-void BM_RenderDemoFrameFinished(benchmark::State& state) { DemoFrame(state, true); }
-void BM_RenderCrowdFrame(benchmark::State& state) { CrowdFrame(state, false); }
-void BM_RenderCrowdFrameFinished(benchmark::State& state) { CrowdFrame(state, true); }
+void BM_RenderDemoFrame(benchmark::State& state)
+{
+    DemoFrame(state, false);
+}
+void BM_RenderDemoFrameFinished(benchmark::State& state)
+{
+    DemoFrame(state, true);
+}
+void BM_RenderCrowdFrame(benchmark::State& state)
+{
+    CrowdFrame(state, false);
+}
+void BM_RenderCrowdFrameFinished(benchmark::State& state)
+{
+    CrowdFrame(state, true);
+}
 
 BENCHMARK(BM_CollectCrowdDraws)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderDemoFrame)->Unit(benchmark::kMicrosecond);

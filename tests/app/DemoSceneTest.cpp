@@ -47,7 +47,7 @@ protected:
 
     Kiln::Vector3 WalkerPosition() const { return Find("Walker").Transform().Position(); }
 
-    Kiln::Testing::TouchScript touch{engine};
+    Kiln::Testing::TouchScript touch { engine };
 };
 
 TEST_F(DemoSceneTest, JoystickShowsUnderTheFingerAndWalksTheCapsule)
@@ -55,7 +55,7 @@ TEST_F(DemoSceneTest, JoystickShowsUnderTheFingerAndWalksTheCapsule)
     const Kiln::Vector3 start = WalkerPosition();
     EXPECT_FALSE(Find("Joystick Base").ActiveSelf());
 
-    touch.Press({270.0f, 400.0f});
+    touch.Press({ 270.0f, 400.0f });
     EXPECT_TRUE(Find("Joystick Base").ActiveSelf());
     EXPECT_TRUE(Find("Joystick Knob").ActiveSelf());
     const Kiln::Vector2 centre = Find("Joystick Base").GetComponent<Kiln::UiRect>()->ScreenPosition();
@@ -63,7 +63,7 @@ TEST_F(DemoSceneTest, JoystickShowsUnderTheFingerAndWalksTheCapsule)
     EXPECT_NEAR(centre.y, 400.0f, 0.5f);
 
     // Dragged to the right, past the rim: the knob stops at the rim, the walker goes +x.
-    touch.Move({470.0f, 400.0f});
+    touch.Move({ 470.0f, 400.0f });
     touch.Frames(60);
     const Kiln::Vector3 moved = WalkerPosition();
     EXPECT_GT(moved.x - start.x, 3.0f);
@@ -73,7 +73,7 @@ TEST_F(DemoSceneTest, JoystickShowsUnderTheFingerAndWalksTheCapsule)
     EXPECT_LT(knob.x, 470.0f);
     EXPECT_GT(knob.x, 300.0f);
 
-    touch.Release({470.0f, 400.0f});
+    touch.Release({ 470.0f, 400.0f });
     touch.Frames(1);
     EXPECT_FALSE(Find("Joystick Base").ActiveSelf());
     const Kiln::Vector3 stopped = WalkerPosition();
@@ -87,8 +87,8 @@ TEST_F(DemoSceneTest, ZoneChangesColourWhileTheWalkerIsInside)
     const Kiln::Color idle = zoneMesh->Color();
 
     // Up the screen is away from the camera: the walker heads +z into the zone at z = 5.
-    touch.Press({270.0f, 400.0f});
-    touch.Move({270.0f, 600.0f});
+    touch.Press({ 270.0f, 400.0f });
+    touch.Move({ 270.0f, 600.0f });
     bool entered = false;
     for (int frame = 0; frame < 120 && !entered; ++frame) {
         touch.Frames(1);
@@ -147,8 +147,8 @@ TEST_F(DemoSceneTest, DrawnWithTheJoystickHeldAndABurstPlaying)
 
         const Kiln::Vector2 button = Find("Burst Button").GetComponent<Kiln::UiRect>()->ScreenRectangle().Center();
         touch.Tap(button);
-        touch.Press({270.0f, 330.0f});
-        touch.Move({330.0f, 400.0f});
+        touch.Press({ 270.0f, 330.0f });
+        touch.Move({ 330.0f, 400.0f });
         touch.Frames(12);
 
         std::vector<std::uint8_t> pixels;
@@ -158,8 +158,9 @@ TEST_F(DemoSceneTest, DrawnWithTheJoystickHeldAndABurstPlaying)
         ASSERT_EQ(w, 540);
         ASSERT_EQ(h, 960);
         const auto at = [&](Kiln::Vector2 p) {
-            const std::size_t i = (static_cast<std::size_t>(h - 1 - static_cast<int>(p.y)) * w + static_cast<std::size_t>(p.x)) * 4;
-            return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
+            const std::size_t i
+                = (static_cast<std::size_t>(h - 1 - static_cast<int>(p.y)) * w + static_cast<std::size_t>(p.x)) * 4;
+            return std::array<int, 3> { pixels[i], pixels[i + 1], pixels[i + 2] };
         };
         // The knob, a light disc, sits where the finger is, over the road.
         const auto knob = at(Find("Joystick Knob").GetComponent<Kiln::UiRect>()->ScreenPosition());

@@ -7,7 +7,10 @@
 namespace Orv::Wardhopper::App {
 namespace {
 
-ParseResult Parse(std::vector<std::string_view> args) { return ParseOptions(std::span<const std::string_view>(args)); }
+ParseResult Parse(std::vector<std::string_view> args)
+{
+    return ParseOptions(std::span<const std::string_view>(args));
+}
 
 TEST(Options, NoArgumentsOpenTheGameWindow)
 {
@@ -25,8 +28,8 @@ TEST(Options, NoArgumentsOpenTheGameWindow)
 
 TEST(Options, EveryOptionWithItsValue)
 {
-    const ParseResult r = Parse({"--screenshot", "out.png", "--frames", "30", "--size", "720x1280", "--seed",
-                                 "18446744073709551615", "--settings", "/tmp/s.db", "--demo"});
+    const ParseResult r = Parse({ "--screenshot", "out.png", "--frames", "30", "--size", "720x1280", "--seed",
+        "18446744073709551615", "--settings", "/tmp/s.db", "--demo" });
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_EQ(r.options.screenshotPath, "out.png");
     EXPECT_EQ(r.options.frames, 30);
@@ -36,7 +39,7 @@ TEST(Options, EveryOptionWithItsValue)
     EXPECT_EQ(r.options.settingsPath, "/tmp/s.db");
     EXPECT_TRUE(r.options.demo);
 
-    const ParseResult inlineValues = Parse({"--headless", "--frames=600", "--size=100X200", "--seed=0"});
+    const ParseResult inlineValues = Parse({ "--headless", "--frames=600", "--size=100X200", "--seed=0" });
     ASSERT_TRUE(inlineValues.Ok()) << inlineValues.error;
     EXPECT_TRUE(inlineValues.options.headless);
     EXPECT_EQ(inlineValues.options.frames, 600);
@@ -47,7 +50,8 @@ TEST(Options, EveryOptionWithItsValue)
 
 TEST(Options, HelpWinsOverEverythingElse)
 {
-    for (const auto& args : std::vector<std::vector<std::string_view>>{{"--help"}, {"-h"}, {"--bogus", "--help"}}) {
+    for (const auto& args :
+        std::vector<std::vector<std::string_view>> { { "--help" }, { "-h" }, { "--bogus", "--help" } }) {
         const ParseResult r = Parse(args);
         EXPECT_TRUE(r.Ok()) << r.error;
         EXPECT_TRUE(r.options.help);
@@ -63,28 +67,28 @@ TEST(Options, BadCommandLinesSayWhatIsWrong)
         const char* mentions; // the error names this
     };
     const Case cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"stray"}, "stray"},
-        {{"--frames"}, "--frames"},
-        {{"--frames", "0"}, "'0'"},
-        {{"--frames", "-5"}, "'-5'"},
-        {{"--frames", "12x"}, "'12x'"},
-        {{"--frames", "99999999999"}, "'99999999999'"},
-        {{"--size", "540"}, "'540'"},
-        {{"--size", "0x960"}, "'0x960'"},
-        {{"--size", "540x"}, "'540x'"},
-        {{"--size", "x960"}, "'x960'"},
-        {{"--size", "540x96000"}, "'540x96000'"},
-        {{"--seed", "-1"}, "'-1'"},
-        {{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
-        {{"--seed", "abc"}, "'abc'"},
-        {{"--settings"}, "--settings"},
-        {{"--settings="}, "--settings"},
-        {{"--screenshot="}, "--screenshot"},
-        {{"--demo=1"}, "--demo"},
-        {{"--headless"}, "--frames"},
-        {{"--screenshot", "a.png"}, "--frames"},
-        {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "--headless"},
+        { { "--bogus" }, "--bogus" },
+        { { "stray" }, "stray" },
+        { { "--frames" }, "--frames" },
+        { { "--frames", "0" }, "'0'" },
+        { { "--frames", "-5" }, "'-5'" },
+        { { "--frames", "12x" }, "'12x'" },
+        { { "--frames", "99999999999" }, "'99999999999'" },
+        { { "--size", "540" }, "'540'" },
+        { { "--size", "0x960" }, "'0x960'" },
+        { { "--size", "540x" }, "'540x'" },
+        { { "--size", "x960" }, "'x960'" },
+        { { "--size", "540x96000" }, "'540x96000'" },
+        { { "--seed", "-1" }, "'-1'" },
+        { { "--seed", "18446744073709551616" }, "'18446744073709551616'" },
+        { { "--seed", "abc" }, "'abc'" },
+        { { "--settings" }, "--settings" },
+        { { "--settings=" }, "--settings" },
+        { { "--screenshot=" }, "--screenshot" },
+        { { "--demo=1" }, "--demo" },
+        { { "--headless" }, "--frames" },
+        { { "--screenshot", "a.png" }, "--frames" },
+        { { "--headless", "--screenshot", "a.png", "--frames", "3" }, "--headless" },
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);
@@ -99,7 +103,7 @@ TEST(Options, BadCommandLinesSayWhatIsWrong)
 
 TEST(Options, ArgvSkipsTheProgramName)
 {
-    const char* argv[] = {"wardhopper", "--headless", "--frames", "2"};
+    const char* argv[] = { "wardhopper", "--headless", "--frames", "2" };
     const ParseResult r = ParseOptions(4, argv);
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);

@@ -1,9 +1,9 @@
 #include "WindowLoop.h"
 
-#include "render/Camera.h"
-#include "render/MeshRenderer.h"
 #include "input/Input.h"
+#include "render/Camera.h"
 #include "render/GlRenderer.h"
+#include "render/MeshRenderer.h"
 #include "scene/SceneManager.h"
 #include "support/EngineFixture.h"
 #include "time/Time.h"
@@ -25,7 +25,8 @@ namespace {
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : _name(name)
+    ScopedEnv(const char* name, const char* value)
+        : _name(name)
     {
         if (const char* old = std::getenv(name))
             _old = old;
@@ -47,7 +48,13 @@ private:
 TEST(WindowLoop, FrameTimeIsNeverNegativeAndAtMostATenth)
 {
     const std::pair<double, float> cases[] = {
-        {-1.0, 0.0f}, {0.0, 0.0f}, {NAN, 0.0f}, {1.0 / 60.0, 1.0f / 60.0f}, {0.1, 0.1f}, {3.5, 0.1f}, {INFINITY, 0.1f},
+        { -1.0, 0.0f },
+        { 0.0, 0.0f },
+        { NAN, 0.0f },
+        { 1.0 / 60.0, 1.0f / 60.0f },
+        { 0.1, 0.1f },
+        { 3.5, 0.1f },
+        { INFINITY, 0.1f },
     };
     for (auto [seconds, expected] : cases)
         EXPECT_FLOAT_EQ(WindowLoop::CapFrameTime(seconds), expected) << seconds;
@@ -57,7 +64,7 @@ TEST(WindowLoop, WithoutADisplaySaysSoAndPointsAtHeadless)
 {
     ScopedEnv display("DISPLAY", "");
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    WindowLoop loop(Options{});
+    WindowLoop loop(Options {});
     std::string error;
     EXPECT_FALSE(loop.Open(error));
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;
@@ -78,7 +85,7 @@ protected:
 
     static void Push(SDL_EventType type, std::uint8_t windowEvent = 0)
     {
-        SDL_Event event{};
+        SDL_Event event {};
         event.type = type;
         event.window.event = windowEvent;
         SDL_PushEvent(&event);
@@ -119,7 +126,7 @@ TEST_F(WindowLoopTest, MinimisedOrInTheBackgroundNoFramesRun)
     EXPECT_LE(engine.Time().FrameDeltaTime(), WindowLoop::MaxFrameTime);
 
     // A finger held while the app goes away comes back cancelled, and nothing runs meanwhile.
-    engine.Input().InjectBegin(0, {10.0f, 10.0f});
+    engine.Input().InjectBegin(0, { 10.0f, 10.0f });
     ASSERT_TRUE(loop->Step(engine));
     ASSERT_EQ(engine.Input().TouchCount(), 1);
     Push(SDL_APP_WILLENTERBACKGROUND);
@@ -142,16 +149,16 @@ TEST_F(WindowLoopTest, MinimisedOrInTheBackgroundNoFramesRun)
 void BuildBoxScene(Kiln::Scene& scene)
 {
     Kiln::GameObject& ground = scene.CreateObject("Ground");
-    ground.Transform().SetLocalScale({60.0f, 1.0f, 60.0f});
-    ground.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Plane, Kiln::Color{0.3f, 0.7f, 0.3f, 1.0f});
+    ground.Transform().SetLocalScale({ 60.0f, 1.0f, 60.0f });
+    ground.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Plane, Kiln::Color { 0.3f, 0.7f, 0.3f, 1.0f });
     Kiln::GameObject& box = scene.CreateObject("Box");
-    box.Transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    box.Transform().SetLocalPosition({ 0.0f, 1.0f, 0.0f });
     box.Transform().SetLocalScale(Kiln::Vector3(2.0f));
-    box.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, Kiln::Color{0.95f, 0.45f, 0.1f, 1.0f});
+    box.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, Kiln::Color { 0.95f, 0.45f, 0.1f, 1.0f });
     Kiln::GameObject& camera = scene.CreateObject("Camera");
-    const Kiln::Vector3 eye{0.0f, 9.0f, -10.0f};
+    const Kiln::Vector3 eye { 0.0f, 9.0f, -10.0f };
     camera.Transform().SetLocalPosition(eye);
-    camera.Transform().SetLocalRotation(Kiln::Math::LookRotation(Kiln::Vector3{0.0f, 1.0f, 0.0f} - eye));
+    camera.Transform().SetLocalRotation(Kiln::Math::LookRotation(Kiln::Vector3 { 0.0f, 1.0f, 0.0f } - eye));
     camera.AddComponent<Kiln::Camera>();
 }
 

@@ -20,8 +20,8 @@ protected:
 TEST_F(CameraTest, PointStraightAheadLandsInTheCentre)
 {
     Camera& camera = MakeCamera();
-    camera.Transform().SetPosition({3.0f, 2.0f, -5.0f});
-    const Vector3 screen = camera.WorldToScreenPoint({3.0f, 2.0f, 5.0f});
+    camera.Transform().SetPosition({ 3.0f, 2.0f, -5.0f });
+    const Vector3 screen = camera.WorldToScreenPoint({ 3.0f, 2.0f, 5.0f });
     EXPECT_NEAR(screen.x, 270.0f, 1e-3f);
     EXPECT_NEAR(screen.y, 480.0f, 1e-3f);
     EXPECT_NEAR(screen.z, 10.0f, 1e-4f);
@@ -35,10 +35,10 @@ TEST_F(CameraTest, OriginIsBottomLeftAndAxesKeepTheirSides)
         bool right, above;
     };
     const Case cases[] = {
-        {{-1.0f, -1.0f, 10.0f}, false, false},
-        {{1.0f, -1.0f, 10.0f}, true, false},
-        {{-1.0f, 1.0f, 10.0f}, false, true},
-        {{1.0f, 1.0f, 10.0f}, true, true},
+        { { -1.0f, -1.0f, 10.0f }, false, false },
+        { { 1.0f, -1.0f, 10.0f }, true, false },
+        { { -1.0f, 1.0f, 10.0f }, false, true },
+        { { 1.0f, 1.0f, 10.0f }, true, true },
     };
     for (const Case& c : cases) {
         const Vector3 s = camera.WorldToScreenPoint(c.world);
@@ -53,8 +53,8 @@ TEST_F(CameraTest, EdgesOfTheFieldOfViewMeetTheScreenEdges)
     camera.SetFieldOfView(90.0f);
     // tan(45 deg) = 1: at depth 10 the top edge is 10 up, the right edge 10 * aspect across.
     const float aspect = 540.0f / 960.0f;
-    const Vector3 top = camera.WorldToScreenPoint({0.0f, 10.0f, 10.0f});
-    const Vector3 right = camera.WorldToScreenPoint({10.0f * aspect, 0.0f, 10.0f});
+    const Vector3 top = camera.WorldToScreenPoint({ 0.0f, 10.0f, 10.0f });
+    const Vector3 right = camera.WorldToScreenPoint({ 10.0f * aspect, 0.0f, 10.0f });
     EXPECT_NEAR(top.y, 960.0f, 1e-2f);
     EXPECT_NEAR(right.x, 540.0f, 1e-2f);
 }
@@ -62,15 +62,15 @@ TEST_F(CameraTest, EdgesOfTheFieldOfViewMeetTheScreenEdges)
 TEST_F(CameraTest, DepthIsDistanceAlongForwardAndNegativeBehind)
 {
     Camera& camera = MakeCamera();
-    camera.Transform().SetPosition({0.0f, 10.0f, 0.0f});
+    camera.Transform().SetPosition({ 0.0f, 10.0f, 0.0f });
     // Tilted down 90 degrees: forward is -y, so depth is height above the point.
     camera.Transform().SetRotation(Math::Euler(90.0f, 0.0f, 0.0f));
-    EXPECT_NEAR(camera.WorldToScreenPoint({4.0f, 0.0f, -3.0f}).z, 10.0f, 1e-4f);
-    EXPECT_NEAR(camera.WorldToScreenPoint({0.0f, 15.0f, 0.0f}).z, -5.0f, 1e-4f);
+    EXPECT_NEAR(camera.WorldToScreenPoint({ 4.0f, 0.0f, -3.0f }).z, 10.0f, 1e-4f);
+    EXPECT_NEAR(camera.WorldToScreenPoint({ 0.0f, 15.0f, 0.0f }).z, -5.0f, 1e-4f);
     // Turned to face +x: a point at +x is ahead, one at -x behind.
     camera.Transform().SetRotation(Math::Euler(0.0f, 90.0f, 0.0f));
-    EXPECT_NEAR(camera.WorldToScreenPoint({7.0f, 10.0f, 0.0f}).z, 7.0f, 1e-4f);
-    EXPECT_NEAR(camera.WorldToScreenPoint({-2.0f, 10.0f, 0.0f}).z, -2.0f, 1e-4f);
+    EXPECT_NEAR(camera.WorldToScreenPoint({ 7.0f, 10.0f, 0.0f }).z, 7.0f, 1e-4f);
+    EXPECT_NEAR(camera.WorldToScreenPoint({ -2.0f, 10.0f, 0.0f }).z, -2.0f, 1e-4f);
 }
 
 TEST_F(CameraTest, TurnedCameraSeesItsRightOnTheRight)
@@ -78,24 +78,24 @@ TEST_F(CameraTest, TurnedCameraSeesItsRightOnTheRight)
     // Facing +x, the camera's right is -z; a point there must land right of centre.
     Camera& camera = MakeCamera();
     camera.Transform().SetRotation(Math::Euler(0.0f, 90.0f, 0.0f));
-    EXPECT_GT(camera.WorldToScreenPoint({10.0f, 0.0f, -2.0f}).x, 270.0f);
-    EXPECT_LT(camera.WorldToScreenPoint({10.0f, 0.0f, 2.0f}).x, 270.0f);
+    EXPECT_GT(camera.WorldToScreenPoint({ 10.0f, 0.0f, -2.0f }).x, 270.0f);
+    EXPECT_LT(camera.WorldToScreenPoint({ 10.0f, 0.0f, 2.0f }).x, 270.0f);
 }
 
 TEST_F(CameraTest, ParentedCameraFollowsItsParent)
 {
     GameObject& rig = Make("Rig");
     Camera& camera = MakeCamera(&rig);
-    camera.Transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
-    rig.Transform().SetPosition({20.0f, 0.0f, 0.0f});
-    Vector3 s = camera.WorldToScreenPoint({20.0f, 0.0f, 0.0f});
+    camera.Transform().SetLocalPosition({ 0.0f, 0.0f, -10.0f });
+    rig.Transform().SetPosition({ 20.0f, 0.0f, 0.0f });
+    Vector3 s = camera.WorldToScreenPoint({ 20.0f, 0.0f, 0.0f });
     EXPECT_NEAR(s.x, 270.0f, 1e-3f);
     EXPECT_NEAR(s.y, 480.0f, 1e-3f);
     EXPECT_NEAR(s.z, 10.0f, 1e-4f);
 
     // The parent turns to face -x: the camera swings round behind it and looks along -x.
     rig.Transform().SetRotation(Math::Euler(0.0f, -90.0f, 0.0f));
-    s = camera.WorldToScreenPoint({15.0f, 0.0f, 0.0f});
+    s = camera.WorldToScreenPoint({ 15.0f, 0.0f, 0.0f });
     EXPECT_NEAR(s.x, 270.0f, 1e-3f);
     EXPECT_NEAR(s.z, 15.0f, 1e-3f);
 }
@@ -107,7 +107,7 @@ TEST_F(CameraTest, ScreenSizeComesFromTheRenderWorld)
     EXPECT_EQ(camera.ScreenHeight(), 960);
     engine.Render().SetScreenSize(1080, 1920);
     EXPECT_EQ(camera.ScreenWidth(), 1080);
-    const Vector3 s = camera.WorldToScreenPoint({0.0f, 0.0f, 3.0f});
+    const Vector3 s = camera.WorldToScreenPoint({ 0.0f, 0.0f, 3.0f });
     EXPECT_NEAR(s.x, 540.0f, 1e-3f);
     EXPECT_NEAR(s.y, 960.0f, 1e-3f);
 }
@@ -115,11 +115,11 @@ TEST_F(CameraTest, ScreenSizeComesFromTheRenderWorld)
 TEST_F(CameraTest, ScreenPointToRayRoundTrips)
 {
     Camera& camera = MakeCamera();
-    camera.Transform().SetPosition({1.0f, 8.0f, -6.0f});
+    camera.Transform().SetPosition({ 1.0f, 8.0f, -6.0f });
     camera.Transform().SetRotation(Math::Euler(35.0f, 20.0f, 0.0f));
-    const Vector3 world{3.0f, 0.5f, 4.0f};
+    const Vector3 world { 3.0f, 0.5f, 4.0f };
     const Vector3 s = camera.WorldToScreenPoint(world);
-    const Ray ray = camera.ScreenPointToRay({s.x, s.y});
+    const Ray ray = camera.ScreenPointToRay({ s.x, s.y });
     const Vector3 toPoint = glm::normalize(world - camera.Transform().Position());
     EXPECT_NEAR(glm::dot(ray.direction, toPoint), 1.0f, 1e-5f);
 }

@@ -106,15 +106,15 @@ protected:
     Rgb At(int x, int y) const
     {
         const std::size_t i = (static_cast<std::size_t>(Height - 1 - y) * Width + static_cast<std::size_t>(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+        return { pixels[i], pixels[i + 1], pixels[i + 2] };
     }
 
     static Rgb ClearRgb()
     {
         const DrawList defaults;
-        return {static_cast<int>(defaults.clearColor.r * 255.0f + 0.5f),
-                static_cast<int>(defaults.clearColor.g * 255.0f + 0.5f),
-                static_cast<int>(defaults.clearColor.b * 255.0f + 0.5f)};
+        return { static_cast<int>(defaults.clearColor.r * 255.0f + 0.5f),
+            static_cast<int>(defaults.clearColor.g * 255.0f + 0.5f),
+            static_cast<int>(defaults.clearColor.b * 255.0f + 0.5f) };
     }
 
     static bool Near(Rgb a, Rgb b, int tolerance = 3)
@@ -131,12 +131,15 @@ private:
     bool _video = false;
 };
 
-::std::ostream& operator<<(::std::ostream& os, Rgb c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+::std::ostream& operator<<(::std::ostream& os, Rgb c)
+{
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 TEST_F(GlRendererTest, BoxAheadIsLitInTheCentreAndTheSkyAroundIt)
 {
-    MakeCamera({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 0.0f});
-    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(1.0f), Color{1.0f, 0.0f, 0.0f, 1.0f});
+    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(1.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
     Draw();
     const Rgb centre = At(Width / 2, Height / 2);
     // Red, lit: brighter than ambient alone (0.45) would leave it, with no green or blue.
@@ -149,13 +152,13 @@ TEST_F(GlRendererTest, BoxAheadIsLitInTheCentreAndTheSkyAroundIt)
 
 TEST_F(GlRendererTest, WorldRightAndUpAppearRightAndUpOnScreen)
 {
-    Camera& camera = MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
-    MakeMesh(MeshKind::Sphere, {1.5f, 0.0f, 0.0f}, Vector3(1.0f), Color{0.0f, 1.0f, 0.0f, 1.0f});
-    MakeMesh(MeshKind::Sphere, {0.0f, 2.5f, 0.0f}, Vector3(1.0f), Color{0.0f, 0.0f, 1.0f, 1.0f});
+    Camera& camera = MakeCamera({ 0.0f, 0.0f, -10.0f }, { 0.0f, 0.0f, 0.0f });
+    MakeMesh(MeshKind::Sphere, { 1.5f, 0.0f, 0.0f }, Vector3(1.0f), Color { 0.0f, 1.0f, 0.0f, 1.0f });
+    MakeMesh(MeshKind::Sphere, { 0.0f, 2.5f, 0.0f }, Vector3(1.0f), Color { 0.0f, 0.0f, 1.0f, 1.0f });
     Draw();
     // Where the camera projects each centre is where the back end drew it.
-    const Vector3 right = camera.WorldToScreenPoint({1.5f, 0.0f, 0.0f});
-    const Vector3 up = camera.WorldToScreenPoint({0.0f, 2.5f, 0.0f});
+    const Vector3 right = camera.WorldToScreenPoint({ 1.5f, 0.0f, 0.0f });
+    const Vector3 up = camera.WorldToScreenPoint({ 0.0f, 2.5f, 0.0f });
     ASSERT_GT(right.x, Width / 2.0f);
     ASSERT_GT(up.y, Height / 2.0f);
     const Rgb green = At(static_cast<int>(right.x), static_cast<int>(right.y));
@@ -171,13 +174,15 @@ TEST_F(GlRendererTest, WorldRightAndUpAppearRightAndUpOnScreen)
 
 TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerKindAndPass)
 {
-    MakeCamera({0.0f, 30.0f, -30.0f}, {0.0f, 0.0f, 0.0f});
-    auto& ground = MakeMesh(MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {80.0f, 1.0f, 80.0f}, Color{0.4f, 0.6f, 0.4f, 1.0f});
+    MakeCamera({ 0.0f, 30.0f, -30.0f }, { 0.0f, 0.0f, 0.0f });
+    auto& ground
+        = MakeMesh(MeshKind::Plane, { 0.0f, 0.0f, 0.0f }, { 80.0f, 1.0f, 80.0f }, Color { 0.4f, 0.6f, 0.4f, 1.0f });
     ground.SetCastShadows(false);
-    const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Capsule};
+    const MeshKind kinds[] = { MeshKind::Box, MeshKind::Cylinder, MeshKind::Capsule };
     for (int i = 0; i < 300; ++i)
-        MakeMesh(kinds[i % 3], {static_cast<float>(i % 20) * 2.0f - 20.0f, 0.5f, static_cast<float>(i / 20) * 2.0f - 15.0f},
-                 Vector3(1.0f), Color{0.8f, 0.8f, 0.8f, 1.0f});
+        MakeMesh(kinds[i % 3],
+            { static_cast<float>(i % 20) * 2.0f - 20.0f, 0.5f, static_cast<float>(i / 20) * 2.0f - 15.0f },
+            Vector3(1.0f), Color { 0.8f, 0.8f, 0.8f, 1.0f });
     Draw();
     // Shadow pass: box, cylinder, capsule. Lit pass: those three and the plane.
     EXPECT_EQ(renderer->LastFrameDrawCalls(), 7);
@@ -190,17 +195,18 @@ TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerKindAndPass)
 
 TEST_F(GlRendererTest, GroundUnderABoxIsDarkerInItsShadow)
 {
-    MakeCamera({0.0f, 12.0f, -0.01f}, {0.0f, 0.0f, 0.0f});
-    auto& ground = MakeMesh(MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {30.0f, 1.0f, 30.0f}, Color{0.8f, 0.8f, 0.8f, 1.0f});
+    MakeCamera({ 0.0f, 12.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+    auto& ground
+        = MakeMesh(MeshKind::Plane, { 0.0f, 0.0f, 0.0f }, { 30.0f, 1.0f, 30.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
     ground.SetCastShadows(false);
-    MakeMesh(MeshKind::Box, {0.0f, 3.0f, 0.0f}, {1.0f, 0.2f, 1.0f}, Color{0.8f, 0.8f, 0.8f, 1.0f});
+    MakeMesh(MeshKind::Box, { 0.0f, 3.0f, 0.0f }, { 1.0f, 0.2f, 1.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
     // Light from above, tilted so the shadow falls beside the box: 3 up casts it 1.2 along +x.
-    engine.Render().Lighting().lightDirection = {0.4f, -1.0f, 0.0f};
+    engine.Render().Lighting().lightDirection = { 0.4f, -1.0f, 0.0f };
     Draw();
 
     Camera* camera = engine.Render().MainCamera();
-    const Vector3 shadowed = camera->WorldToScreenPoint({1.2f, 0.0f, 0.0f});
-    const Vector3 open = camera->WorldToScreenPoint({-3.0f, 0.0f, 0.0f});
+    const Vector3 shadowed = camera->WorldToScreenPoint({ 1.2f, 0.0f, 0.0f });
+    const Vector3 open = camera->WorldToScreenPoint({ -3.0f, 0.0f, 0.0f });
     const Rgb inShadow = At(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
     const Rgb inLight = At(static_cast<int>(open.x), static_cast<int>(open.y));
     EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
@@ -208,8 +214,8 @@ TEST_F(GlRendererTest, GroundUnderABoxIsDarkerInItsShadow)
 
 TEST_F(GlRendererTest, TranslucentMeshesBlendOverWhatIsBehind)
 {
-    MakeCamera({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 0.0f});
-    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(1.0f), Color{1.0f, 0.0f, 0.0f, 0.5f});
+    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(1.0f), Color { 1.0f, 0.0f, 0.0f, 0.5f });
     Draw();
     const Rgb centre = At(Width / 2, Height / 2);
     const Rgb sky = ClearRgb();
@@ -221,24 +227,24 @@ TEST_F(GlRendererTest, TranslucentMeshesBlendOverWhatIsBehind)
 
 TEST_F(GlRendererTest, UiIsDrawnOnTopFromTheBottomLeft)
 {
-    MakeCamera({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 0.0f});
-    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(3.0f), Color{1.0f, 0.0f, 0.0f, 1.0f});
+    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(3.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
     UiQuad corner;
-    corner.min = {0.0f, 0.0f};
-    corner.max = {20.0f, 10.0f};
-    corner.color = {0.0f, 0.0f, 1.0f, 1.0f};
+    corner.min = { 0.0f, 0.0f };
+    corner.max = { 20.0f, 10.0f };
+    corner.color = { 0.0f, 0.0f, 1.0f, 1.0f };
     UiQuad middle;
-    middle.min = {50.0f, 90.0f};
-    middle.max = {70.0f, 110.0f};
-    middle.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    source.ui = {corner, middle};
+    middle.min = { 50.0f, 90.0f };
+    middle.max = { 70.0f, 110.0f };
+    middle.color = { 1.0f, 1.0f, 1.0f, 1.0f };
+    source.ui = { corner, middle };
     Draw();
-    EXPECT_TRUE(Near(At(5, 5), {0, 0, 255}, 1)) << At(5, 5);
-    EXPECT_TRUE(Near(At(19, 9), {0, 0, 255}, 1)) << At(19, 9);
-    EXPECT_FALSE(Near(At(5, 12), {0, 0, 255}, 40)) << At(5, 12);
-    EXPECT_FALSE(Near(At(5, Height - 6), {0, 0, 255}, 40)) << "drawn from the top";
+    EXPECT_TRUE(Near(At(5, 5), { 0, 0, 255 }, 1)) << At(5, 5);
+    EXPECT_TRUE(Near(At(19, 9), { 0, 0, 255 }, 1)) << At(19, 9);
+    EXPECT_FALSE(Near(At(5, 12), { 0, 0, 255 }, 40)) << At(5, 12);
+    EXPECT_FALSE(Near(At(5, Height - 6), { 0, 0, 255 }, 40)) << "drawn from the top";
     // Over the box.
-    EXPECT_TRUE(Near(At(60, 100), {255, 255, 255}, 1)) << At(60, 100);
+    EXPECT_TRUE(Near(At(60, 100), { 255, 255, 255 }, 1)) << At(60, 100);
     // Meshes and one UI draw.
     EXPECT_EQ(renderer->LastFrameDrawCalls(), 3);
 }
@@ -253,9 +259,9 @@ TEST_F(GlRendererTest, UiShapesAndFills)
     };
     const auto quad = [](UiShape shape, float fill = 1.0f, bool radial = false) {
         UiQuad q;
-        q.min = {20.0f, 60.0f};
-        q.max = {100.0f, 140.0f}; // centre (60, 100), radius 40
-        q.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        q.min = { 20.0f, 60.0f };
+        q.max = { 100.0f, 140.0f }; // centre (60, 100), radius 40
+        q.color = { 1.0f, 1.0f, 1.0f, 1.0f };
         q.shape = shape;
         q.fill = fill;
         q.radialFill = radial;
@@ -268,21 +274,22 @@ TEST_F(GlRendererTest, UiShapesAndFills)
     UiQuad turned = quad(UiShape::Arrow);
     turned.rotation = -Math::Pi / 2.0f; // clockwise a quarter: points right
     const Case cases[] = {
-        {"rect", quad(UiShape::Rect), {{21, 61}, {99, 139}}, {{18, 100}, {60, 142}}},
-        {"rounded", rounded, {{60, 100}, {25, 100}}, {{22, 62}, {98, 138}}},
-        {"circle", quad(UiShape::Circle), {{60, 100}, {60, 138}}, {{24, 64}, {96, 136}}},
-        {"ring", ring, {{60, 136}, {24, 100}}, {{60, 100}, {60, 120}}},
-        {"arrow up", quad(UiShape::Arrow), {{60, 135}, {60, 65}}, {{25, 135}, {95, 135}}},
-        {"arrow turned right", turned, {{95, 100}, {25, 100}}, {{95, 135}, {95, 65}}},
-        {"coin", quad(UiShape::Coin), {{60, 100}}, {{24, 64}}},
-        {"fill left half", quad(UiShape::Rect, 0.5f), {{25, 100}, {55, 100}}, {{65, 100}, {95, 100}}},
-        {"radial quarter from the top, clockwise", quad(UiShape::Circle, 0.25f, true), {{75, 115}},
-         {{45, 115}, {75, 85}, {45, 85}}},
-        {"radial three quarters", quad(UiShape::Circle, 0.75f, true), {{75, 115}, {75, 85}, {45, 85}}, {{45, 115}}},
-        {"fill none", quad(UiShape::Rect, 0.0f), {}, {{60, 100}}},
+        { "rect", quad(UiShape::Rect), { { 21, 61 }, { 99, 139 } }, { { 18, 100 }, { 60, 142 } } },
+        { "rounded", rounded, { { 60, 100 }, { 25, 100 } }, { { 22, 62 }, { 98, 138 } } },
+        { "circle", quad(UiShape::Circle), { { 60, 100 }, { 60, 138 } }, { { 24, 64 }, { 96, 136 } } },
+        { "ring", ring, { { 60, 136 }, { 24, 100 } }, { { 60, 100 }, { 60, 120 } } },
+        { "arrow up", quad(UiShape::Arrow), { { 60, 135 }, { 60, 65 } }, { { 25, 135 }, { 95, 135 } } },
+        { "arrow turned right", turned, { { 95, 100 }, { 25, 100 } }, { { 95, 135 }, { 95, 65 } } },
+        { "coin", quad(UiShape::Coin), { { 60, 100 } }, { { 24, 64 } } },
+        { "fill left half", quad(UiShape::Rect, 0.5f), { { 25, 100 }, { 55, 100 } }, { { 65, 100 }, { 95, 100 } } },
+        { "radial quarter from the top, clockwise", quad(UiShape::Circle, 0.25f, true), { { 75, 115 } },
+            { { 45, 115 }, { 75, 85 }, { 45, 85 } } },
+        { "radial three quarters", quad(UiShape::Circle, 0.75f, true), { { 75, 115 }, { 75, 85 }, { 45, 85 } },
+            { { 45, 115 } } },
+        { "fill none", quad(UiShape::Rect, 0.0f), {}, { { 60, 100 } } },
     };
     for (const Case& c : cases) {
-        source.ui = {c.quad};
+        source.ui = { c.quad };
         Draw();
         for (auto [x, y] : c.inside)
             EXPECT_GT(At(x, y).r, 200) << c.name << " inside at " << x << "," << y << " " << At(x, y);
@@ -297,24 +304,24 @@ TEST_F(GlRendererTest, GlyphsSampleTheAtlasBetweenTheirCornersAndFollowItsVersio
     GlyphAtlas atlas;
     atlas.width = 2;
     atlas.height = 2;
-    atlas.pixels = {255, 255, 0, 0};
+    atlas.pixels = { 255, 255, 0, 0 };
     atlas.version = 1;
     source.atlas = &atlas;
     UiQuad glyph;
     glyph.shape = UiShape::Glyph;
-    glyph.min = {20.0f, 60.0f};
-    glyph.max = {100.0f, 140.0f};
+    glyph.min = { 20.0f, 60.0f };
+    glyph.max = { 100.0f, 140.0f };
     // Upright, as text lays glyphs out: the quad's bottom samples the atlas's lower rows.
-    glyph.uvMin = {0.0f, 1.0f};
-    glyph.uvMax = {1.0f, 0.0f};
-    glyph.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    source.ui = {glyph};
+    glyph.uvMin = { 0.0f, 1.0f };
+    glyph.uvMax = { 1.0f, 0.0f };
+    glyph.color = { 1.0f, 1.0f, 1.0f, 1.0f };
+    source.ui = { glyph };
     Draw();
     EXPECT_GT(At(60, 135).r, 230) << "the atlas's top row shows at the quad's top";
     EXPECT_TRUE(Near(At(60, 65), ClearRgb(), 8)) << At(60, 65);
 
     // Same pointer, new contents: drawn from the new version.
-    atlas.pixels = {0, 0, 255, 255};
+    atlas.pixels = { 0, 0, 255, 255 };
     ++atlas.version;
     Draw();
     EXPECT_TRUE(Near(At(60, 135), ClearRgb(), 8)) << At(60, 135);
@@ -323,12 +330,12 @@ TEST_F(GlRendererTest, GlyphsSampleTheAtlasBetweenTheirCornersAndFollowItsVersio
 
 TEST_F(GlRendererTest, ParticlesFaceTheCameraAndAreOneDraw)
 {
-    Camera& camera = MakeCamera({0.0f, 5.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
-    source.particles = {ParticleDraw{{0.0f, 0.0f, 0.0f}, 1.0f, Color{1.0f, 1.0f, 0.0f, 1.0f}},
-                        ParticleDraw{{2.0f, 0.0f, 0.0f}, 1.0f, Color{1.0f, 1.0f, 0.0f, 1.0f}}};
+    Camera& camera = MakeCamera({ 0.0f, 5.0f, -8.0f }, { 0.0f, 0.0f, 0.0f });
+    source.particles = { ParticleDraw { { 0.0f, 0.0f, 0.0f }, 1.0f, Color { 1.0f, 1.0f, 0.0f, 1.0f } },
+        ParticleDraw { { 2.0f, 0.0f, 0.0f }, 1.0f, Color { 1.0f, 1.0f, 0.0f, 1.0f } } };
     Draw();
     EXPECT_EQ(renderer->LastFrameDrawCalls(), 1);
-    for (const Vector3& p : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{2.0f, 0.0f, 0.0f}}) {
+    for (const Vector3& p : { Vector3 { 0.0f, 0.0f, 0.0f }, Vector3 { 2.0f, 0.0f, 0.0f } }) {
         const Vector3 s = camera.WorldToScreenPoint(p);
         const Rgb c = At(static_cast<int>(s.x), static_cast<int>(s.y));
         EXPECT_GT(c.r, 200) << c;
@@ -339,11 +346,11 @@ TEST_F(GlRendererTest, ParticlesFaceTheCameraAndAreOneDraw)
 
 TEST_F(GlRendererTest, WithoutACameraOnlyTheUiIsDrawn)
 {
-    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(1.0f), Color{1.0f, 0.0f, 0.0f, 1.0f});
+    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(1.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
     UiQuad q;
-    q.min = {0.0f, 0.0f};
-    q.max = {10.0f, 10.0f};
-    source.ui = {q};
+    q.min = { 0.0f, 0.0f };
+    q.max = { 10.0f, 10.0f };
+    source.ui = { q };
     Draw();
     EXPECT_EQ(renderer->LastFrameDrawCalls(), 1);
     EXPECT_TRUE(Near(At(Width / 2, Height / 2), ClearRgb()));
@@ -351,8 +358,8 @@ TEST_F(GlRendererTest, WithoutACameraOnlyTheUiIsDrawn)
 
 TEST_F(GlRendererTest, FrameWrittenAsPngOfTheScreenSize)
 {
-    MakeCamera({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 0.0f});
-    MakeMesh(MeshKind::Box, {0.0f, 0.0f, 0.0f}, Vector3(1.0f), Color{1.0f, 0.0f, 0.0f, 1.0f});
+    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(1.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
     Draw();
     const std::string path = ::testing::TempDir() + "render_frame.png";
     ASSERT_TRUE(WritePng(path, Width, Height, pixels));
@@ -380,8 +387,8 @@ TEST(GlRenderer, DrawsOnAnOpenGlEsContext)
     MemorySettingsStore settings;
     NullHaptics haptics;
     RecordingLogSink log;
-    Context context{settings, haptics, log};
-    ScopedContext installed{context};
+    Context context { settings, haptics, log };
+    ScopedContext installed { context };
     GlWindowDef def;
     def.width = Width;
     def.height = Height;
@@ -403,14 +410,14 @@ TEST(GlRenderer, DrawsOnAnOpenGlEsContext)
         engine.Render().SetScreenSize(Width, Height);
         Scene& scene = engine.Scenes().CreateScene("es");
         GameObject& camera = scene.CreateObject("Camera");
-        camera.Transform().SetPosition({0.0f, 0.0f, -6.0f});
+        camera.Transform().SetPosition({ 0.0f, 0.0f, -6.0f });
         camera.AddComponent<Camera>();
-        scene.CreateObject("Box").AddComponent<MeshRenderer>(MeshKind::Box, Color{1.0f, 0.0f, 0.0f, 1.0f});
+        scene.CreateObject("Box").AddComponent<MeshRenderer>(MeshKind::Box, Color { 1.0f, 0.0f, 0.0f, 1.0f });
         UiQuad quad;
-        quad.max = {10.0f, 10.0f};
+        quad.max = { 10.0f, 10.0f };
         quad.shape = UiShape::Circle;
         ListSource ui;
-        ui.ui = {quad};
+        ui.ui = { quad };
         engine.Render().Add(ui);
         engine.Frame(1.0f / 60.0f);
         engine.Render().Remove(ui);

@@ -1,6 +1,6 @@
+#include "render/RenderWorld.h"
 #include "render/MeshRenderer.h"
 #include "render/PrimitiveMesh.h"
-#include "render/RenderWorld.h"
 #include "scene/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -22,10 +22,10 @@ protected:
 TEST_F(MeshRendererTest, DrawsOnlyWhileRunning)
 {
     GameObject& object = Make("Crate");
-    auto& renderer = object.AddComponent<MeshRenderer>(MeshKind::Sphere, Color{1.0f, 0.0f, 0.0f, 1.0f});
+    auto& renderer = object.AddComponent<MeshRenderer>(MeshKind::Sphere, Color { 1.0f, 0.0f, 0.0f, 1.0f });
     ASSERT_EQ(Collect().meshes.size(), 1u);
     EXPECT_EQ(Collect().meshes[0].mesh, MeshKind::Sphere);
-    EXPECT_EQ(Collect().meshes[0].color, (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(Collect().meshes[0].color, (Color { 1.0f, 0.0f, 0.0f, 1.0f }));
 
     object.SetActive(false);
     EXPECT_TRUE(Collect().meshes.empty());
@@ -54,11 +54,11 @@ TEST_F(MeshRendererTest, ModelFollowsTheObjectThenTheMeshOffsetAndScale)
 {
     GameObject& car = Make("Car");
     GameObject& body = Make("Body", &car);
-    car.Transform().SetPosition({10.0f, 0.0f, 0.0f});
+    car.Transform().SetPosition({ 10.0f, 0.0f, 0.0f });
     car.Transform().SetRotation(Math::Euler(0.0f, 90.0f, 0.0f));
     auto& renderer = body.AddComponent<MeshRenderer>(MeshKind::Box);
-    renderer.SetMeshOffset({0.0f, 0.5f, 1.0f});
-    renderer.SetMeshScale({2.0f, 1.0f, 4.0f});
+    renderer.SetMeshOffset({ 0.0f, 0.5f, 1.0f });
+    renderer.SetMeshScale({ 2.0f, 1.0f, 4.0f });
     renderer.SetCastShadows(false);
 
     const MeshDraw draw = Collect().meshes.at(0);
@@ -72,7 +72,7 @@ TEST_F(MeshRendererTest, ModelFollowsTheObjectThenTheMeshOffsetAndScale)
     const Vector3 nose(draw.model * glm::vec4(0.0f, 0.0f, 0.5f, 1.0f));
     EXPECT_NEAR(nose.x, 13.0f, 1e-5f);
 
-    car.Transform().SetPosition({0.0f, 0.0f, 0.0f});
+    car.Transform().SetPosition({ 0.0f, 0.0f, 0.0f });
     const Vector3 moved(Collect().meshes.at(0).model * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_NEAR(moved.x, 1.0f, 1e-5f);
 }
@@ -83,7 +83,7 @@ struct PrimitiveCase {
     Vector3 halfExtent;
 };
 
-class PrimitiveMeshTest : public ::testing::TestWithParam<PrimitiveCase> {};
+class PrimitiveMeshTest : public ::testing::TestWithParam<PrimitiveCase> { };
 
 TEST_P(PrimitiveMeshTest, HasTheDocumentedSizeAndOutwardWinding)
 {
@@ -121,11 +121,11 @@ TEST_P(PrimitiveMeshTest, HasTheDocumentedSizeAndOutwardWinding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, PrimitiveMeshTest,
-                         ::testing::Values(PrimitiveCase{MeshKind::Box, {0.5f, 0.5f, 0.5f}},
-                                           PrimitiveCase{MeshKind::Sphere, {0.5f, 0.5f, 0.5f}},
-                                           PrimitiveCase{MeshKind::Capsule, {0.5f, 1.0f, 0.5f}},
-                                           PrimitiveCase{MeshKind::Cylinder, {0.5f, 0.5f, 0.5f}},
-                                           PrimitiveCase{MeshKind::Plane, {0.5f, 0.0f, 0.5f}}));
+    ::testing::Values(PrimitiveCase { MeshKind::Box, { 0.5f, 0.5f, 0.5f } },
+        PrimitiveCase { MeshKind::Sphere, { 0.5f, 0.5f, 0.5f } },
+        PrimitiveCase { MeshKind::Capsule, { 0.5f, 1.0f, 0.5f } },
+        PrimitiveCase { MeshKind::Cylinder, { 0.5f, 0.5f, 0.5f } },
+        PrimitiveCase { MeshKind::Plane, { 0.5f, 0.0f, 0.5f } }));
 
 } // namespace
 } // namespace Kiln

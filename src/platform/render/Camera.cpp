@@ -28,8 +28,14 @@ void Camera::SetFarClipPlane(float distance)
         _far = distance;
 }
 
-int Camera::ScreenWidth() const { return Engine().Render().ScreenWidth(); }
-int Camera::ScreenHeight() const { return Engine().Render().ScreenHeight(); }
+int Camera::ScreenWidth() const
+{
+    return Engine().Render().ScreenWidth();
+}
+int Camera::ScreenHeight() const
+{
+    return Engine().Render().ScreenHeight();
+}
 
 float Camera::Aspect() const
 {
@@ -63,7 +69,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const
     const float ndcX = clip.x / w;
     const float ndcY = clip.y / w;
     return Vector3((ndcX * 0.5f + 0.5f) * static_cast<float>(ScreenWidth()),
-                   (ndcY * 0.5f + 0.5f) * static_cast<float>(ScreenHeight()), view.z);
+        (ndcY * 0.5f + 0.5f) * static_cast<float>(ScreenHeight()), view.z);
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& screen) const
@@ -75,11 +81,17 @@ Ray Camera::ScreenPointToRay(const Vector2& screen) const
     const float tanHalf = std::tan(_fieldOfView * Math::Deg2Rad * 0.5f);
     const Vector3 local(ndcX * tanHalf * Aspect(), ndcY * tanHalf, 1.0f);
     const Kiln::Transform& t = Transform();
-    return Ray{t.Position(), glm::normalize(t.Rotation() * local)};
+    return Ray { t.Position(), glm::normalize(t.Rotation() * local) };
 }
 
-void Camera::OnEnable() { Engine().Render().AddCamera(*this); }
+void Camera::OnEnable()
+{
+    Engine().Render().AddCamera(*this);
+}
 
-void Camera::OnDisable() { Engine().Render().RemoveCamera(*this); }
+void Camera::OnDisable()
+{
+    Engine().Render().RemoveCamera(*this);
+}
 
 } // namespace Kiln

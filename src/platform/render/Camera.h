@@ -13,8 +13,8 @@
 namespace Kiln {
 
 struct Ray {
-    Vector3 origin{0.0f};
-    Vector3 direction{0.0f, 0.0f, 1.0f}; // unit length
+    Vector3 origin { 0.0f };
+    Vector3 direction { 0.0f, 0.0f, 1.0f }; // unit length
 };
 
 class Camera : public Component {

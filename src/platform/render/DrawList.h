@@ -15,14 +15,14 @@ enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Coun
 
 struct MeshDraw {
     MeshKind mesh = MeshKind::Box;
-    glm::mat4 model{1.0f}; // unit mesh to world
+    glm::mat4 model { 1.0f }; // unit mesh to world
     Color color;
     bool castShadow = true; // grounds and decals leave this off
 };
 
 struct ParticleDraw {
-    Vector3 position{0.0f}; // world
-    float size = 0.1f;      // world units, camera-facing square
+    Vector3 position { 0.0f }; // world
+    float size = 0.1f; // world units, camera-facing square
     Color color;
 };
 
@@ -32,17 +32,17 @@ struct ParticleDraw {
 enum class UiShape : std::uint8_t { Rect, RoundedRect, Circle, Ring, Arrow, Coin, Glyph };
 
 struct UiQuad {
-    Vector2 min{0.0f}, max{0.0f};       // pixels from the bottom-left corner
+    Vector2 min { 0.0f }, max { 0.0f }; // pixels from the bottom-left corner
     // Glyphs: atlas coordinates 0..1 (v = 0 at the atlas's top row) at the quad's min and max
     // corners, interpolated linearly between. An upright glyph therefore has uvMin.y > uvMax.y.
-    Vector2 uvMin{0.0f}, uvMax{1.0f};
+    Vector2 uvMin { 0.0f }, uvMax { 1.0f };
     Color color;
     UiShape shape = UiShape::Rect;
-    float fill = 1.0f;         // 0..1 of the shape shown
-    bool radialFill = false;   // fill sweeps clockwise from the top, else left to right
+    float fill = 1.0f; // 0..1 of the shape shown
+    bool radialFill = false; // fill sweeps clockwise from the top, else left to right
     float cornerRadius = 0.0f; // pixels, rounded rectangles
-    float rotation = 0.0f;     // radians counter-clockwise about the centre (arrows)
-    float thickness = 0.0f;    // pixels, width of a ring; 0 gives a fifth of its radius
+    float rotation = 0.0f; // radians counter-clockwise about the centre (arrows)
+    float thickness = 0.0f; // pixels, width of a ring; 0 gives a fifth of its radius
 };
 
 // A single-channel coverage texture that text glyphs sample; uploaded again when version changes.
@@ -56,21 +56,21 @@ struct GlyphAtlas {
 // The scene's one directional light, its ambient and its sky; the render world holds the scene's
 // own (RenderWorld::Lighting) and the back end copies it into each frame's list.
 struct Lighting {
-    Vector3 lightDirection{-0.4f, -1.0f, 0.3f};  // world, towards which light travels
-    Color lightColor{0.66f, 0.63f, 0.58f, 1.0f}; // added to ambient where the light falls square on
-    Color ambient{0.45f, 0.47f, 0.52f, 1.0f};
-    Color clearColor{0.53f, 0.78f, 0.92f, 1.0f}; // the sky, and the colour distant things fade to
+    Vector3 lightDirection { -0.4f, -1.0f, 0.3f }; // world, towards which light travels
+    Color lightColor { 0.66f, 0.63f, 0.58f, 1.0f }; // added to ambient where the light falls square on
+    Color ambient { 0.45f, 0.47f, 0.52f, 1.0f };
+    Color clearColor { 0.53f, 0.78f, 0.92f, 1.0f }; // the sky, and the colour distant things fade to
 };
 
 struct DrawList {
-    glm::mat4 view{1.0f};
-    glm::mat4 projection{1.0f};
-    Vector3 cameraPosition{0.0f};
+    glm::mat4 view { 1.0f };
+    glm::mat4 projection { 1.0f };
+    Vector3 cameraPosition { 0.0f };
     // Copied from the render world before the sources run; a source may still change them.
-    Vector3 lightDirection = Lighting{}.lightDirection;
-    Color lightColor = Lighting{}.lightColor;
-    Color ambient = Lighting{}.ambient;
-    Color clearColor = Lighting{}.clearColor;
+    Vector3 lightDirection = Lighting {}.lightDirection;
+    Color lightColor = Lighting {}.lightColor;
+    Color ambient = Lighting {}.ambient;
+    Color clearColor = Lighting {}.clearColor;
     std::vector<MeshDraw> meshes;
     std::vector<ParticleDraw> particles;
     std::vector<UiQuad> ui;

@@ -7,7 +7,7 @@ namespace {
 
 GLuint Compile(GLenum stage, const char* body, std::string& log)
 {
-    const char* parts[] = {GlProgram::Header(), body};
+    const char* parts[] = { GlProgram::Header(), body };
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
@@ -80,6 +80,9 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
     return true;
 }
 
-GLint GlProgram::Uniform(const char* name) const { return glGetUniformLocation(_id, name); }
+GLint GlProgram::Uniform(const char* name) const
+{
+    return glGetUniformLocation(_id, name);
+}
 
 } // namespace Kiln

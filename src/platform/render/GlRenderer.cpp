@@ -39,17 +39,17 @@ struct MeshInstance {
 static_assert(sizeof(MeshInstance) == 29 * sizeof(float));
 
 struct UiInstance {
-    float rect[4];   // min.xy, max.xy in pixels
-    float uv[4];     // uvMin, uvMax
+    float rect[4]; // min.xy, max.xy in pixels
+    float uv[4]; // uvMin, uvMax
     float color[4];
     float params[4]; // shape, fill, radial (0/1), corner radius
-    float extra[2];  // rotation, ring thickness
+    float extra[2]; // rotation, ring thickness
 };
 static_assert(sizeof(UiInstance) == 18 * sizeof(float));
 
 // Particles are uploaded as they stand in the draw list.
 static_assert(offsetof(ParticleDraw, position) == 0 && offsetof(ParticleDraw, size) == 12
-              && offsetof(ParticleDraw, color) == 16 && sizeof(ParticleDraw) == 32);
+    && offsetof(ParticleDraw, color) == 16 && sizeof(ParticleDraw) == 32);
 
 const char* const MeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -299,7 +299,10 @@ void main()
 }
 )";
 
-void CopyMatrix(float* out, const glm::mat4& m) { std::copy_n(glm::value_ptr(m), 16, out); }
+void CopyMatrix(float* out, const glm::mat4& m)
+{
+    std::copy_n(glm::value_ptr(m), 16, out);
+}
 
 // Grows a streaming buffer to hold `bytes` and replaces its contents; the old storage is orphaned
 // so the driver need not wait for last frame's draws.
@@ -334,17 +337,17 @@ struct GlRenderer::Gpu {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
     };
-    std::array<Mesh, KindCount> meshes{};
+    std::array<Mesh, KindCount> meshes {};
 
     GlProgram meshProgram, shadowProgram, particleProgram, uiProgram;
     struct {
         GLint viewProjection, lightViewProjection, normalOffset, lightDirection, lightColor, ambient, cameraPosition,
             fogColor, fog, shadowStrength, shadowMap;
-    } mesh{};
+    } mesh {};
     GLint shadowLightViewProjection = -1;
     struct {
         GLint viewProjection, cameraRight, cameraUp;
-    } particle{};
+    } particle {};
     GLint uiScreenSize = -1, uiAtlas = -1;
 
     GLuint meshInstances = 0;
@@ -352,7 +355,7 @@ struct GlRenderer::Gpu {
 
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
     bool shadowReady = false;
-    glm::mat4 lightViewProjection{1.0f};
+    glm::mat4 lightViewProjection { 1.0f };
     float normalOffset = 0.0f;
 
     GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
@@ -368,8 +371,8 @@ struct GlRenderer::Gpu {
 
     // Per frame, capacity kept between frames.
     std::vector<MeshInstance> instances;
-    std::array<std::array<int, GroupCount>, KindCount> first{};
-    std::array<std::array<int, GroupCount>, KindCount> count{};
+    std::array<std::array<int, GroupCount>, KindCount> first {};
+    std::array<std::array<int, GroupCount>, KindCount> count {};
     std::vector<UiInstance> ui;
 
     float cameraNear = 0.3f, cameraFar = 1000.0f;
@@ -381,11 +384,11 @@ struct GlRenderer::Gpu {
             glDeleteBuffers(1, &m.vertices);
             glDeleteBuffers(1, &m.indices);
         }
-        const GLuint buffers[] = {meshInstances, particleCorners, particleInstances, uiCorners, uiInstances};
+        const GLuint buffers[] = { meshInstances, particleCorners, particleInstances, uiCorners, uiInstances };
         glDeleteBuffers(5, buffers);
-        const GLuint arrays[] = {particleVao, uiVao};
+        const GLuint arrays[] = { particleVao, uiVao };
         glDeleteVertexArrays(2, arrays);
-        const GLuint textures[] = {shadowTexture, atlasTexture};
+        const GLuint textures[] = { shadowTexture, atlasTexture };
         glDeleteTextures(2, textures);
         glDeleteFramebuffers(1, &shadowFramebuffer);
     }
@@ -409,13 +412,12 @@ bool GlRenderer::Initialize(std::string& error)
     }
 
     const GlProgram& mp = g.meshProgram;
-    g.mesh = {mp.Uniform("uViewProjection"), mp.Uniform("uLightViewProjection"), mp.Uniform("uNormalOffset"),
-              mp.Uniform("uLightDirection"),  mp.Uniform("uLightColor"),         mp.Uniform("uAmbient"),
-              mp.Uniform("uCameraPosition"),  mp.Uniform("uFogColor"),           mp.Uniform("uFog"),
-              mp.Uniform("uShadowStrength"),  mp.Uniform("uShadowMap")};
+    g.mesh = { mp.Uniform("uViewProjection"), mp.Uniform("uLightViewProjection"), mp.Uniform("uNormalOffset"),
+        mp.Uniform("uLightDirection"), mp.Uniform("uLightColor"), mp.Uniform("uAmbient"), mp.Uniform("uCameraPosition"),
+        mp.Uniform("uFogColor"), mp.Uniform("uFog"), mp.Uniform("uShadowStrength"), mp.Uniform("uShadowMap") };
     g.shadowLightViewProjection = g.shadowProgram.Uniform("uLightViewProjection");
-    g.particle = {g.particleProgram.Uniform("uViewProjection"), g.particleProgram.Uniform("uCameraRight"),
-                  g.particleProgram.Uniform("uCameraUp")};
+    g.particle = { g.particleProgram.Uniform("uViewProjection"), g.particleProgram.Uniform("uCameraRight"),
+        g.particleProgram.Uniform("uCameraUp") };
     g.uiScreenSize = g.uiProgram.Uniform("uScreenSize");
     g.uiAtlas = g.uiProgram.Uniform("uAtlas");
 
@@ -430,16 +432,16 @@ bool GlRenderer::Initialize(std::string& error)
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
+            data.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+            reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(
+            1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
+            data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
     }
 
@@ -447,7 +449,7 @@ bool GlRenderer::Initialize(std::string& error)
     glGenTextures(1, &g.shadowTexture);
     glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+        GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -465,7 +467,7 @@ bool GlRenderer::Initialize(std::string& error)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // Particles: a centred unit square per instance.
-    const float particleCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    const float particleCorners[] = { -0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f };
     glGenVertexArrays(1, &g.particleVao);
     glGenBuffers(1, &g.particleCorners);
     glGenBuffers(1, &g.particleInstances);
@@ -479,7 +481,7 @@ bool GlRenderer::Initialize(std::string& error)
     InstanceAttribute(2, 4, sizeof(ParticleDraw), offsetof(ParticleDraw, color));
 
     // UI: a 0..1 square per instance, placed by its rectangle.
-    const float uiCorners[] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+    const float uiCorners[] = { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };
     glGenVertexArrays(1, &g.uiVao);
     glGenBuffers(1, &g.uiCorners);
     glGenBuffers(1, &g.uiInstances);
@@ -603,8 +605,8 @@ void GlRenderer::SortMeshes()
         out.color[3] = draw.color.a;
         const glm::mat3 linear(draw.model);
         // A zero scale has no inverse; such a mesh is invisible anyway, any normal will do.
-        const glm::mat3 normal = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear))
-                                                                            : linear;
+        const glm::mat3 normal
+            = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
         std::copy_n(glm::value_ptr(normal), 9, out.normal);
     }
 }
@@ -613,7 +615,7 @@ void GlRenderer::UploadMeshInstances()
 {
     Gpu& g = *_gpu;
     Stream(GL_ARRAY_BUFFER, g.meshInstances, g.meshInstanceBytes, g.instances.data(),
-           g.instances.size() * sizeof(MeshInstance));
+        g.instances.size() * sizeof(MeshInstance));
 }
 
 namespace {
@@ -625,12 +627,12 @@ void BindInstances(GLuint buffer, int first)
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const std::size_t base = static_cast<std::size_t>(first) * sizeof(MeshInstance);
     for (GLuint column = 0; column < 4; ++column)
-        InstanceAttribute(2 + column, 4, sizeof(MeshInstance),
-                          base + offsetof(MeshInstance, model) + column * 4 * sizeof(float));
+        InstanceAttribute(
+            2 + column, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, model) + column * 4 * sizeof(float));
     InstanceAttribute(6, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, color));
     for (GLuint column = 0; column < 3; ++column)
-        InstanceAttribute(7 + column, 3, sizeof(MeshInstance),
-                          base + offsetof(MeshInstance, normal) + column * 3 * sizeof(float));
+        InstanceAttribute(
+            7 + column, 3, sizeof(MeshInstance), base + offsetof(MeshInstance, normal) + column * 3 * sizeof(float));
 }
 
 } // namespace
@@ -648,19 +650,20 @@ void GlRenderer::DrawShadowMap()
     // it keeps its size as the camera turns; its origin is snapped to whole texels so edges do not
     // crawl as the camera moves.
     const glm::mat4 inverseViewProjection = glm::inverse(_list.projection * _list.view);
-    const float receiveFar = std::clamp(ShadowDistance, g.cameraNear * 2.0f, std::max(g.cameraFar, g.cameraNear * 2.0f));
-    std::array<Vector3, 8> corners{};
+    const float receiveFar
+        = std::clamp(ShadowDistance, g.cameraNear * 2.0f, std::max(g.cameraFar, g.cameraNear * 2.0f));
+    std::array<Vector3, 8> corners {};
     int n = 0;
-    for (float x : {-1.0f, 1.0f})
-        for (float y : {-1.0f, 1.0f}) {
+    for (float x : { -1.0f, 1.0f })
+        for (float y : { -1.0f, 1.0f }) {
             const glm::vec4 nearH = inverseViewProjection * glm::vec4(x, y, -1.0f, 1.0f);
             const glm::vec4 farH = inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
             const Vector3 nearPoint = Vector3(nearH) / nearH.w;
             const Vector3 farPoint = Vector3(farH) / farH.w;
             corners[static_cast<std::size_t>(n++)] = nearPoint;
             // Depth grows linearly along a ray from the eye.
-            corners[static_cast<std::size_t>(n++)] =
-                _list.cameraPosition + (farPoint - _list.cameraPosition) * (receiveFar / g.cameraFar);
+            corners[static_cast<std::size_t>(n++)]
+                = _list.cameraPosition + (farPoint - _list.cameraPosition) * (receiveFar / g.cameraFar);
         }
     Vector3 centre(0.0f);
     for (const Vector3& c : corners)
@@ -779,7 +782,7 @@ void GlRenderer::DrawParticles()
     if (_list.particles.empty())
         return;
     Stream(GL_ARRAY_BUFFER, g.particleInstances, g.particleBytes, _list.particles.data(),
-           _list.particles.size() * sizeof(ParticleDraw));
+        _list.particles.size() * sizeof(ParticleDraw));
 
     // The camera's right and up in world space face every quad towards it.
     const glm::mat4 cameraToWorld = glm::inverse(_list.view);
@@ -814,11 +817,11 @@ void GlRenderer::UploadAtlas()
     glBindTexture(GL_TEXTURE_2D, g.atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (atlas->width != g.atlasWidth || atlas->height != g.atlasHeight)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas->pixels.data());
+        glTexImage2D(
+            GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas->pixels.data());
     else
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas->width, atlas->height, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas->pixels.data());
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, 0, 0, atlas->width, atlas->height, GL_RED, GL_UNSIGNED_BYTE, atlas->pixels.data());
     g.atlasSource = atlas;
     g.atlasVersion = atlas->version;
     g.atlasWidth = atlas->width;
@@ -835,12 +838,11 @@ void GlRenderer::DrawUi()
     for (std::size_t i = 0; i < _list.ui.size(); ++i) {
         const UiQuad& q = _list.ui[i];
         UiInstance& out = g.ui[i];
-        out = UiInstance{{q.min.x, q.min.y, q.max.x, q.max.y},
-                         {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y},
-                         {q.color.r, q.color.g, q.color.b, q.color.a},
-                         {static_cast<float>(q.shape), std::isnan(q.fill) ? 0.0f : q.fill, q.radialFill ? 1.0f : 0.0f,
-                          q.cornerRadius},
-                         {q.rotation, q.thickness}};
+        out = UiInstance { { q.min.x, q.min.y, q.max.x, q.max.y }, { q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y },
+            { q.color.r, q.color.g, q.color.b, q.color.a },
+            { static_cast<float>(q.shape), std::isnan(q.fill) ? 0.0f : q.fill, q.radialFill ? 1.0f : 0.0f,
+                q.cornerRadius },
+            { q.rotation, q.thickness } };
     }
     Stream(GL_ARRAY_BUFFER, g.uiInstances, g.uiBytes, g.ui.data(), g.ui.size() * sizeof(UiInstance));
 

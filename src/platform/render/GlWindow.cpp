@@ -13,8 +13,8 @@ struct ContextKind {
 
 // Desktop first; ES 3.0 is what phones (and some desktop drivers) offer.
 constexpr ContextKind Kinds[] = {
-    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
-    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0},
+    { SDL_GL_CONTEXT_PROFILE_CORE, 3, 3 },
+    { SDL_GL_CONTEXT_PROFILE_ES, 3, 0 },
 };
 
 void SetAttributes(const ContextKind& kind)
@@ -43,8 +43,8 @@ std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowDef& def, std::string& 
         if (def.esOnly && kind.profile != SDL_GL_CONTEXT_PROFILE_ES)
             continue;
         SetAttributes(kind);
-        window->_window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           def.width, def.height, flags);
+        window->_window = SDL_CreateWindow(
+            def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
         if (!window->_window) {
             error = SDL_GetError();
             continue;
@@ -75,9 +75,15 @@ GlWindow::~GlWindow()
         SDL_DestroyWindow(_window);
 }
 
-void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+void GlWindow::DrawableSize(int& width, int& height) const
+{
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+}
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(_window); }
+void GlWindow::Swap()
+{
+    SDL_GL_SwapWindow(_window);
+}
 
 std::string GlWindow::Describe() const
 {

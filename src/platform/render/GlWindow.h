@@ -11,12 +11,12 @@ namespace Kiln {
 
 struct GlWindowDef {
     std::string title = "Wardhopper";
-    int width = 540;  // window size in screen points
+    int width = 540; // window size in screen points
     int height = 960;
-    bool visible = true;   // false: hidden, for offscreen screenshots, tests and benchmarks
+    bool visible = true; // false: hidden, for offscreen screenshots, tests and benchmarks
     bool resizable = true;
-    bool vsync = true;     // swap in step with the display, where the driver allows
-    bool esOnly = false;   // only OpenGL ES 3.0, as on phones (checks the shaders' common subset)
+    bool vsync = true; // swap in step with the display, where the driver allows
+    bool esOnly = false; // only OpenGL ES 3.0, as on phones (checks the shaders' common subset)
 };
 
 class GlWindow {

@@ -14,7 +14,11 @@ namespace Kiln {
 class MeshRenderer : public Component, public IDrawSource {
 public:
     MeshRenderer() = default;
-    explicit MeshRenderer(MeshKind mesh, Kiln::Color color = {}) : _mesh(mesh), _color(color) {}
+    explicit MeshRenderer(MeshKind mesh, Kiln::Color color = {})
+        : _mesh(mesh)
+        , _color(color)
+    {
+    }
 
     MeshKind Mesh() const { return _mesh; }
     void SetMesh(MeshKind mesh) { _mesh = mesh; }
@@ -41,9 +45,9 @@ public:
 private:
     MeshKind _mesh = MeshKind::Box;
     Kiln::Color _color;
-    Vector3 _offset{0.0f};
-    Quaternion _rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 _scale{1.0f};
+    Vector3 _offset { 0.0f };
+    Quaternion _rotation { 1.0f, 0.0f, 0.0f, 0.0f };
+    Vector3 _scale { 1.0f };
     bool _castShadows = true;
 };
 

@@ -6,11 +6,11 @@ namespace Kiln {
 namespace {
 
 constexpr int Segments = 24; // around the y axis
-constexpr int Rings = 8;     // per hemisphere, pole to equator
+constexpr int Rings = 8; // per hemisphere, pole to equator
 
 std::uint16_t AddVertex(MeshData& mesh, const Vector3& position, const Vector3& normal)
 {
-    mesh.vertices.push_back({position, glm::normalize(normal)});
+    mesh.vertices.push_back({ position, glm::normalize(normal) });
     return static_cast<std::uint16_t>(mesh.vertices.size() - 1);
 }
 
@@ -30,16 +30,19 @@ void OrientOutwards(MeshData& mesh)
 
 void AddQuad(MeshData& mesh, std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d)
 {
-    mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+    mesh.indices.insert(mesh.indices.end(), { a, b, c, a, c, d });
 }
 
 void BuildBox(MeshData& mesh)
 {
     // Face normal with two in-face axes whose cross product is the normal.
     const Vector3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } },
+        { { -1, 0, 0 }, { 0, 0, 1 }, { 0, 1, 0 } },
+        { { 0, 1, 0 }, { 0, 0, 1 }, { 1, 0, 0 } },
+        { { 0, -1, 0 }, { 1, 0, 0 }, { 0, 0, 1 } },
+        { { 0, 0, 1 }, { 1, 0, 0 }, { 0, 1, 0 } },
+        { { 0, 0, -1 }, { 0, 1, 0 }, { 1, 0, 0 } },
     };
     for (const auto& f : faces) {
         const Vector3 c = f[0] * 0.5f, u = f[1] * 0.5f, v = f[2] * 0.5f;
@@ -91,9 +94,9 @@ void BuildCylinder(MeshData& mesh)
     for (int s = 0; s < Segments; ++s) {
         const auto a = static_cast<std::uint16_t>(side + s * 2);
         AddQuad(mesh, a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 3),
-                static_cast<std::uint16_t>(a + 2));
+            static_cast<std::uint16_t>(a + 2));
     }
-    for (float y : {0.5f, -0.5f}) {
+    for (float y : { 0.5f, -0.5f }) {
         const Vector3 n(0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f);
         const auto centre = AddVertex(mesh, Vector3(0.0f, y, 0.0f), n);
         for (int s = 0; s <= Segments; ++s) {
@@ -101,18 +104,18 @@ void BuildCylinder(MeshData& mesh)
             AddVertex(mesh, Vector3(std::sin(lon) * 0.5f, y, std::cos(lon) * 0.5f), n);
         }
         for (int s = 0; s < Segments; ++s)
-            mesh.indices.insert(mesh.indices.end(), {centre, static_cast<std::uint16_t>(centre + 1 + s),
-                                                     static_cast<std::uint16_t>(centre + 2 + s)});
+            mesh.indices.insert(mesh.indices.end(),
+                { centre, static_cast<std::uint16_t>(centre + 1 + s), static_cast<std::uint16_t>(centre + 2 + s) });
     }
 }
 
 void BuildPlane(MeshData& mesh)
 {
     const Vector3 n = Math::Up;
-    const auto a = AddVertex(mesh, {-0.5f, 0.0f, -0.5f}, n);
-    const auto b = AddVertex(mesh, {-0.5f, 0.0f, 0.5f}, n);
-    const auto c = AddVertex(mesh, {0.5f, 0.0f, 0.5f}, n);
-    const auto d = AddVertex(mesh, {0.5f, 0.0f, -0.5f}, n);
+    const auto a = AddVertex(mesh, { -0.5f, 0.0f, -0.5f }, n);
+    const auto b = AddVertex(mesh, { -0.5f, 0.0f, 0.5f }, n);
+    const auto c = AddVertex(mesh, { 0.5f, 0.0f, 0.5f }, n);
+    const auto d = AddVertex(mesh, { 0.5f, 0.0f, -0.5f }, n);
     AddQuad(mesh, a, b, c, d);
 }
 
@@ -122,12 +125,23 @@ MeshData BuildPrimitiveMesh(MeshKind kind)
 {
     MeshData mesh;
     switch (kind) {
-    case MeshKind::Box: BuildBox(mesh); break;
-    case MeshKind::Sphere: BuildRoundBody(mesh, 0.0f); break;
-    case MeshKind::Capsule: BuildRoundBody(mesh, 1.0f); break;
-    case MeshKind::Cylinder: BuildCylinder(mesh); break;
-    case MeshKind::Plane: BuildPlane(mesh); break;
-    case MeshKind::Count: break;
+    case MeshKind::Box:
+        BuildBox(mesh);
+        break;
+    case MeshKind::Sphere:
+        BuildRoundBody(mesh, 0.0f);
+        break;
+    case MeshKind::Capsule:
+        BuildRoundBody(mesh, 1.0f);
+        break;
+    case MeshKind::Cylinder:
+        BuildCylinder(mesh);
+        break;
+    case MeshKind::Plane:
+        BuildPlane(mesh);
+        break;
+    case MeshKind::Count:
+        break;
     }
     OrientOutwards(mesh);
     return mesh;

@@ -15,8 +15,8 @@
 namespace Kiln {
 
 struct MeshVertex {
-    Vector3 position{0.0f};
-    Vector3 normal{0.0f, 1.0f, 0.0f};
+    Vector3 position { 0.0f };
+    Vector3 normal { 0.0f, 1.0f, 0.0f };
 };
 
 struct MeshData {
