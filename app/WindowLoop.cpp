@@ -190,6 +190,7 @@ int WindowLoop::Run(Kiln::Engine& engine)
     engine.SetRenderer(_renderer.get());
     UpdateScreenSize(engine);
     if (_options.IsScreenshot()) {
+        _renderer->SetOffscreen(true);
         SDL_Event event;
         for (int i = 0; i < _options.frames; ++i) {
             while (SDL_PollEvent(&event))

@@ -356,6 +356,35 @@ TEST_F(GlRendererTest, WithoutACameraOnlyTheUiIsDrawn)
     EXPECT_TRUE(Near(At(Width / 2, Height / 2), ClearRgb()));
 }
 
+TEST_F(GlRendererTest, OffscreenFramesMatchTheWindowsAndFollowTheScreenSize)
+{
+    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(1.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
+    UiQuad q;
+    q.max = { 10.0f, 10.0f };
+    source.ui = { q };
+    Draw();
+    const std::vector<std::uint8_t> onWindow = pixels;
+
+    renderer->SetOffscreen(true);
+    Draw();
+    ASSERT_TRUE(renderer->Offscreen());
+    EXPECT_EQ(pixels, onWindow);
+
+    // Larger than the window: only an offscreen target can hold it.
+    engine.Render().SetScreenSize(Width * 2, Height);
+    RunFrames(1);
+    int w = 0, h = 0;
+    renderer->ReadPixels(pixels, w, h);
+    EXPECT_EQ(w, Width * 2);
+    const std::size_t farRight = (static_cast<std::size_t>(Height / 2) * w + static_cast<std::size_t>(w - 3)) * 4;
+    const Rgb sky = ClearRgb();
+    EXPECT_TRUE(Near({ pixels[farRight], pixels[farRight + 1], pixels[farRight + 2] }, sky));
+    const std::size_t centre = (static_cast<std::size_t>(Height / 2) * w + static_cast<std::size_t>(w / 2)) * 4;
+    EXPECT_GT(pixels[centre], 120);
+    EXPECT_LT(pixels[centre + 1], 10);
+}
+
 TEST_F(GlRendererTest, FrameWrittenAsPngOfTheScreenSize)
 {
     MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });

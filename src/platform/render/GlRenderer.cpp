@@ -365,6 +365,11 @@ struct GlRenderer::Gpu {
     std::size_t uiBytes = 0;
 
     GLuint atlasTexture = 0;
+
+    // The offscreen target, made on first use and remade when the screen size changes.
+    GLuint target = 0, targetColor = 0, targetDepth = 0;
+    int targetWidth = 0, targetHeight = 0;
+    GLuint frameTarget = 0; // what this frame draws into
     const GlyphAtlas* atlasSource = nullptr;
     std::uint32_t atlasVersion = 0;
     int atlasWidth = 0, atlasHeight = 0;
@@ -391,6 +396,9 @@ struct GlRenderer::Gpu {
         const GLuint textures[] = { shadowTexture, atlasTexture };
         glDeleteTextures(2, textures);
         glDeleteFramebuffers(1, &shadowFramebuffer);
+        glDeleteFramebuffers(1, &target);
+        const GLuint renderbuffers[] = { targetColor, targetDepth };
+        glDeleteRenderbuffers(2, renderbuffers);
     }
 };
 
@@ -555,7 +563,8 @@ void GlRenderer::Render(Engine& engine)
     _list.clearColor = lighting.clearColor;
     world.Collect(_list);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.frameTarget = FrameTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameTarget);
     glViewport(0, 0, _width, _height);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -710,7 +719,7 @@ void GlRenderer::DrawShadowMap()
         ++_drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameTarget);
     glViewport(0, 0, _width, _height);
 }
 
@@ -862,6 +871,38 @@ void GlRenderer::DrawUi()
     glEnable(GL_DEPTH_TEST);
 }
 
+unsigned int GlRenderer::FrameTarget()
+{
+    Gpu& g = *_gpu;
+    if (!_offscreen)
+        return 0;
+    if (g.target && g.targetWidth == _width && g.targetHeight == _height)
+        return g.target;
+    if (!g.target) {
+        glGenFramebuffers(1, &g.target);
+        glGenRenderbuffers(1, &g.targetColor);
+        glGenRenderbuffers(1, &g.targetDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, g.targetColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.targetDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.targetColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.targetDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.targetWidth = _width;
+    g.targetHeight = _height;
+    // A driver that cannot make it still has the window to draw into.
+    if (!complete) {
+        _offscreen = false;
+        return 0;
+    }
+    return g.target;
+}
+
 void GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const
 {
     width = _width;
@@ -870,8 +911,8 @@ void GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     rgba.resize(row * static_cast<std::size_t>(height));
     if (!_initialized || rgba.empty())
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, _gpu->frameTarget);
+    glReadBuffer(_gpu->frameTarget ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL's rows run from the bottom; images run from the top.

@@ -44,8 +44,13 @@ public:
     bool ShadowsEnabled() const { return _shadowsEnabled; }
     void SetShadowsEnabled(bool enabled) { _shadowsEnabled = enabled; }
 
-    // The last rendered frame (the back buffer: call before swapping), RGBA, rows from the top,
-    // alpha forced opaque. Sizes the vector to width * height * 4.
+    // Offscreen: frames go to a framebuffer of the renderer's own, the screen's size, instead of
+    // the window. Screenshots use it, so a hidden window on any driver still gives the frame.
+    bool Offscreen() const { return _offscreen; }
+    void SetOffscreen(bool offscreen) { _offscreen = offscreen; }
+
+    // The last rendered frame (the offscreen target, or the window's back buffer: call before
+    // swapping), RGBA, rows from the top, alpha forced opaque. Sizes the vector to width * height * 4.
     void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
 private:
@@ -58,11 +63,14 @@ private:
     void DrawParticles();
     void DrawUi();
     void UploadAtlas();
+    // The framebuffer this frame draws into: 0 (the window) or the offscreen target, resized.
+    unsigned int FrameTarget();
 
     std::unique_ptr<Gpu> _gpu;
     DrawList _list;
     bool _initialized = false;
     bool _shadowsEnabled = true;
+    bool _offscreen = false;
     bool _hasCamera = false;
     int _width = 0, _height = 0;
     int _drawCalls = 0;
