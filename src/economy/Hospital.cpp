@@ -2,24 +2,36 @@
 
 #include "core/Context.h"
 #include "economy/MoneyHandler.h"
+#include "log/Log.h"
 #include "patients/Patient.h"
 #include "patients/PatientPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace Orv::Wardhopper {
 
 namespace {
 // The 32-bit product of value, multiplier and level would be undefined once it overflows; a
-// late-game payment that large is capped instead.
+// late-game payment that large is capped instead. A product below zero comes only from broken
+// scene data (a negative value or multiplier); it pays nothing, since the money store would
+// refuse it by throwing and the patient would be lost halfway through its delivery.
 int Payment(std::int32_t value, std::int32_t multiplier, std::int32_t level)
 {
-    const std::int64_t wide = static_cast<std::int64_t>(value) * multiplier * level;
+    // The level is at least 1, so a partial product already beyond the 32-bit range stays beyond
+    // it; clamping it there keeps the second multiplication inside 64 bits.
+    constexpr std::int64_t bound = std::int64_t { 1 } << 31;
+    const std::int64_t partial = std::clamp(static_cast<std::int64_t>(value) * multiplier, -bound, bound);
+    const std::int64_t wide = partial * level;
     if (wide > std::numeric_limits<int>::max())
         return std::numeric_limits<int>::max();
-    if (wide < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
+    if (wide < 0) {
+        Kiln::Log::Warning("Hospital: a patient of value " + std::to_string(value) + " at multiplier "
+            + std::to_string(multiplier) + " gives a negative payment; paid 0 instead");
+        return 0;
+    }
     return static_cast<int>(wide);
 }
 } // namespace

@@ -25,7 +25,8 @@ public:
 
     // Raises OnReceivePatient, pays Value x multiplier x level (at the level before any level-up
     // this patient causes), returns the patient to the pool, counts and stores it, then applies
-    // the level rule.
+    // the level rule. The payment is capped at the largest 32-bit value; one below zero (only
+    // broken data makes one) pays nothing and is logged as a warning.
     void AddPatient(Patient& patient) override;
     Kiln::GameObject* ReceivingPoint() const override { return _receivingPoint; }
 

@@ -10,6 +10,7 @@
 #include "support/EngineFixture.h"
 #include "ui/TextLabel.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -191,6 +192,49 @@ TEST_F(HospitalTest, PaymentTooLargeForThe32BitRangeIsCappedNotWrapped)
     BuildHospital();
     Deliver(1);
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), std::numeric_limits<int>::max());
+}
+
+TEST_F(HospitalTest, PaymentProductOfHugeValueAndLevelStaysCapped)
+{
+    // Value x multiplier x level beyond even 64 bits: still the top, never wrapped.
+    repository.Patients[0].Value = std::numeric_limits<int>::max();
+    settings.SetInt("HospitalLevel", std::numeric_limits<int>::max());
+    BuildHospital(10, std::numeric_limits<int>::max());
+    Deliver(1);
+    EXPECT_EQ(MoneyHandler::MoneyData().Value(), std::numeric_limits<int>::max());
+}
+
+TEST_F(HospitalTest, NegativePaymentFromBrokenDataPaysNothingAndTheDeliveryCompletes)
+{
+    struct Case {
+        int value;
+        int multiplier;
+    };
+    for (const Case& c : { Case { -5, 1 }, Case { 10, -2 }, Case { std::numeric_limits<int>::min(), 3 } }) {
+        SCOPED_TRACE("value " + std::to_string(c.value) + " multiplier " + std::to_string(c.multiplier));
+        Kiln::MemorySettingsStore store;
+        store.SetInt(MoneyKey, 40);
+        Kiln::RecordingLogSink lines;
+        Kiln::Context fresh { store, haptics, lines };
+        Kiln::ScopedContext scope { fresh };
+        repository.Patients[0].Value = c.value;
+        BuildHospital(10, c.multiplier);
+        Patient& patient = pool->TakePatient(PatientTypes::CommonPatient);
+        const int idle = pool->IdleCount(PatientTypes::CommonPatient);
+        EXPECT_NO_THROW(hospital->AddPatient(patient));
+        EXPECT_EQ(MoneyHandler::MoneyData().Value(), 40);
+        // Still given back and counted: the patient is not lost on the way.
+        EXPECT_FALSE(patient.Object().ActiveSelf());
+        EXPECT_EQ(pool->IdleCount(PatientTypes::CommonPatient), idle + 1);
+        EXPECT_EQ(hospital->CurrentPatientAmount(), 1);
+        EXPECT_EQ(store.GetInt("CurrentPatientsAmount", -1), 1);
+        // Said, so broken data is found rather than silently paid as nothing.
+        EXPECT_EQ(std::count_if(lines.Lines().begin(), lines.Lines().end(),
+                      [](const Kiln::RecordingLogSink::Line& l) {
+                          return l.level == Kiln::LogLevel::Warning && l.text.starts_with("Hospital:");
+                      }),
+            1);
+    }
 }
 
 TEST_F(HospitalTest, ProgressLabelTrailsTheCountAndKeepsOneSubscriptionPerEvent)
