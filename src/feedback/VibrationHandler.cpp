@@ -6,6 +6,8 @@
 #include "scene/GameObject.h"
 #include "scene/SceneManager.h"
 
+#include <algorithm>
+
 namespace Orv::Wardhopper {
 
 namespace {
@@ -23,8 +25,8 @@ VibrationHandler::VibrationHandler()
         { MyHapticTypes::Failure, Kiln::HapticPreset::Failure },
     }
 {
-    // Requests of one frame are few; keeping room means a frame's requests allocate nothing.
-    _addedVibrationPerFrame.reserve(32);
+    // Each kind is queued at most once, so room for every kind means requests never allocate.
+    _addedVibrationPerFrame.reserve(_orderHaptic.size());
 }
 
 VibrationHandler::~VibrationHandler()
@@ -64,7 +66,11 @@ VibrationHandler* VibrationHandler::Instance()
 
 void VibrationHandler::AddVibration(MyHapticTypes hapticTypes)
 {
-    _addedVibrationPerFrame.push_back(hapticTypes);
+    // Only which kinds were asked for matters, not how often: keeping each kind once bounds the
+    // list by the number of kinds, even while the handler is switched off and plays nothing.
+    if (std::find(_addedVibrationPerFrame.begin(), _addedVibrationPerFrame.end(), hapticTypes)
+        == _addedVibrationPerFrame.end())
+        _addedVibrationPerFrame.push_back(hapticTypes);
     _isCanPlayVibro = true;
 }
 

@@ -9,6 +9,7 @@
 #include "scene/Component.h"
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     // Queues a request for this frame's pulse. A request made after this frame's LateUpdate of
     // the handler waits for the next frame.
     void AddVibration(MyHapticTypes hapticTypes);
+    // Kinds waiting for the next pulse, each counted once.
+    std::size_t PendingCount() const { return _addedVibrationPerFrame.size(); }
 
     void LateUpdate() override;
 

@@ -129,6 +129,26 @@ TEST_F(VibrationHandlerTest, RequestAfterTheHandlersStepWaitsForTheNextFrame)
     EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset> { HapticPreset::Failure }));
 }
 
+TEST_F(VibrationHandlerTest, RequestsWhileTheHandlerIsOffKeepEachKindOnceAndPlayOnePulseLater)
+{
+    VibrationHandler* handler = VibrationHandler::Instance();
+    ASSERT_NE(handler, nullptr);
+    handler->Object().SetActive(false);
+    // Many frames of requests with nothing to play them: the queue must not grow with them.
+    for (int frame = 0; frame < 50; ++frame) {
+        for (int i = 0; i < 20; ++i)
+            MyVibration::Haptic(static_cast<MyHapticTypes>(i % 3));
+        RunFrames(1);
+    }
+    EXPECT_TRUE(haptics.Played().empty());
+    EXPECT_EQ(handler->PendingCount(), 3u);
+
+    handler->Object().SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset> { HapticPreset::Failure }));
+    EXPECT_EQ(handler->PendingCount(), 0u);
+}
+
 TEST(VibrationHandler, WithoutARunningEngineARequestIsDroppedQuietly)
 {
     Kiln::MemorySettingsStore settings;
