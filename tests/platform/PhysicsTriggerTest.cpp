@@ -8,6 +8,7 @@
 #include "support/EngineFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -251,29 +252,117 @@ TEST_F(ColliderTriggerTest, ComponentOnTheBodysOwnObjectHearsEachEventOnce)
 
 TEST_F(ColliderTriggerTest, HandlerSwitchingItsZoneOffDropsTheZonesRemainingEvents)
 {
-    GameObject& zone = StaticBox("zone", {0, 0, 0}, {4, 2, 2}, true);
-    GameObject& first = Ball("first", {-1, 0, 0});
-    GameObject& second = Ball("second", {1, 0, 0});
-    // The first enter it hears switches the whole zone off. Events go in collider id order, so
-    // that is the pair with "first" (made before "second").
-    LogOf(zone).onEvent = [&](bool enter, Collider&) {
-        if (enter)
-            zone.SetActive(false);
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& zone, bool on)> flip;
     };
-    RunFrames(3);
-    EXPECT_EQ(LogOf(zone).Enters("first"), 1);
-    EXPECT_EQ(LogOf(zone).Enters(), 1);
-    EXPECT_EQ(LogOf(first).Enters() + LogOf(second).Enters(), 0)
-        << "the balls' side of an event is dropped once the zone has left";
+    const Case cases[] = {
+        {"object", [](GameObject& zone, bool on) { zone.SetActive(on); }},
+        {"collider", [](GameObject& zone, bool on) { zone.GetComponent<Collider>()->SetEnabled(on); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        scene = &engine.Scenes().CreateScene(test.name);
+        GameObject& zone = StaticBox("zone", {0, 0, 0}, {4, 2, 2}, true);
+        TriggerLog& later = zone.AddComponent<TriggerLog>(); // hears after the one that switches
+        GameObject& first = Ball("first", {-1, 0, 0});
+        GameObject& second = Ball("second", {1, 0, 0});
+        // The first enter it hears switches the zone off. Events go in collider id order, so
+        // that is the pair with "first" (made before "second").
+        LogOf(zone).onEvent = [&](bool enter, Collider&) {
+            if (enter)
+                test.flip(zone, false);
+        };
+        RunFrames(3);
+        EXPECT_EQ(LogOf(zone).Enters("first"), 1);
+        EXPECT_EQ(LogOf(zone).Enters(), 1);
+        EXPECT_EQ(later.Enters(), 0) << "the zone had left before its turn";
+        EXPECT_EQ(LogOf(first).Enters() + LogOf(second).Enters(), 0)
+            << "the balls' side of an event is dropped once the zone has left";
 
-    LogOf(zone).onEvent = nullptr;
-    zone.SetActive(true);
-    RunFrames(3);
-    EXPECT_EQ(LogOf(zone).Enters("first"), 2);
-    EXPECT_EQ(LogOf(zone).Enters("second"), 1);
-    EXPECT_EQ(LogOf(first).Enters(), 1);
-    EXPECT_EQ(LogOf(second).Enters(), 1);
-    EXPECT_EQ(LogOf(zone).Exits(), 0);
+        LogOf(zone).onEvent = nullptr;
+        test.flip(zone, true);
+        RunFrames(3);
+        EXPECT_EQ(LogOf(zone).Enters("first"), 2);
+        EXPECT_EQ(LogOf(zone).Enters("second"), 1);
+        EXPECT_EQ(later.Enters(), 2);
+        EXPECT_EQ(LogOf(first).Enters(), 1);
+        EXPECT_EQ(LogOf(second).Enters(), 1);
+        EXPECT_EQ(LogOf(zone).Exits(), 0);
+
+        for (GameObject* o : {&zone, &first, &second})
+            o->SetActive(false);
+    }
+}
+
+TEST_F(ColliderTriggerTest, LargeBodyLeavesALargeZoneOnTime)
+{
+    // Big shapes have big contact-breaking thresholds, so stale cached points could keep a
+    // car "inside" a district volume for centimetres after it left.
+    GameObject& district = StaticBox("district", {0, 0, 0}, {20, 4, 20}, true);
+    GameObject& car = Make("car");
+    car.Transform().SetPosition({-12.75f, 0, 0});
+    auto& body = car.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    // Two boxes, like a body and a cab. Along x the body spans [-2.25, 2.25] around the car's
+    // origin, the cab [-0.25, 1.75]; the district spans [-10, 10].
+    auto& hull = car.AddComponent<BoxCollider>();
+    hull.SetSize({4.5f, 1.0f, 2.0f});
+    GameObject& cab = Make("cab", &car);
+    cab.Transform().SetLocalPosition({0.75f, 0.75f, 0});
+    auto& cabBox = cab.AddComponent<BoxCollider>();
+    cabBox.SetSize({2.0f, 0.5f, 2.0f});
+    const float speed = 0.5f;
+    body.SetVelocity({speed, 0, 0});
+    const float slack = 2.0f * speed * Time::FixedStep + 1e-3f;
+    TriggerLog& log = LogOf(district);
+    // Where the car was when `collider` entered (or left) the district.
+    auto carX = [&](const Collider& collider, bool enter) {
+        for (std::size_t i = 0; i < log.entries.size(); ++i)
+            if (log.others[i] == &collider && log.entries[i].enter == enter)
+                return log.entries[i].otherX;
+        return -1000.0f;
+    };
+    auto expectJustPast = [&](float actual, float edge) {
+        EXPECT_GT(actual, edge);
+        EXPECT_LE(actual, edge + slack);
+    };
+
+    RunSeconds(3.0f);
+    ASSERT_EQ(log.Enters(), 2) << "once per collider of the car";
+    expectJustPast(carX(hull, true), -12.25f);
+    // The cab is a child object: the district names it, and its position is the cab's.
+    expectJustPast(carX(cabBox, true) - 0.75f, -11.75f);
+
+    // Across the district at once (a teleport keeps the velocity), then out through the far side.
+    car.Transform().SetPosition({9.5f, 0, 0});
+    RunSeconds(6.0f);
+    ASSERT_EQ(log.Exits(), 2);
+    EXPECT_EQ(log.entries.size(), 4u);
+    expectJustPast(carX(cabBox, false) - 0.75f, 10.25f);
+    expectJustPast(carX(hull, false), 12.25f);
+}
+
+TEST_F(ColliderTriggerTest, BodySkimmingAFlatPadLeavesItOnTime)
+{
+    // A flat pad on the ground and a big round reach (1.5 m, like a pick-up range) dipping
+    // 1 cm into it and sliding off sideways: the overlap is vertical to the last, the case
+    // where contact points cached with an up normal could outlive the overlap.
+    GameObject& pad = StaticBox("pad", {0, 0, 0}, {4, 0.2f, 4}, true); // x in [-2, 2], top at 0.1
+    GameObject& reach = Ball("reach", {1.0f, 0.1f + 1.5f - 0.01f, 0}, 1.5f);
+    const float speed = 0.25f;
+    BodyOf(reach).SetVelocity({speed, 0, 0});
+
+    RunSeconds(6.0f);
+
+    const TriggerLog& log = LogOf(pad);
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_FALSE(log.entries[1].enter);
+    // It leaves once its lowest point passes the far edge: centre at x = 2 + sqrt(1.5² - 1.49²),
+    // less up to the pad's 1 cm rounding of its edges (Bullet's margin).
+    const float edge = 2.0f + std::sqrt(1.5f * 1.5f - 1.49f * 1.49f);
+    EXPECT_GT(log.entries[1].otherX, edge - 0.01f);
+    EXPECT_LE(log.entries[1].otherX, edge + 2.0f * speed * Time::FixedStep + 1e-3f);
 }
 
 TEST_F(ColliderTriggerTest, StaticTriggerMovedOntoARestingBodyEnters)

@@ -33,6 +33,9 @@ constexpr int KindCollider = 2; // a Collider with an object of its own (static,
 // points that drift further apart than Bullet's breaking threshold are dropped from the manifold.
 constexpr float ContactSlop = 0.01f;
 
+// How deep resting contacts settle, metres (see the world's constructor).
+constexpr float ContactRestDepth = 0.002f;
+
 // Reserved up front so that steady steps never grow them.
 constexpr std::size_t ReservedPairs = 4096;
 constexpr std::size_t ReservedColliders = 2048;
@@ -188,6 +191,11 @@ struct PhysicsWorld::Impl {
         // Only what moves gets its bounding box refreshed: bodies and their parts are always
         // active; static colliders that move are refreshed by SyncStatics.
         world.setForceUpdateAllAabbs(false);
+        // Resting contacts settle 2 mm deep rather than at exactly zero distance, where the
+        // narrow phase now and then finds no point: a walker sliding along a wall (or the
+        // ground) then lost the contact for a step, took a whole unopposed step into it and
+        // reported an exit and a new enter.
+        world.getSolverInfo().m_linearSlop = ContactRestDepth;
 
         colliders.reserve(ReservedColliders);
         freeIds.reserve(ReservedColliders);
