@@ -34,6 +34,7 @@ PatientsStacker::PatientsStacker()
     // allocating during play.
     _patients.reserve(32);
     _handOverScratch.reserve(32);
+    _touchedPatients.reserve(32);
 }
 
 void PatientsStacker::Awake()
@@ -51,6 +52,8 @@ void PatientsStacker::OnDisable()
         _stackWaitRoutine = {};
         SetUIState(false);
     }
+    // Switched off, our trigger reports no ends; whatever we touch when back on is reported anew.
+    _touchedPatients.clear();
 }
 
 bool PatientsStacker::CanÑontainMorePatients() const
@@ -63,8 +66,11 @@ bool PatientsStacker::CanÑontainMorePatients() const
 void PatientsStacker::OnTriggerEnter(Kiln::Collider& other)
 {
     Kiln::GameObject& visitor = other.Object();
-    if (Patient* patient = visitor.GetComponent<Patient>())
+    if (Patient* patient = visitor.GetComponent<Patient>()) {
+        if (std::find(_touchedPatients.begin(), _touchedPatients.end(), patient) == _touchedPatients.end())
+            _touchedPatients.push_back(patient);
         StackPatient(*patient);
+    }
     if (AmbulanceRecieveZone* zone = visitor.GetComponent<AmbulanceRecieveZone>())
         if (IPatientsReciever* ambulance = zone->Ambulance())
             MovePatientToReciever(*ambulance);
@@ -72,8 +78,11 @@ void PatientsStacker::OnTriggerEnter(Kiln::Collider& other)
 
 void PatientsStacker::OnTriggerExit(Kiln::Collider& other)
 {
+    Patient* patient = other.Object().GetComponent<Patient>();
+    if (patient)
+        std::erase(_touchedPatients, patient);
     // Leaving any patient cancels the wait, not only leaving the one being waited for.
-    if (other.Object().GetComponent<Patient>() && _stackWaitRoutine) {
+    if (patient && _stackWaitRoutine) {
         StopRoutine(_stackWaitRoutine);
         CancelWait();
     }
@@ -106,6 +115,7 @@ Kiln::Routine PatientsStacker::WaitStackTime(Patient& patient)
     while (elapsed < _stackWaitTime) {
         if (!IsPickable(patient)) {
             CancelWait();
+            StackNextTouchedPatient();
             co_return;
         }
         const Kiln::Vector3 screen = _camera->WorldToScreenPoint(patient.Transform().Position());
@@ -122,6 +132,7 @@ Kiln::Routine PatientsStacker::WaitStackTime(Patient& patient)
     }
     if (!IsPickable(patient)) {
         CancelWait();
+        StackNextTouchedPatient();
         co_return;
     }
     patient.PlaybabyPoseAnim();
@@ -132,8 +143,22 @@ Kiln::Routine PatientsStacker::WaitStackTime(Patient& patient)
     StackedPatientNotHandlePatient.Raise();
     SetPatientPositionInStack(patient);
     _patients.push_back(&patient);
+    // Its collider is off now, so no contact end will come for it.
+    std::erase(_touchedPatients, &patient);
     if (static_cast<std::int64_t>(_patients.size()) >= _characterCapacity)
         CharacterMaxCapacityReached.Raise(_maxCapacityAnchor, _camera);
+    StackNextTouchedPatient();
+}
+
+void PatientsStacker::StackNextTouchedPatient()
+{
+    // A patient touched while this wait ran was turned away only because one wait runs at a
+    // time; it is tried now as if touched again. Patients no longer pickable (taken back, or
+    // carried) reported no contact end and are forgotten here.
+    // Tried only when a wait could start: a full carrier was announced when it was touched.
+    std::erase_if(_touchedPatients, [](const Patient* touched) { return !IsPickable(*touched); });
+    if (!_touchedPatients.empty() && CanÑontainMorePatients())
+        StackPatient(*_touchedPatients.front());
 }
 
 void PatientsStacker::CancelWait()

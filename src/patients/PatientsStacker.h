@@ -9,7 +9,9 @@
 //
 // Overlaps are kept simple so a patient is never held twice and the stack never passes
 // CharacterCapacity:
-// - one pick-up wait at a time: a patient touched while a wait runs is ignored;
+// - one pick-up wait at a time: a patient touched while a wait runs waits its turn; when the
+//   running wait ends with its patient stacked or taken away, the next patient still in contact
+//   is tried as if just touched (patients are remembered only while in contact);
 // - one hand-over at a time: a receive zone touched while a hand-over runs is ignored;
 // - a wait whose patient stops being pickable (switched off or its collider off, e.g. taken back
 //   by its district) is cancelled as if the paramedic had left it;
@@ -104,6 +106,7 @@ private:
     void SetPatientPositionInStack(Patient& patient);
     void MovePatientToReciever(IPatientsReciever& reciever);
     void FinishHandOver(IPatientsReciever& reciever);
+    void StackNextTouchedPatient();
 
     IDistrictInteractor* _ambulance = nullptr;
     DistrictPatientSpawner* _spawner = nullptr;
@@ -115,6 +118,8 @@ private:
     Kiln::GameObject* _maxCapacityAnchor = nullptr;
     std::vector<Patient*> _patients;
     std::vector<Patient*> _handOverScratch;
+    // Patients in contact with the stacker's trigger, in the order they were touched.
+    std::vector<Patient*> _touchedPatients;
     Kiln::RoutineHandle _stackWaitRoutine;
     std::int32_t _characterCapacity = 1;
     Kiln::GameObject* _receivingPoint = nullptr;

@@ -226,6 +226,58 @@ TEST_F(PatientsStackerTest, SecondPatientTouchedDuringAWaitIsIgnored)
     EXPECT_EQ(second.Object().Parent(), nullptr);
 }
 
+TEST_F(PatientsStackerTest, PatientTouchedDuringAWaitGetsItsOwnWaitOnceTheFirstIsStacked)
+{
+    Patient& first = LayPatientAtParamedic();
+    RunSeconds(0.3f);
+    const Kiln::Vector3 at = paramedic->Transform().Position();
+    Patient& second = LayPatient({ at.x - 1.0f, 0.0f, at.z });
+    RunSeconds(WaitTime - 0.1f);
+    ASSERT_EQ(events, (Strings { "FindPatient", "StackedPatient", "StackedPatientNotHandlePatient", "FindPatient" }));
+    EXPECT_EQ(stacker->Patients().size(), 1u);
+    EXPECT_TRUE(stacker->IsWaiting());
+    EXPECT_TRUE(IndicatorShown());
+    const double secondFound = eventTimes[3];
+    EXPECT_DOUBLE_EQ(secondFound, eventTimes[1]);
+
+    // A whole wait of its own, counted from the moment the first was stacked.
+    RunSeconds(WaitTime + 0.1f);
+    ASSERT_EQ(stacker->Patients().size(), 2u);
+    EXPECT_EQ(stacker->Patients()[0], &first);
+    EXPECT_EQ(stacker->Patients()[1], &second);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_NEAR(eventTimes[4] - secondFound, WaitTime, 2.0 / 60.0);
+    EXPECT_FALSE(stacker->IsWaiting());
+}
+
+TEST_F(PatientsStackerTest, PatientLeftOrTakenAwayDuringAWaitIsNotTriedAfterIt)
+{
+    struct Case {
+        const char* name;
+        bool takenAway; // else only its collider is switched off; neither reports a contact end
+    };
+    for (const Case& c : { Case { "taken back by its district", true }, Case { "collider off", false } }) {
+        SCOPED_TRACE(c.name);
+        LayPatientAtParamedic();
+        RunSeconds(0.3f);
+        const Kiln::Vector3 at = paramedic->Transform().Position();
+        Patient& second = LayPatient({ at.x - 1.0f, 0.0f, at.z });
+        RunSeconds(0.2f);
+        if (c.takenAway)
+            second.Object().SetActive(false);
+        else
+            second.TurnOffPatientCollider();
+        events.clear();
+        RunSeconds(WaitTime);
+        EXPECT_EQ(events, (Strings { "StackedPatient", "StackedPatientNotHandlePatient" }));
+        EXPECT_FALSE(stacker->IsWaiting());
+        RunSeconds(WaitTime);
+        EXPECT_EQ(events.size(), 2u);
+        // Out of the way of the next case.
+        stacker->SetCharacterCapacity(stacker->CharacterCapacity() + 1);
+    }
+}
+
 TEST_F(PatientsStackerTest, SecondReceiveZoneContactDuringAHandOverIsIgnored)
 {
     for (int i = 0; i < 2; ++i)
