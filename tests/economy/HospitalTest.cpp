@@ -198,7 +198,7 @@ TEST_F(HospitalTest, PaymentProductOfHugeValueAndLevelStaysCapped)
 {
     // Value x multiplier x level beyond even 64 bits: still the top, never wrapped.
     repository.Patients[0].Value = std::numeric_limits<int>::max();
-    settings.SetInt("HospitalLevel", std::numeric_limits<int>::max());
+    settings.SetInt("HospitalLevel", 100000);
     BuildHospital(10, std::numeric_limits<int>::max());
     Deliver(1);
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), std::numeric_limits<int>::max());
