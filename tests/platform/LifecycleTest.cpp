@@ -261,3 +261,55 @@ TEST_F(LifecycleTest, DestroyedComponentStopsAndIsNoLongerFound)
 
 } // namespace
 } // namespace Kiln::Testing
+
+namespace Kiln::Testing {
+namespace {
+
+// Switches its target on in the phase it is told to, once.
+class LateSwitcher : public Component {
+public:
+    GameObject* target = nullptr;
+    Detail::Phase when = Detail::PhaseUpdate;
+    void FixedUpdate() override { Fire(Detail::PhaseFixedUpdate); }
+    void Update() override { Fire(Detail::PhaseUpdate); }
+    void LateUpdate() override { Fire(Detail::PhaseLateUpdate); }
+
+private:
+    void Fire(Detail::Phase phase)
+    {
+        if (phase == when && target && !target->ActiveSelf())
+            target->SetActive(true);
+    }
+};
+
+TEST_F(LifecycleTest, ComponentSwitchedOnDuringAFrameStartsBeforeAnyOfItsUpdates)
+{
+    // Whatever phase switches it on, the first hook after OnEnable is Start.
+    for (const Detail::Phase phase : {Detail::PhaseFixedUpdate, Detail::PhaseUpdate, Detail::PhaseLateUpdate}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        GameObject* target = nullptr;
+        GameObject* switcher = nullptr;
+        scene->Build([&] {
+            // The target comes first, so its slot in each phase list is ahead of the switcher's.
+            target = &Make("target");
+            target->SetActive(false);
+            Rec(*target, "t");
+            switcher = &Make("switcher");
+            LateSwitcher& s = switcher->AddComponent<LateSwitcher>();
+            s.target = target;
+            s.when = phase;
+        });
+        // 0.04 s frames: two fixed steps each, so a second step could run before Start.
+        RunFrames(3, 0.04f);
+        switcher->SetActive(false);
+        target->SetActive(false);
+        const Journal j = Take();
+        ASSERT_GE(j.size(), 3u);
+        EXPECT_EQ(j[0], "t.Awake");
+        EXPECT_EQ(j[1], "t.OnEnable");
+        EXPECT_EQ(j[2], "t.Start");
+    }
+}
+
+} // namespace
+} // namespace Kiln::Testing

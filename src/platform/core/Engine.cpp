@@ -102,11 +102,13 @@ void Engine::RunPhase(Detail::Phase phase)
 {
     PhaseList& list = _phases[phase];
     ++list.walking;
-    // Components that start running during the walk wait for the next frame.
+    // Components that start running during the walk wait for the next frame. So do those switched
+    // on earlier in this frame (by a fixed step, an Update, a routine or a tween): Start comes
+    // first, and it runs only in the next frame's start phase.
     const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list.items[i];
-        if (!c)
+        if (!c || !c->_started)
             continue;
         switch (phase) {
         case Detail::PhaseFixedUpdate: c->FixedUpdate(); break;
