@@ -14,6 +14,20 @@
 namespace Orv::Wardhopper {
 
 namespace {
+// Patients needed to leave a level. Only a damaged store holds a level large enough to overflow
+// 32 bits here; such a level then simply needs the most patients an int can count.
+std::int32_t PatientsForLevel(std::int32_t perLevel, std::int32_t level)
+{
+    const std::int64_t needed = static_cast<std::int64_t>(perLevel) * level;
+    if (needed > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (needed < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(needed);
+}
+} // namespace
+
+namespace {
 // The 32-bit product of value, multiplier and level would be undefined once it overflows; a
 // late-game payment that large is capped instead. A product below zero comes only from broken
 // scene data (a negative value or multiplier); it pays nothing, since the money store would
@@ -45,7 +59,7 @@ void Hospital::Awake()
     const int storedLevel = LoadHospitalLevel();
     _currentHospitalLevel = storedLevel < 1 ? 1 : storedLevel;
     _currentPatientAmount = LoadHospitalPatientsAmount();
-    _requairedPatientAmount = _patientsAmountForLevelUp * _currentHospitalLevel;
+    _requairedPatientAmount = PatientsForLevel(_patientsAmountForLevelUp, _currentHospitalLevel);
 }
 
 void Hospital::AddPatient(Patient& patient)
@@ -73,7 +87,7 @@ void Hospital::CheckLevelUp()
     if (_currentHospitalLevel >= _maxHospitalLevel)
         return;
     ++_currentHospitalLevel;
-    _requairedPatientAmount = _patientsAmountForLevelUp * _currentHospitalLevel;
+    _requairedPatientAmount = PatientsForLevel(_patientsAmountForLevelUp, _currentHospitalLevel);
     SaveHospitalLevel(_currentHospitalLevel);
     OnHospitalLevelUp();
 }

@@ -204,6 +204,13 @@ TEST_F(HospitalTest, PaymentProductOfHugeValueAndLevelStaysCapped)
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), std::numeric_limits<int>::max());
 }
 
+TEST_F(HospitalTest, HugeStoredLevelNeedsTheMostPatientsWithoutOverflowing)
+{
+    settings.SetInt("HospitalLevel", std::numeric_limits<int>::max());
+    BuildHospital(10, 1);
+    EXPECT_EQ(hospital->RequairedPatientAmount(), std::numeric_limits<int>::max());
+}
+
 TEST_F(HospitalTest, NegativePaymentFromBrokenDataPaysNothingAndTheDeliveryCompletes)
 {
     struct Case {
