@@ -12,10 +12,9 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up)
     const Vector3 f = forward / length;
     Vector3 r = glm::cross(up, f);
     if (glm::length(r) < 1e-6f) {
-        // Looking straight up or down: any right axis will do, keep the one facing +x.
-        r = glm::cross(Forward, f);
-        if (glm::length(r) < 1e-6f)
-            r = Right;
+        // Looking straight up or down: keep +x as the right axis, as pitching there from +z
+        // would, rather than a rolled-over view.
+        r = Right - f * glm::dot(Right, f);
     }
     r = glm::normalize(r);
     const Vector3 u = glm::cross(f, r);

@@ -49,7 +49,8 @@ inline Quaternion AngleAxis(float degrees, const Vector3& axis)
 }
 
 // The rotation whose forward axis lies on `forward`, with `up` as near to its up axis as it can be.
-// A zero or vertical direction gives the identity rather than NaNs.
+// Looking straight up or down keeps +x as the right axis; a zero or non-finite direction gives
+// the identity rather than NaNs.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Up);
 
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
