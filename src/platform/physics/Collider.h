@@ -82,6 +82,13 @@ private:
     Vector3 _shapeScale{1.0f};                  // scale the shape was made for
     Vector3 _pushedPosition{0.0f};              // last pose handed to Bullet (world or body-relative)
     Quaternion _pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // A static collider on a root object: its local values when last pushed, so that a step
+    // can tell "not moved" from raw values without working out the pose.
+    bool _seenValid = false;
+    Vector3 _seenPosition{0.0f};
+    Quaternion _seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 _seenScale{1.0f};
+    Vector3 _seenCenter{0.0f};
 };
 
 } // namespace Kiln

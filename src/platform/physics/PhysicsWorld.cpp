@@ -46,10 +46,12 @@ struct Pose {
     Vector3 scale;
 };
 
-// World pose of an object. Roots (most of a city) skip the matrix walk.
-Pose ObjectPose(const Transform& t)
+// World pose of an object. Roots (most of a city) skip the matrix walk. GameObject's own
+// accessors are inline, Transform::Parent is not: this runs for every collider every step.
+Pose ObjectPose(const GameObject& o)
 {
-    if (!t.Parent())
+    const Transform& t = o.Transform();
+    if (!o.Parent())
         return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
     return {t.Position(), t.Rotation(), t.LossyScale()};
 }
@@ -57,8 +59,9 @@ Pose ObjectPose(const Transform& t)
 // World pose of a collider's shape: the object's pose moved by the (scaled) centre offset.
 Pose ShapePose(const Collider& c)
 {
-    const Transform& t = c.Transform();
-    if (!t.Parent())
+    const GameObject& o = c.Object();
+    const Transform& t = o.Transform();
+    if (!o.Parent())
         return {t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * c.Center()), t.LocalRotation(), t.LocalScale()};
     const glm::mat4 m = t.LocalToWorld();
     return {Vector3(m * glm::vec4(c.Center(), 1.0f)), t.Rotation(), t.LossyScale()};
@@ -284,9 +287,10 @@ struct PhysicsWorld::Impl {
     // Puts a collider whose shape is ready into Bullet and into our lists.
     void Insert(Collider& c, const Pose& shape)
     {
+        c._seenValid = false;
         Rigidbody* body = c._body;
         if (body && !c._isTrigger) {
-            const Pose rel = Relative(ObjectPose(body->Transform()), shape);
+            const Pose rel = Relative(ObjectPose(body->Object()), shape);
             body->_compound->addChildShape(ToBt(rel.position, rel.rotation), c._shape.get());
             c._pushedPosition = rel.position;
             c._pushedRotation = rel.rotation;
@@ -294,7 +298,7 @@ struct PhysicsWorld::Impl {
         } else {
             btTransform transform;
             if (body) {
-                const Pose rel = Relative(ObjectPose(body->Transform()), shape);
+                const Pose rel = Relative(ObjectPose(body->Object()), shape);
                 c._pushedPosition = rel.position;
                 c._pushedRotation = rel.rotation;
                 transform = body->_rigidBody->getWorldTransform() * ToBt(rel.position, rel.rotation);
@@ -393,7 +397,7 @@ struct PhysicsWorld::Impl {
             body._rigidBody->setUserIndex(KindBody);
         }
         btRigidBody& rb = *body._rigidBody;
-        const Pose pose = ObjectPose(body.Transform());
+        const Pose pose = ObjectPose(body.Object());
         const btTransform transform = ToBt(pose.position, pose.rotation);
         rb.setWorldTransform(transform);
         rb.setInterpolationWorldTransform(transform);
@@ -530,7 +534,7 @@ struct PhysicsWorld::Impl {
     {
         for (Rigidbody* body : bodies) {
             btRigidBody& rb = *body->_rigidBody;
-            const Pose pose = ObjectPose(body->Transform());
+            const Pose pose = ObjectPose(body->Object());
             btTransform transform = rb.getWorldTransform();
 
             if (body->_isKinematic) {
@@ -615,10 +619,24 @@ struct PhysicsWorld::Impl {
         rescaled.clear();
         for (Collider* item : statics) {
             Collider& c = *item;
+            const GameObject& o = c.Object();
+            const Transform& t = o.Transform();
+            const bool root = !o.Parent();
+            // Most of a city stands still: raw values unchanged means nothing to do.
+            if (root && c._seenValid && t.LocalPosition() == c._seenPosition && t.LocalRotation() == c._seenRotation
+                && t.LocalScale() == c._seenScale && c.Center() == c._seenCenter)
+                continue;
             const Pose shape = ShapePose(c);
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
                 rescaled.push_back(&c);
                 continue;
+            }
+            c._seenValid = root;
+            if (root) {
+                c._seenPosition = t.LocalPosition();
+                c._seenRotation = t.LocalRotation();
+                c._seenScale = t.LocalScale();
+                c._seenCenter = c.Center();
             }
             if (shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
                 continue;
@@ -646,7 +664,7 @@ struct PhysicsWorld::Impl {
             if (body->_isKinematic) {
                 // Bullet leaves a kinematic body where it was put: only moves asked for change
                 // the transform (rewriting it would add rounding to objects under a parent).
-                const Pose pose = ObjectPose(t);
+                const Pose pose = ObjectPose(body->Object());
                 if (!movePending && !rotatePending) {
                     body->_writtenPosition = pose.position;
                     body->_writtenRotation = pose.rotation;
@@ -658,7 +676,7 @@ struct PhysicsWorld::Impl {
                 position = FromBt(rb.getWorldTransform().getOrigin());
                 if (rb.getAngularVelocity().isZero()) {
                     // Not turning: keep the game's own quaternion rather than Bullet's rebuilt one.
-                    rotation = rotatePending ? body->_targetRotation : ObjectPose(t).rotation;
+                    rotation = rotatePending ? body->_targetRotation : ObjectPose(body->Object()).rotation;
                 } else {
                     rotation = FromBt(rb.getWorldTransform().getRotation());
                     if (glm::dot(rotation, body->_writtenRotation) < 0.0f)
@@ -673,7 +691,7 @@ struct PhysicsWorld::Impl {
             } else {
                 t.SetPosition(position);
                 t.SetRotation(rotation);
-                const Pose back = ObjectPose(t);
+                const Pose back = ObjectPose(body->Object());
                 body->_writtenPosition = back.position;
                 body->_writtenRotation = back.rotation;
             }
