@@ -119,7 +119,7 @@ Kiln::CanvasGroup& WindowGroup(Kiln::GameObject& window)
     return group;
 }
 
-void BuildSettingsPanel(Builder& b, Kiln::GameObject& window, ShellScreens& out)
+Kiln::CanvasGroup& BuildSettingsPanel(Builder& b, Kiln::GameObject& window, ShellScreens& out)
 {
     Kiln::GameObject& panel = b.FullScreen(window, "Settings panel");
     auto& group = panel.AddComponent<Kiln::CanvasGroup>();
@@ -153,8 +153,7 @@ void BuildSettingsPanel(Builder& b, Kiln::GameObject& window, ShellScreens& out)
 
     out.closeSettingsButton = &b.Pill<Harrowmint::HideSettingsButton>(
         card, "Close settings", "CLOSE", Orange, { 0.5f, 0.0f }, { 420.0f, 130.0f }, { 0.0f, 120.0f });
-    out.settingsButton->SetChildCanvas(&group);
-    out.settingsButton->SetSettingsButton(out.closeSettingsButton);
+    return group;
 }
 
 void BuildGameWindow(Builder& b, ShellScreens& out)
@@ -180,7 +179,11 @@ void BuildGameWindow(Builder& b, ShellScreens& out)
         { 0.5f, 0.5f }, { 940.0f, 96.0f });
     out.tapToPlayButton = &tapObject.AddComponent<Harrowmint::MyButton>();
 
-    // Starts at scale 0: the window pops it in.
+    // The panel's shade shields everything drawn before it while the panel is open.
+    Kiln::CanvasGroup& panel = BuildSettingsPanel(b, window, out);
+
+    // After the panel, so the gear stays above its shade and a second tap on it closes the panel
+    // again. Starts at scale 0: the window pops it in.
     Kiln::GameObject& settingsObject
         = b.Element(window, "Settings button", { 1.0f, 1.0f }, { 150.0f, 150.0f }, { -110.0f, -130.0f });
     settingsObject.Transform().SetLocalScale(Kiln::Vector3 { 0.0f });
@@ -197,9 +200,8 @@ void BuildGameWindow(Builder& b, ShellScreens& out)
         toothImage.SetRaycastTarget(false);
     }
     out.settingsButton = &settingsObject.AddComponent<Harrowmint::SettingButton>();
-
-    // Last, so it draws over everything and shields it while open.
-    BuildSettingsPanel(b, window, out);
+    out.settingsButton->SetChildCanvas(&panel);
+    out.settingsButton->SetSettingsButton(out.closeSettingsButton);
 
     game.SetButtons(out.tapToPlayButton, out.settingsButton);
     out.gameWindow = &game;

@@ -128,5 +128,31 @@ TEST_F(GameScenesTest, SettingsPanelOpensAndTheVibrationSwitchStoresItsState)
     EXPECT_FALSE(panel->BlocksRaycasts());
 }
 
+
+TEST_F(GameScenesTest, TheGearStaysAboveTheOpenPanelAndClosesItAgain)
+{
+    ASSERT_TRUE(RunUntilTapToPlayIsUp());
+    auto* settingsButton = dynamic_cast<Harrowmint::SettingButton*>(game->SettingsButton());
+    ASSERT_NE(settingsButton, nullptr);
+    RunSeconds(0.6f); // the gear has popped in
+    auto* vibro = engine.Scenes().FindObjectOfType<Harrowmint::VibroButton>();
+    Kiln::CanvasGroup* panel = vibro->Object().GetComponentInParent<Kiln::CanvasGroup>();
+
+    touch.Tap(CentreOf(*settingsButton));
+    RunSeconds(0.4f);
+    ASSERT_TRUE(settingsButton->IsActivated());
+    ASSERT_TRUE(panel->BlocksRaycasts());
+
+    // The open panel's shade covers the screen but not the gear: tapping it again closes the
+    // panel, and the level has not started underneath.
+    touch.Tap(CentreOf(*settingsButton));
+    RunSeconds(0.4f);
+    EXPECT_FALSE(settingsButton->IsActivated());
+    EXPECT_FLOAT_EQ(panel->Alpha(), 0.0f);
+    EXPECT_FALSE(panel->BlocksRaycasts());
+    EXPECT_TRUE(game->TapToPlayButton()->Object().ActiveSelf());
+    EXPECT_FALSE(CurrentLevel()->LevelStarted());
+}
+
 } // namespace
 } // namespace Orv::Wardhopper

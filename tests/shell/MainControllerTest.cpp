@@ -237,6 +237,9 @@ TEST_F(MainControllerTest, NextLevelWithNoAdvertisementSavesMoneyAndLoadsWithinT
     Level* first = CurrentLevel();
     Orv::Wardhopper::MoneyHandler::MoneyData().SetValue(250);
     ASSERT_FALSE(settings.HasKey("DataValue MoneyDataKey"));
+    // The player had tapped to play: the new level must put the button back before it reports.
+    tapToPlay->OnClick.Raise();
+    ASSERT_FALSE(tapToPlay->Object().ActiveSelf());
 
     main->NextLevel();
     EXPECT_EQ(settings.GetInt("DataValue MoneyDataKey", -1), 250);
@@ -251,6 +254,8 @@ TEST_F(MainControllerTest, NextLevelWithNoAdvertisementSavesMoneyAndLoadsWithinT
     EXPECT_EQ(trace,
         (std::vector<std::string> { "victory hidden", "game shown", "analytics 0 default easy (tap to play up)" }));
     EXPECT_FALSE(fireworks->Object().ActiveSelf());
+    EXPECT_TRUE(first->LevelStarted());
+    EXPECT_FALSE(CurrentLevel()->LevelStarted());
 }
 
 // Holds the advertisement on screen until the test closes it, and notes the stored balance
