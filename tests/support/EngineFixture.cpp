@@ -2,6 +2,22 @@
 
 #include <cmath>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+namespace {
+// The GL driver is opened and closed by SDL; once closed, the leak checker cannot name the
+// library behind the driver's own process-lifetime allocations, so no suppression can match
+// them. Keeping the driver libraries loaded to the end lets tools/lsan.supp name them.
+const bool g_keepGlDriversLoaded = [] {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    return true;
+}();
+} // namespace
+#endif
+
 namespace Kiln::Testing {
 
 EngineFixture::EngineFixture() { scene = &engine.Scenes().CreateScene("test"); }
