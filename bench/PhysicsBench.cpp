@@ -30,7 +30,7 @@ using Kiln::Vector3;
 
 constexpr float StepTime = Kiln::Time::FixedStep; // s
 constexpr float WalkRadius = 25.0f; // m, around the plaza's centre
-constexpr float WalkSpeed = 5.0f;   // m/s
+constexpr float WalkSpeed = 5.0f; // m/s
 constexpr float DriveRadius = 32.0f;
 constexpr float DriveSpeed = 10.0f;
 constexpr int WarmSteps = 3000; // a little over two laps of the walk: pair lists and pools at their peak
@@ -49,7 +49,7 @@ struct Layout {
 Layout City()
 {
     Layout city;
-    city.boxes.push_back({{0, -0.5f, 0}, {200, 1, 200}, false});
+    city.boxes.push_back({ { 0, -0.5f, 0 }, { 200, 1, 200 }, false });
     // Buildings on a 13 m grid, leaving a plaza of 40 m around the centre for the walk and drive.
     for (int i = 0; i < 15 && city.boxes.size() < 151; ++i)
         for (int k = 0; k < 15 && city.boxes.size() < 151; ++k) {
@@ -58,31 +58,38 @@ Layout City()
             if (std::sqrt(x * x + z * z) < 42.0f)
                 continue;
             const float height = 8.0f + static_cast<float>((i * 7 + k * 3) % 12);
-            city.boxes.push_back({{x, height * 0.5f, z}, {9, height, 9}, false});
+            city.boxes.push_back({ { x, height * 0.5f, z }, { 9, height, 9 }, false });
         }
     // Four district volumes, one per quadrant: both bodies are always inside one of them.
     for (int q = 0; q < 4; ++q) {
         const float x = (q & 1) ? 50.0f : -50.0f;
         const float z = (q & 2) ? 50.0f : -50.0f;
-        city.boxes.push_back({{x, 5, z}, {100, 10, 100}, true});
+        city.boxes.push_back({ { x, 5, z }, { 100, 10, 100 }, true });
     }
     // Zones: 24 on the walk, 12 on the drive.
     for (int i = 0; i < 36; ++i) {
         const bool onWalk = i < 24;
         const float radius = onWalk ? WalkRadius : DriveRadius;
         const float angle = 2.0f * Kiln::Math::Pi * static_cast<float>(i) / (onWalk ? 24.0f : 12.0f);
-        city.boxes.push_back({{radius * std::cos(angle), 1, radius * std::sin(angle)}, {4, 2, 4}, true});
+        city.boxes.push_back({ { radius * std::cos(angle), 1, radius * std::sin(angle) }, { 4, 2, 4 }, true });
     }
     // Patients lying 3 m inside the walk.
     for (int i = 0; i < 30; ++i) {
         const float angle = 2.0f * Kiln::Math::Pi * static_cast<float>(i) / 30.0f;
-        city.patients.push_back({(WalkRadius - 3.0f) * std::cos(angle), 0.25f, (WalkRadius - 3.0f) * std::sin(angle)});
+        city.patients.push_back(
+            { (WalkRadius - 3.0f) * std::cos(angle), 0.25f, (WalkRadius - 3.0f) * std::sin(angle) });
     }
     return city;
 }
 
-Vector3 OnCircle(float radius, float angle, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
-Vector3 Tangent(float angle) { return {-std::sin(angle), 0.0f, std::cos(angle)}; }
+Vector3 OnCircle(float radius, float angle, float y)
+{
+    return { radius * std::cos(angle), y, radius * std::sin(angle) };
+}
+Vector3 Tangent(float angle)
+{
+    return { -std::sin(angle), 0.0f, std::cos(angle) };
+}
 
 // The city in our engine, driven through Rigidbody the way the game drives it.
 struct EngineCity {
@@ -117,7 +124,7 @@ struct EngineCity {
         medic.Transform().SetPosition(OnCircle(WalkRadius, 0.0f, 0.9f));
         walker = &medic.AddComponent<Kiln::Rigidbody>();
         walker->SetMass(70.0f);
-        walker->SetRotationLocks({true, false, true});
+        walker->SetRotationLocks({ true, false, true });
         walker->SetMoveDriven(true);
         auto& capsule = medic.AddComponent<Kiln::CapsuleCollider>();
         capsule.SetRadius(0.4f);
@@ -131,12 +138,12 @@ struct EngineCity {
         ambulance.Transform().SetPosition(OnCircle(DriveRadius, 0.0f, 0.8f));
         car = &ambulance.AddComponent<Kiln::Rigidbody>();
         car->SetMass(1500.0f);
-        car->SetRotationLocks({true, false, true});
+        car->SetRotationLocks({ true, false, true });
         car->SetMoveDriven(true);
-        ambulance.AddComponent<Kiln::BoxCollider>().SetSize({2.0f, 1.0f, 4.5f});
+        ambulance.AddComponent<Kiln::BoxCollider>().SetSize({ 2.0f, 1.0f, 4.5f });
         Kiln::GameObject& cab = scene.CreateObject("cab", &ambulance);
-        cab.Transform().SetLocalPosition({0, 0.9f, 1.2f});
-        cab.AddComponent<Kiln::BoxCollider>().SetSize({2.0f, 0.8f, 2.0f});
+        cab.Transform().SetLocalPosition({ 0, 0.9f, 1.2f });
+        cab.AddComponent<Kiln::BoxCollider>().SetSize({ 2.0f, 0.8f, 2.0f });
     }
 
     void Step()
@@ -155,10 +162,10 @@ struct EngineCity {
 // The same city in a bare Bullet world: the same objects, groups and motions, none of our layer.
 struct BareCity {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    btCollisionDispatcher dispatcher { &configuration };
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btDiscreteDynamicsWorld world { &dispatcher, &broadphase, &solver, &configuration };
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::unique_ptr<btCompoundShape> walkerShape, carShape;
@@ -175,8 +182,8 @@ struct BareCity {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape.get());
         o->setWorldTransform(at);
-        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT
-                             | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        o->setCollisionFlags(
+            btCollisionObject::CF_STATIC_OBJECT | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         o->forceActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(o.get(), Static, Body);
         shapes.push_back(std::move(shape));
@@ -204,10 +211,10 @@ struct BareCity {
         const Layout city = City();
         for (const Box& b : city.boxes)
             AddStatic(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f),
-                      btTransform(btQuaternion::getIdentity(), btVector3(b.centre.x, b.centre.y, b.centre.z)), b.trigger);
+                btTransform(btQuaternion::getIdentity(), btVector3(b.centre.x, b.centre.y, b.centre.z)), b.trigger);
         for (const Vector3& p : city.patients)
             AddStatic(std::make_unique<btCapsuleShapeZ>(0.25f, 1.1f),
-                      btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)), false);
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)), false);
 
         auto capsule = std::make_unique<btCapsuleShape>(0.4f, 1.0f);
         walkerShape = std::make_unique<btCompoundShape>();
@@ -293,7 +300,7 @@ void PhysicsCityEngineOverBare(benchmark::State& state)
         bare.Step();
     }
     using Clock = std::chrono::steady_clock;
-    Clock::duration engineTime{}, bareTime{};
+    Clock::duration engineTime {}, bareTime {};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         ours.Step();

@@ -48,14 +48,14 @@ public:
     std::vector<Entry> entries;
 
 private:
-    void Record(Entry::Kind kind, const Collision& c) { entries.push_back({kind, c, c.collider->Object().Name()}); }
+    void Record(Entry::Kind kind, const Collision& c) { entries.push_back({ kind, c, c.collider->Object().Name() }); }
 };
 
 // Walks its body along `direction` at `speed` m/s the way a character controller does: one
 // MovePosition per physics step.
 class Walker : public Component {
 public:
-    Vector3 direction{0.0f};
+    Vector3 direction { 0.0f };
     float speed = 0.0f;
     Rigidbody* body = nullptr;
 
@@ -71,8 +71,8 @@ protected:
     GameObject& Ground(float top = 0.0f)
     {
         GameObject& o = Make("ground");
-        o.Transform().SetPosition({0, top - 0.5f, 0});
-        o.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        o.Transform().SetPosition({ 0, top - 0.5f, 0 });
+        o.AddComponent<BoxCollider>().SetSize({ 100, 1, 100 });
         o.AddComponent<ContactLog>();
         return o;
     }
@@ -81,8 +81,8 @@ protected:
     GameObject& Wall(float face)
     {
         GameObject& o = Make("wall");
-        o.Transform().SetPosition({face + 0.1f, 1.5f, 0});
-        o.AddComponent<BoxCollider>().SetSize({0.2f, 3, 100});
+        o.Transform().SetPosition({ face + 0.1f, 1.5f, 0 });
+        o.AddComponent<BoxCollider>().SetSize({ 0.2f, 3, 100 });
         o.AddComponent<ContactLog>();
         return o;
     }
@@ -94,7 +94,7 @@ protected:
         o.Transform().SetPosition(feet + Vector3(0, 0.9f, 0));
         auto& body = o.AddComponent<Rigidbody>();
         body.SetMass(70.0f);
-        body.SetRotationLocks({true, false, true});
+        body.SetRotationLocks({ true, false, true });
         body.SetMoveDriven(true);
         auto& capsule = o.AddComponent<CapsuleCollider>();
         capsule.SetRadius(0.4f);
@@ -111,7 +111,7 @@ protected:
 TEST_F(RigidbodyTest, FallsUnderGravityAndItsTransformFollows)
 {
     GameObject& ball = Make("ball");
-    ball.Transform().SetPosition({0, 10, 0});
+    ball.Transform().SetPosition({ 0, 10, 0 });
     ball.AddComponent<Rigidbody>();
     ball.AddComponent<SphereCollider>();
 
@@ -128,7 +128,7 @@ TEST_F(RigidbodyTest, BodyStandingOnTheGroundReportsAnUpNormal)
 {
     GameObject& ground = Ground();
     GameObject& crate = Make("crate");
-    crate.Transform().SetPosition({0, 1.0f, 0});
+    crate.Transform().SetPosition({ 0, 1.0f, 0 });
     crate.AddComponent<Rigidbody>();
     crate.AddComponent<BoxCollider>();
     crate.AddComponent<ContactLog>();
@@ -167,14 +167,14 @@ TEST_F(RigidbodyTest, LiftingABodyOffTheGroundEndsTheContactOnce)
 {
     Ground();
     GameObject& crate = Make("crate");
-    crate.Transform().SetPosition({0, 0.5f, 0});
+    crate.Transform().SetPosition({ 0, 0.5f, 0 });
     crate.AddComponent<Rigidbody>().SetUseGravity(false);
     crate.AddComponent<BoxCollider>();
     crate.AddComponent<ContactLog>();
     RunFrames(10);
     ASSERT_EQ(LogOf(crate).Count(ContactLog::Entry::Enter), 1);
 
-    crate.Transform().SetPosition({0, 3, 0});
+    crate.Transform().SetPosition({ 0, 3, 0 });
     RunFrames(10);
     EXPECT_EQ(LogOf(crate).Count(ContactLog::Entry::Exit), 1);
     EXPECT_EQ(LogOf(crate).Last(ContactLog::Entry::Exit)->collision.contactCount, 0);
@@ -185,7 +185,7 @@ TEST_F(RigidbodyTest, LiftingABodyOffTheGroundEndsTheContactOnce)
 TEST_F(RigidbodyTest, WalkerStandsSteadyOnTheGround)
 {
     Ground();
-    GameObject& medic = Paramedic({0, 0, 0});
+    GameObject& medic = Paramedic({ 0, 0, 0 });
     RunSeconds(2.0f);
     EXPECT_NEAR(medic.Transform().Position().y, 0.9f, 0.03f);
     EXPECT_NEAR(BodyOf(medic).Velocity().y, 0.0f, 0.1f);
@@ -198,7 +198,7 @@ TEST_F(RigidbodyTest, WalkerSteppingIntoTheAirStillFalls)
 {
     // MovePosition asks for no vertical move, so the body's own fall carries on.
     Ground();
-    GameObject& medic = Paramedic({0, 1.0f, 0});
+    GameObject& medic = Paramedic({ 0, 1.0f, 0 });
     Walker& walker = *medic.GetComponent<Walker>();
     walker.direction = Vector3(1, 0, 0);
     walker.speed = 2.0f;
@@ -213,12 +213,12 @@ TEST_F(RigidbodyTest, WalkerPushedIntoAWallSlidesAlongItAndNeverPassesThrough)
 {
     Ground();
     GameObject& wall = Wall(2.0f);
-    GameObject& medic = Paramedic({0, 0, 0});
+    GameObject& medic = Paramedic({ 0, 0, 0 });
     Walker& walker = *medic.GetComponent<Walker>();
     walker.direction = glm::normalize(Vector3(1, 0, 1));
     walker.speed = 4.0f;
 
-    float deepest = 0.0f;        // metres into the wall, over the whole walk
+    float deepest = 0.0f; // metres into the wall, over the whole walk
     float deepestSliding = 0.0f; // once it has slid along the wall for half a second
     std::vector<float> zAlongWall;
     for (int frame = 0; frame < 180; ++frame) {
@@ -236,7 +236,7 @@ TEST_F(RigidbodyTest, WalkerPushedIntoAWallSlidesAlongItAndNeverPassesThrough)
     // in by up to one step of the walk's normal part; after that the wall holds it.
     EXPECT_LT(deepest, 4.0f * std::sqrt(0.5f) * Time::FixedStep + 0.005f);
     EXPECT_LT(deepestSliding, 0.01f);
-    for (const char* other : {"wall", "ground"}) {
+    for (const char* other : { "wall", "ground" }) {
         int enters = 0, exits = 0;
         for (const ContactLog::Entry& e : LogOf(medic).entries)
             if (e.other == other) {
@@ -268,7 +268,7 @@ TEST_F(RigidbodyTest, OnlyMoveDrivenBodiesStopWhenNothingMovesThem)
         bool moveDriven;
         float expectedX;
     };
-    for (const Case& test : {Case{true, 0.0f}, Case{false, 3.0f}}) {
+    for (const Case& test : { Case { true, 0.0f }, Case { false, 3.0f } }) {
         SCOPED_TRACE(test.moveDriven ? "move-driven" : "free");
         scene = &engine.Scenes().CreateScene("case");
         GameObject& puck = Make("puck");
@@ -277,7 +277,7 @@ TEST_F(RigidbodyTest, OnlyMoveDrivenBodiesStopWhenNothingMovesThem)
         body.SetMoveDriven(test.moveDriven);
         puck.AddComponent<SphereCollider>();
         // A thrown body keeps going; a walker that stops asking for moves stands still.
-        body.SetVelocity({3, 0, 0});
+        body.SetVelocity({ 3, 0, 0 });
         RunSeconds(1.0f);
         EXPECT_NEAR(puck.Transform().Position().x, test.expectedX, 0.07f);
         puck.SetActive(false);
@@ -290,10 +290,10 @@ TEST_F(RigidbodyTest, SettingTheTransformTeleportsTheBody)
     auto& body = ball.AddComponent<Rigidbody>();
     body.SetUseGravity(false);
     ball.AddComponent<SphereCollider>();
-    body.SetVelocity({1, 0, 0});
+    body.SetVelocity({ 1, 0, 0 });
     RunSeconds(0.5f);
 
-    ball.Transform().SetPosition({20, 5, 0});
+    ball.Transform().SetPosition({ 20, 5, 0 });
     RunFrames(3); // 2 or 3 steps
     EXPECT_NEAR(body.Position().x, 20.05f, 0.011f);
     EXPECT_NEAR(body.Position().y, 5.0f, 1e-5f);
@@ -307,7 +307,7 @@ TEST_F(RigidbodyTest, MoveRotationTurnsTheBodyAndItsChildren)
     body.SetUseGravity(false);
     car.AddComponent<BoxCollider>();
     GameObject& door = Make("door", &car);
-    door.Transform().SetLocalPosition({0, 0, 2});
+    door.Transform().SetLocalPosition({ 0, 0, 2 });
 
     const Quaternion turned = Math::Euler(0, 90, 0);
     body.MoveRotation(turned);
@@ -322,13 +322,13 @@ TEST_F(RigidbodyTest, KinematicBodyPushesADynamicOneAndPassesThroughStatics)
 {
     Ground();
     GameObject& pusher = Make("pusher");
-    pusher.Transform().SetPosition({-2, 0.5f, 0});
+    pusher.Transform().SetPosition({ -2, 0.5f, 0 });
     auto& kinematic = pusher.AddComponent<Rigidbody>();
     kinematic.SetIsKinematic(true);
     pusher.AddComponent<BoxCollider>();
     pusher.AddComponent<ContactLog>();
     GameObject& crate = Make("crate");
-    crate.Transform().SetPosition({0, 0.5f, 0});
+    crate.Transform().SetPosition({ 0, 0.5f, 0 });
     crate.AddComponent<Rigidbody>().SetUseGravity(false);
     crate.AddComponent<BoxCollider>();
 
@@ -349,15 +349,70 @@ TEST_F(RigidbodyTest, KinematicBodyPushesADynamicOneAndPassesThroughStatics)
         EXPECT_EQ(e.other, "crate");
 }
 
+TEST_F(RigidbodyTest, SwitchingToKinematicHoldsTheBodyAndBackLetsItFall)
+{
+    GameObject& ground = Ground();
+    GameObject& crate = Make("crate");
+    crate.Transform().SetPosition({ 0, 0.5f, 0 });
+    auto& body = crate.AddComponent<Rigidbody>();
+    crate.AddComponent<BoxCollider>();
+    RunFrames(10);
+    ASSERT_EQ(LogOf(ground).Count(ContactLog::Entry::Enter), 1);
+
+    // Kinematic against static reports nothing, even where it rests: the contact ends.
+    body.SetIsKinematic(true);
+    RunFrames(3);
+    const std::size_t heard = LogOf(ground).entries.size();
+    EXPECT_EQ(LogOf(ground).entries.back().kind, ContactLog::Entry::Exit);
+    // Held in the air: no falling, no contact.
+    crate.Transform().SetPosition({ 0, 3, 0 });
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(crate.Transform().Position().y, 3.0f);
+    EXPECT_NEAR(body.Velocity().y, 0.0f, 1e-6f);
+    crate.Transform().SetPosition({ 0, 0.5f, 0 });
+    RunSeconds(0.5f);
+    EXPECT_EQ(LogOf(ground).entries.size(), heard);
+
+    body.SetIsKinematic(false);
+    crate.Transform().SetPosition({ 0, 5, 0 });
+    RunSeconds(1.5f);
+    EXPECT_NEAR(crate.Transform().Position().y, 0.5f, 0.02f);
+    EXPECT_EQ(LogOf(ground).Count(ContactLog::Entry::Enter), 2);
+}
+
+TEST_F(RigidbodyTest, TurningASolidColliderIntoATriggerDropsItThroughTheGround)
+{
+    class Both : public ContactLog {
+    public:
+        int triggerEnters = 0;
+        void OnTriggerEnter(Collider&) override { ++triggerEnters; }
+    };
+    Ground();
+    GameObject& crate = Make("crate");
+    crate.Transform().SetPosition({ 0, 0.5f, 0 });
+    crate.AddComponent<Rigidbody>();
+    auto& box = crate.AddComponent<BoxCollider>();
+    Both& log = crate.AddComponent<Both>();
+    RunFrames(10);
+    ASSERT_EQ(log.Count(ContactLog::Entry::Enter), 1);
+
+    box.SetIsTrigger(true);
+    RunSeconds(1.0f);
+
+    EXPECT_LT(crate.Transform().Position().y, -2.0f);
+    EXPECT_EQ(log.Count(ContactLog::Entry::Exit), 0) << "a collider changing kind leaves silently";
+    EXPECT_EQ(log.triggerEnters, 1) << "and finds the ground again, now as a trigger";
+}
+
 TEST_F(RigidbodyTest, FastBodyDoesNotTunnelThroughAThinWall)
 {
     GameObject& wall = Wall(5.0f);
     GameObject& bullet = Make("bullet");
-    bullet.Transform().SetPosition({0, 1.5f, 0});
+    bullet.Transform().SetPosition({ 0, 1.5f, 0 });
     auto& body = bullet.AddComponent<Rigidbody>();
     body.SetUseGravity(false);
     bullet.AddComponent<SphereCollider>().SetRadius(0.3f);
-    body.SetVelocity({60, 0, 0}); // 1.2 m per step against a 0.2 m wall
+    body.SetVelocity({ 60, 0, 0 }); // 1.2 m per step against a 0.2 m wall
 
     RunSeconds(0.5f);
 
@@ -369,14 +424,14 @@ TEST_F(RigidbodyTest, ChildColliderMovesWithItsBodyAndKeepsItsOffset)
 {
     Ground();
     GameObject& cart = Make("cart");
-    cart.Transform().SetPosition({0, 1.0f, 0});
-    cart.AddComponent<Rigidbody>().SetRotationLocks({true, true, true});
+    cart.Transform().SetPosition({ 0, 1.0f, 0 });
+    cart.AddComponent<Rigidbody>().SetRotationLocks({ true, true, true });
     cart.AddComponent<BoxCollider>();
     // An outrigger 2 m to the side hanging lower than the cart's own box: the cart comes to
     // rest on it, its own box 0.25 m clear of the ground.
     GameObject& outrigger = Make("outrigger", &cart);
-    outrigger.Transform().SetLocalPosition({2, -0.5f, 0});
-    outrigger.AddComponent<BoxCollider>().SetSize({1, 0.5f, 1});
+    outrigger.Transform().SetLocalPosition({ 2, -0.5f, 0 });
+    outrigger.AddComponent<BoxCollider>().SetSize({ 1, 0.5f, 1 });
 
     RunSeconds(1.5f);
 
@@ -407,17 +462,17 @@ TEST_F(RigidbodyTest, ColliderAddedBeforeItsBodyStillMovesWithIt)
 TEST_F(RigidbodyTest, TwoBodiesTouchingReportEachOther)
 {
     GameObject& left = Make("left");
-    left.Transform().SetPosition({-1, 0, 0});
+    left.Transform().SetPosition({ -1, 0, 0 });
     auto& leftBody = left.AddComponent<Rigidbody>();
     leftBody.SetUseGravity(false);
     left.AddComponent<SphereCollider>();
     left.AddComponent<ContactLog>();
     GameObject& right = Make("right");
-    right.Transform().SetPosition({1, 0, 0});
+    right.Transform().SetPosition({ 1, 0, 0 });
     right.AddComponent<Rigidbody>().SetUseGravity(false);
     right.AddComponent<BoxCollider>();
     right.AddComponent<ContactLog>();
-    leftBody.SetVelocity({1, 0, 0});
+    leftBody.SetVelocity({ 1, 0, 0 });
 
     RunSeconds(1.5f);
 

@@ -40,16 +40,15 @@ public:
 private:
     void Record(bool enter, Collider& other)
     {
-        entries.push_back({enter, other.Object().Name(), other.Transform().Position().x});
+        entries.push_back({ enter, other.Object().Name(), other.Transform().Position().x });
         others.push_back(&other);
         if (onEvent)
             onEvent(enter, other);
     }
     int Count(bool enter, const std::string* other = nullptr) const
     {
-        return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) {
-            return e.enter == enter && (!other || e.other == *other);
-        }));
+        return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+            [&](const Entry& e) { return e.enter == enter && (!other || e.other == *other); }));
     }
 };
 
@@ -85,9 +84,9 @@ protected:
 TEST_F(ColliderTriggerTest, BodyCrossingATriggerEntersAndExitsOnceAtTheEdges)
 {
     // Zone spans x in [-1, 1]; the ball (radius 0.5) overlaps it while its centre is in (-1.5, 1.5).
-    GameObject& zone = StaticBox("zone", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject& ball = Ball("ball", {-3, 0, 0});
-    BodyOf(ball).SetVelocity({1, 0, 0});
+    GameObject& zone = StaticBox("zone", { 0, 0, 0 }, { 2, 2, 2 }, true);
+    GameObject& ball = Ball("ball", { -3, 0, 0 });
+    BodyOf(ball).SetVelocity({ 1, 0, 0 });
 
     RunSeconds(6.0f);
 
@@ -114,16 +113,16 @@ TEST_F(ColliderTriggerTest, BodyCrossingATriggerEntersAndExitsOnceAtTheEdges)
 
 TEST_F(ColliderTriggerTest, StaticCollidersNeverReportEachOther)
 {
-    GameObject& a = StaticBox("a", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject& b = StaticBox("b", {0.5f, 0, 0}, {2, 2, 2}, true);
-    GameObject& c = StaticBox("c", {0, 0.5f, 0}, {2, 2, 2}, false);
+    GameObject& a = StaticBox("a", { 0, 0, 0 }, { 2, 2, 2 }, true);
+    GameObject& b = StaticBox("b", { 0.5f, 0, 0 }, { 2, 2, 2 }, true);
+    GameObject& c = StaticBox("c", { 0, 0.5f, 0 }, { 2, 2, 2 }, false);
 
     RunFrames(10);
     // Moving one static collider into another changes nothing either.
-    b.Transform().SetPosition({0, 0, 0});
+    b.Transform().SetPosition({ 0, 0, 0 });
     RunFrames(10);
 
-    for (GameObject* o : {&a, &b, &c})
+    for (GameObject* o : { &a, &b, &c })
         EXPECT_TRUE(LogOf(*o).entries.empty()) << o->Name();
     EXPECT_EQ(engine.Physics().TouchingPairCount(), 0u);
 }
@@ -135,18 +134,20 @@ TEST_F(ColliderTriggerTest, SwitchingOffEndsSilentlyAndSwitchingOnEntersAgain)
         std::function<void(GameObject& zone, GameObject& ball, bool on)> flip;
     };
     const Case cases[] = {
-        {"zone collider", [](GameObject& zone, GameObject&, bool on) { zone.GetComponent<Collider>()->SetEnabled(on); }},
-        {"zone object", [](GameObject& zone, GameObject&, bool on) { zone.SetActive(on); }},
-        {"ball collider", [](GameObject&, GameObject& ball, bool on) { ball.GetComponent<Collider>()->SetEnabled(on); }},
-        {"ball object", [](GameObject&, GameObject& ball, bool on) { ball.SetActive(on); }},
-        {"ball body", [](GameObject&, GameObject& ball, bool on) { ball.GetComponent<Rigidbody>()->SetEnabled(on); }},
+        { "zone collider",
+            [](GameObject& zone, GameObject&, bool on) { zone.GetComponent<Collider>()->SetEnabled(on); } },
+        { "zone object", [](GameObject& zone, GameObject&, bool on) { zone.SetActive(on); } },
+        { "ball collider",
+            [](GameObject&, GameObject& ball, bool on) { ball.GetComponent<Collider>()->SetEnabled(on); } },
+        { "ball object", [](GameObject&, GameObject& ball, bool on) { ball.SetActive(on); } },
+        { "ball body", [](GameObject&, GameObject& ball, bool on) { ball.GetComponent<Rigidbody>()->SetEnabled(on); } },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         Scene& own = engine.Scenes().CreateScene(test.name);
         scene = &own;
-        GameObject& zone = StaticBox("zone", {0, 0, 0}, {2, 2, 2}, true);
-        GameObject& ball = Ball("ball", {0, 0, 0});
+        GameObject& zone = StaticBox("zone", { 0, 0, 0 }, { 2, 2, 2 }, true);
+        GameObject& ball = Ball("ball", { 0, 0, 0 });
         RunFrames(3);
         ASSERT_EQ(LogOf(zone).Enters(), 1);
 
@@ -172,15 +173,15 @@ TEST_F(ColliderTriggerTest, SwitchingOffEndsSilentlyAndSwitchingOnEntersAgain)
 TEST_F(ColliderTriggerTest, TriggerChildOfAMovingBodyEntersAStaticTrigger)
 {
     // The carrier's own sphere passes below the zone; only its trigger child, 2 m up, reaches it.
-    GameObject& zone = StaticBox("zone", {0, 2, 0}, {2, 1, 2}, true);
-    GameObject& carrier = Ball("carrier", {-4, 0, 0});
+    GameObject& zone = StaticBox("zone", { 0, 2, 0 }, { 2, 1, 2 }, true);
+    GameObject& carrier = Ball("carrier", { -4, 0, 0 });
     GameObject& sensor = Make("sensor", &carrier);
-    sensor.Transform().SetLocalPosition({0, 2, 0});
+    sensor.Transform().SetLocalPosition({ 0, 2, 0 });
     auto& sensorBox = sensor.AddComponent<BoxCollider>();
-    sensorBox.SetSize({0.5f, 0.5f, 0.5f});
+    sensorBox.SetSize({ 0.5f, 0.5f, 0.5f });
     sensorBox.SetIsTrigger(true);
     sensor.AddComponent<TriggerLog>();
-    BodyOf(carrier).SetVelocity({2, 0, 0});
+    BodyOf(carrier).SetVelocity({ 2, 0, 0 });
 
     RunSeconds(4.0f);
 
@@ -200,9 +201,9 @@ TEST_F(ColliderTriggerTest, TriggerChildOfAMovingBodyEntersAStaticTrigger)
 
 TEST_F(ColliderTriggerTest, KinematicBodyMovedThroughAStaticTriggerReportsBoth)
 {
-    GameObject& zone = StaticBox("zone", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject& zone = StaticBox("zone", { 0, 0, 0 }, { 2, 2, 2 }, true);
     GameObject& car = Make("car");
-    car.Transform().SetPosition({-3, 0, 0});
+    car.Transform().SetPosition({ -3, 0, 0 });
     auto& body = car.AddComponent<Rigidbody>();
     body.SetIsKinematic(true);
     car.AddComponent<BoxCollider>();
@@ -222,17 +223,17 @@ TEST_F(ColliderTriggerTest, KinematicBodyMovedThroughAStaticTriggerReportsBoth)
 
 TEST_F(ColliderTriggerTest, ABodyNeverReportsItsOwnColliders)
 {
-    GameObject& walker = Ball("walker", {0, 0, 0});
+    GameObject& walker = Ball("walker", { 0, 0, 0 });
     // A trigger child overlapping the body's own sphere, and a second trigger on the same body.
     GameObject& reach = Make("reach", &walker);
     auto& reachBox = reach.AddComponent<BoxCollider>();
-    reachBox.SetSize({2, 2, 2});
+    reachBox.SetSize({ 2, 2, 2 });
     reachBox.SetIsTrigger(true);
     reach.AddComponent<TriggerLog>();
     auto& aura = walker.AddComponent<SphereCollider>();
     aura.SetRadius(1.5f);
     aura.SetIsTrigger(true);
-    BodyOf(walker).SetVelocity({0.5f, 0, 0});
+    BodyOf(walker).SetVelocity({ 0.5f, 0, 0 });
 
     RunFrames(30);
 
@@ -243,8 +244,8 @@ TEST_F(ColliderTriggerTest, ABodyNeverReportsItsOwnColliders)
 
 TEST_F(ColliderTriggerTest, ComponentOnTheBodysOwnObjectHearsEachEventOnce)
 {
-    GameObject& zone = StaticBox("zone", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject& ball = Ball("ball", {0, 0, 0}); // collider and body on the same object
+    GameObject& zone = StaticBox("zone", { 0, 0, 0 }, { 2, 2, 2 }, true);
+    GameObject& ball = Ball("ball", { 0, 0, 0 }); // collider and body on the same object
     RunFrames(3);
     EXPECT_EQ(LogOf(ball).Enters(), 1);
     EXPECT_EQ(LogOf(zone).Enters(), 1);
@@ -257,16 +258,16 @@ TEST_F(ColliderTriggerTest, HandlerSwitchingItsZoneOffDropsTheZonesRemainingEven
         std::function<void(GameObject& zone, bool on)> flip;
     };
     const Case cases[] = {
-        {"object", [](GameObject& zone, bool on) { zone.SetActive(on); }},
-        {"collider", [](GameObject& zone, bool on) { zone.GetComponent<Collider>()->SetEnabled(on); }},
+        { "object", [](GameObject& zone, bool on) { zone.SetActive(on); } },
+        { "collider", [](GameObject& zone, bool on) { zone.GetComponent<Collider>()->SetEnabled(on); } },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         scene = &engine.Scenes().CreateScene(test.name);
-        GameObject& zone = StaticBox("zone", {0, 0, 0}, {4, 2, 2}, true);
+        GameObject& zone = StaticBox("zone", { 0, 0, 0 }, { 4, 2, 2 }, true);
         TriggerLog& later = zone.AddComponent<TriggerLog>(); // hears after the one that switches
-        GameObject& first = Ball("first", {-1, 0, 0});
-        GameObject& second = Ball("second", {1, 0, 0});
+        GameObject& first = Ball("first", { -1, 0, 0 });
+        GameObject& second = Ball("second", { 1, 0, 0 });
         // The first enter it hears switches the zone off. Events go in collider id order, so
         // that is the pair with "first" (made before "second").
         LogOf(zone).onEvent = [&](bool enter, Collider&) {
@@ -290,7 +291,7 @@ TEST_F(ColliderTriggerTest, HandlerSwitchingItsZoneOffDropsTheZonesRemainingEven
         EXPECT_EQ(LogOf(second).Enters(), 1);
         EXPECT_EQ(LogOf(zone).Exits(), 0);
 
-        for (GameObject* o : {&zone, &first, &second})
+        for (GameObject* o : { &zone, &first, &second })
             o->SetActive(false);
     }
 }
@@ -299,21 +300,21 @@ TEST_F(ColliderTriggerTest, LargeBodyLeavesALargeZoneOnTime)
 {
     // Big shapes have big contact-breaking thresholds, so stale cached points could keep a
     // car "inside" a district volume for centimetres after it left.
-    GameObject& district = StaticBox("district", {0, 0, 0}, {20, 4, 20}, true);
+    GameObject& district = StaticBox("district", { 0, 0, 0 }, { 20, 4, 20 }, true);
     GameObject& car = Make("car");
-    car.Transform().SetPosition({-12.75f, 0, 0});
+    car.Transform().SetPosition({ -12.75f, 0, 0 });
     auto& body = car.AddComponent<Rigidbody>();
     body.SetUseGravity(false);
     // Two boxes, like a body and a cab. Along x the body spans [-2.25, 2.25] around the car's
     // origin, the cab [-0.25, 1.75]; the district spans [-10, 10].
     auto& hull = car.AddComponent<BoxCollider>();
-    hull.SetSize({4.5f, 1.0f, 2.0f});
+    hull.SetSize({ 4.5f, 1.0f, 2.0f });
     GameObject& cab = Make("cab", &car);
-    cab.Transform().SetLocalPosition({0.75f, 0.75f, 0});
+    cab.Transform().SetLocalPosition({ 0.75f, 0.75f, 0 });
     auto& cabBox = cab.AddComponent<BoxCollider>();
-    cabBox.SetSize({2.0f, 0.5f, 2.0f});
+    cabBox.SetSize({ 2.0f, 0.5f, 2.0f });
     const float speed = 0.5f;
-    body.SetVelocity({speed, 0, 0});
+    body.SetVelocity({ speed, 0, 0 });
     const float slack = 2.0f * speed * Time::FixedStep + 1e-3f;
     TriggerLog& log = LogOf(district);
     // Where the car was when `collider` entered (or left) the district.
@@ -335,7 +336,7 @@ TEST_F(ColliderTriggerTest, LargeBodyLeavesALargeZoneOnTime)
     expectJustPast(carX(cabBox, true) - 0.75f, -11.75f);
 
     // Across the district at once (a teleport keeps the velocity), then out through the far side.
-    car.Transform().SetPosition({9.5f, 0, 0});
+    car.Transform().SetPosition({ 9.5f, 0, 0 });
     RunSeconds(6.0f);
     ASSERT_EQ(log.Exits(), 2);
     EXPECT_EQ(log.entries.size(), 4u);
@@ -348,10 +349,10 @@ TEST_F(ColliderTriggerTest, BodySkimmingAFlatPadLeavesItOnTime)
     // A flat pad on the ground and a big round reach (1.5 m, like a pick-up range) dipping
     // 1 cm into it and sliding off sideways: the overlap is vertical to the last, the case
     // where contact points cached with an up normal could outlive the overlap.
-    GameObject& pad = StaticBox("pad", {0, 0, 0}, {4, 0.2f, 4}, true); // x in [-2, 2], top at 0.1
-    GameObject& reach = Ball("reach", {1.0f, 0.1f + 1.5f - 0.01f, 0}, 1.5f);
+    GameObject& pad = StaticBox("pad", { 0, 0, 0 }, { 4, 0.2f, 4 }, true); // x in [-2, 2], top at 0.1
+    GameObject& reach = Ball("reach", { 1.0f, 0.1f + 1.5f - 0.01f, 0 }, 1.5f);
     const float speed = 0.25f;
-    BodyOf(reach).SetVelocity({speed, 0, 0});
+    BodyOf(reach).SetVelocity({ speed, 0, 0 });
 
     RunSeconds(6.0f);
 
@@ -367,16 +368,16 @@ TEST_F(ColliderTriggerTest, BodySkimmingAFlatPadLeavesItOnTime)
 
 TEST_F(ColliderTriggerTest, StaticTriggerMovedOntoARestingBodyEnters)
 {
-    GameObject& zone = StaticBox("zone", {10, 0, 0}, {2, 2, 2}, true);
-    GameObject& ball = Ball("ball", {0, 0, 0});
+    GameObject& zone = StaticBox("zone", { 10, 0, 0 }, { 2, 2, 2 }, true);
+    GameObject& ball = Ball("ball", { 0, 0, 0 });
     RunFrames(5);
     EXPECT_TRUE(LogOf(zone).entries.empty());
 
-    zone.Transform().SetPosition({0.5f, 0, 0});
+    zone.Transform().SetPosition({ 0.5f, 0, 0 });
     RunFrames(3);
     EXPECT_EQ(LogOf(zone).Enters("ball"), 1);
 
-    zone.Transform().SetPosition({-10, 0, 0});
+    zone.Transform().SetPosition({ -10, 0, 0 });
     RunFrames(3);
     EXPECT_EQ(LogOf(zone).Exits(), 1);
     EXPECT_EQ(LogOf(ball).Exits(), 1);
@@ -385,11 +386,11 @@ TEST_F(ColliderTriggerTest, StaticTriggerMovedOntoARestingBodyEnters)
 TEST_F(ColliderTriggerTest, ObjectScaleAndCentreShapeTheTrigger)
 {
     // A unit box scaled to 4 m wide, its centre half a local unit (2 m) to +x: x in [0, 4].
-    GameObject& zone = StaticBox("zone", {0, 0, 0}, {1, 1, 1}, true);
-    zone.Transform().SetLocalScale({4, 2, 2});
-    zone.GetComponent<BoxCollider>()->SetCenter({0.5f, 0, 0});
-    GameObject& ball = Ball("ball", {-3, 0, 0}, 0.25f);
-    BodyOf(ball).SetVelocity({1, 0, 0});
+    GameObject& zone = StaticBox("zone", { 0, 0, 0 }, { 1, 1, 1 }, true);
+    zone.Transform().SetLocalScale({ 4, 2, 2 });
+    zone.GetComponent<BoxCollider>()->SetCenter({ 0.5f, 0, 0 });
+    GameObject& ball = Ball("ball", { -3, 0, 0 }, 0.25f);
+    BodyOf(ball).SetVelocity({ 1, 0, 0 });
 
     RunSeconds(8.0f);
 
@@ -401,13 +402,13 @@ TEST_F(ColliderTriggerTest, ObjectScaleAndCentreShapeTheTrigger)
 
 TEST_F(ColliderTriggerTest, ResizingATriggerKeepsItsOverlapsAndFindsNewOnes)
 {
-    GameObject& zone = StaticBox("zone", {0, 0, 0}, {2, 2, 2}, true);
-    GameObject& near = Ball("near", {0, 0, 0});
-    GameObject& far = Ball("far", {3, 0, 0});
+    GameObject& zone = StaticBox("zone", { 0, 0, 0 }, { 2, 2, 2 }, true);
+    GameObject& near = Ball("near", { 0, 0, 0 });
+    GameObject& far = Ball("far", { 3, 0, 0 });
     RunFrames(3);
     ASSERT_EQ(LogOf(zone).Enters(), 1);
 
-    zone.GetComponent<BoxCollider>()->SetSize({6, 2, 2});
+    zone.GetComponent<BoxCollider>()->SetSize({ 6, 2, 2 });
     RunFrames(3);
     EXPECT_EQ(LogOf(zone).Enters("near"), 1) << "a resize is not a leave";
     EXPECT_EQ(LogOf(zone).Enters("far"), 1);
@@ -423,8 +424,8 @@ TEST_F(ColliderTriggerTest, CapsuleTriggerAlongZ)
     capsule.SetHeight(4.0f); // z in [-2, 2]
     capsule.SetIsTrigger(true);
     zone.AddComponent<TriggerLog>();
-    GameObject& ball = Ball("ball", {0, 0, -4}, 0.25f);
-    BodyOf(ball).SetVelocity({0, 0, 1});
+    GameObject& ball = Ball("ball", { 0, 0, -4 }, 0.25f);
+    BodyOf(ball).SetVelocity({ 0, 0, 1 });
 
     RunSeconds(3.0f);
     ASSERT_EQ(LogOf(zone).Enters(), 1);

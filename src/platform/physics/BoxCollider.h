@@ -13,7 +13,7 @@ protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const override;
 
 private:
-    Vector3 _size{1.0f};
+    Vector3 _size { 1.0f };
 };
 
 } // namespace Kiln

@@ -8,10 +8,22 @@
 
 namespace Kiln::PhysicsDetail {
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 ToBt(const Vector3& v)
+{
+    return { v.x, v.y, v.z };
+}
+inline Vector3 FromBt(const btVector3& v)
+{
+    return { v.x(), v.y(), v.z() };
+}
+inline btQuaternion ToBt(const Quaternion& q)
+{
+    return { q.x, q.y, q.z, q.w };
+}
+inline Quaternion FromBt(const btQuaternion& q)
+{
+    return { q.w(), q.x(), q.y(), q.z() };
+}
 inline btTransform ToBt(const Vector3& position, const Quaternion& rotation)
 {
     return btTransform(ToBt(rotation), ToBt(position));

@@ -39,9 +39,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scal
     // Bullet's height is the distance between the two cap centres.
     const float spine = std::max(std::abs(_height) * scale[axis] - 2.0f * radius, 0.0f);
     switch (_direction) {
-    case CapsuleAxis::X: return std::make_unique<btCapsuleShapeX>(radius, spine);
-    case CapsuleAxis::Z: return std::make_unique<btCapsuleShapeZ>(radius, spine);
-    case CapsuleAxis::Y: break;
+    case CapsuleAxis::X:
+        return std::make_unique<btCapsuleShapeX>(radius, spine);
+    case CapsuleAxis::Z:
+        return std::make_unique<btCapsuleShapeZ>(radius, spine);
+    case CapsuleAxis::Y:
+        break;
     }
     return std::make_unique<btCapsuleShape>(radius, spine);
 }

@@ -43,7 +43,10 @@ void Collider::ShapeChanged()
         _shape.reset(); // made afresh when it joins
 }
 
-void Collider::OnEnable() { Engine().Physics().Join(*this); }
+void Collider::OnEnable()
+{
+    Engine().Physics().Join(*this);
+}
 
 void Collider::OnDisable()
 {

@@ -67,28 +67,28 @@ protected:
 private:
     friend class PhysicsWorld;
 
-    Vector3 _center{0.0f};
+    Vector3 _center { 0.0f };
     bool _isTrigger = false;
 
     // World-side state, owned by PhysicsWorld while the collider is in the world.
-    PhysicsWorld* _world = nullptr;    // set while in the world
-    PhysicsWorld* _idOwner = nullptr;  // the world that handed out _id
+    PhysicsWorld* _world = nullptr; // set while in the world
+    PhysicsWorld* _idOwner = nullptr; // the world that handed out _id
     Rigidbody* _body = nullptr;
     std::unique_ptr<btCollisionShape> _shape;
     std::unique_ptr<btCollisionObject> _object; // own object when static or a body's trigger
-    std::int32_t _id = -1;                      // stable key in the world's pair lists
-    std::uint32_t _generation = 0;              // bumped on every join: stale events are dropped
-    std::int32_t _slot = -1;                    // index in the world's static list or its body's list
-    Vector3 _shapeScale{1.0f};                  // scale the shape was made for
-    Vector3 _pushedPosition{0.0f};              // last pose handed to Bullet (world or body-relative)
-    Quaternion _pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::int32_t _id = -1; // stable key in the world's pair lists
+    std::uint32_t _generation = 0; // bumped on every join: stale events are dropped
+    std::int32_t _slot = -1; // index in the world's static list or its body's list
+    Vector3 _shapeScale { 1.0f }; // scale the shape was made for
+    Vector3 _pushedPosition { 0.0f }; // last pose handed to Bullet (world or body-relative)
+    Quaternion _pushedRotation { 1.0f, 0.0f, 0.0f, 0.0f };
     // A static collider on a root object: its local values when last pushed, so that a step
     // can tell "not moved" from raw values without working out the pose.
     bool _seenValid = false;
-    Vector3 _seenPosition{0.0f};
-    Quaternion _seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 _seenScale{1.0f};
-    Vector3 _seenCenter{0.0f};
+    Vector3 _seenPosition { 0.0f };
+    Quaternion _seenRotation { 1.0f, 0.0f, 0.0f, 0.0f };
+    Vector3 _seenScale { 1.0f };
+    Vector3 _seenCenter { 0.0f };
 };
 
 } // namespace Kiln

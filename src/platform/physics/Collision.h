@@ -12,8 +12,8 @@ class Collider;
 class Rigidbody;
 
 struct ContactPoint {
-    Vector3 point{0.0f};     // world position, metres, midway between the two surfaces
-    Vector3 normal{0.0f};    // unit; points from the other collider toward this one
+    Vector3 point { 0.0f }; // world position, metres, midway between the two surfaces
+    Vector3 normal { 0.0f }; // unit; points from the other collider toward this one
     float separation = 0.0f; // metres between the surfaces; negative while they overlap
 };
 
@@ -21,11 +21,11 @@ struct Collision {
     // A pair of convex shapes touches in at most this many points at once.
     static constexpr int MaxContacts = 4;
 
-    Collider* collider = nullptr;     // the other collider
-    Rigidbody* rigidbody = nullptr;   // the other collider's body; null when it is static
+    Collider* collider = nullptr; // the other collider
+    Rigidbody* rigidbody = nullptr; // the other collider's body; null when it is static
     Collider* thisCollider = nullptr; // ours: the collider it touches (on this object or under this body)
-    int contactCount = 0;             // 0 in OnCollisionExit
-    std::array<ContactPoint, MaxContacts> contacts{};
+    int contactCount = 0; // 0 in OnCollisionExit
+    std::array<ContactPoint, MaxContacts> contacts {};
 
     const ContactPoint& Contact(int i) const { return contacts[static_cast<std::size_t>(i)]; }
 };

@@ -26,7 +26,7 @@ constexpr int GroupStatic = 1;
 constexpr int GroupBody = 2;
 
 // What a Bullet object's user pointer points at (its user index says which).
-constexpr int KindBody = 1;     // a Rigidbody; the object's shape is the compound of its solid colliders
+constexpr int KindBody = 1; // a Rigidbody; the object's shape is the compound of its solid colliders
 constexpr int KindCollider = 2; // a Collider with an object of its own (static, or a body's trigger)
 
 // Solid colliders this close count as touching, metres. Resting contacts hover around zero, and
@@ -52,8 +52,8 @@ Pose ObjectPose(const GameObject& o)
 {
     const Transform& t = o.Transform();
     if (!o.Parent())
-        return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-    return {t.Position(), t.Rotation(), t.LossyScale()};
+        return { t.LocalPosition(), t.LocalRotation(), t.LocalScale() };
+    return { t.Position(), t.Rotation(), t.LossyScale() };
 }
 
 // World pose of a collider's shape: the object's pose moved by the (scaled) centre offset.
@@ -62,23 +62,33 @@ Pose ShapePose(const Collider& c)
     const GameObject& o = c.Object();
     const Transform& t = o.Transform();
     if (!o.Parent())
-        return {t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * c.Center()), t.LocalRotation(), t.LocalScale()};
+        return { t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * c.Center()), t.LocalRotation(),
+            t.LocalScale() };
     const glm::mat4 m = t.LocalToWorld();
-    return {Vector3(m * glm::vec4(c.Center(), 1.0f)), t.Rotation(), t.LossyScale()};
+    return { Vector3(m * glm::vec4(c.Center(), 1.0f)), t.Rotation(), t.LossyScale() };
 }
 
 // `shape` in the space of `body` (position and rotation only).
 Pose Relative(const Pose& body, const Pose& shape)
 {
     const Quaternion inverse = glm::inverse(body.rotation);
-    return {inverse * (shape.position - body.position), inverse * shape.rotation, shape.scale};
+    return { inverse * (shape.position - body.position), inverse * shape.rotation, shape.scale };
 }
 
-bool SameScale(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-6f))); }
+bool SameScale(const Vector3& a, const Vector3& b)
+{
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-6f)));
+}
 
 // Poses recomputed from moving parents carry rounding noise; below this they have not moved.
-bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-5f))); }
-bool Near(const Quaternion& a, const Quaternion& b) { return std::abs(glm::dot(a, b)) >= 1.0f - 1e-9f; }
+bool Near(const Vector3& a, const Vector3& b)
+{
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-5f)));
+}
+bool Near(const Quaternion& a, const Quaternion& b)
+{
+    return std::abs(glm::dot(a, b)) >= 1.0f - 1e-9f;
+}
 
 struct Side {
     const Rigidbody* owner;
@@ -90,10 +100,10 @@ Side SideOf(const btCollisionObject* o)
 {
     if (o->getUserIndex() == KindBody) {
         const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
-        return {body, false, !body->IsKinematic()};
+        return { body, false, !body->IsKinematic() };
     }
     const auto* collider = static_cast<const Collider*>(o->getUserPointer());
-    return {collider->AttachedRigidbody(), collider->IsTrigger(), false};
+    return { collider->AttachedRigidbody(), collider->IsTrigger(), false };
 }
 
 // Which pairs may meet at all. Bullet's default groups get two of these wrong (a kinematic body
@@ -103,7 +113,8 @@ class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
     {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)
+            || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         const Side a = SideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const Side b = SideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -122,7 +133,8 @@ public:
 // the solver warm-starts from them.
 class TriggerDispatcher final : public btCollisionDispatcher {
 public:
-    explicit TriggerDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config)
+    explicit TriggerDispatcher(btCollisionConfiguration* config)
+        : btCollisionDispatcher(config)
     {
         _scratch.reserve(16);
         setNearCallback(&TriggerDispatcher::NearCallback);
@@ -187,7 +199,8 @@ struct Event {
 
 struct PhysicsWorld::Impl {
     Impl()
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+        : dispatcher(&configuration)
+        , world(&dispatcher, &broadphase, &solver, &configuration)
     {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -207,7 +220,7 @@ struct PhysicsWorld::Impl {
         scratch.reserve(256);
         detached.reserve(256);
         rescaled.reserve(256);
-        for (std::vector<Pair>* list : {&found, &current, &touching})
+        for (std::vector<Pair>* list : { &found, &current, &touching })
             list->reserve(ReservedPairs);
         foundContacts.reserve(ReservedPairs * 2);
         contacts.reserve(ReservedPairs * 2);
@@ -464,7 +477,7 @@ struct PhysicsWorld::Impl {
         if (body._isKinematic) {
             rb.setMassProps(0.0f, zero);
             rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT)
-                                 | btCollisionObject::CF_KINEMATIC_OBJECT);
+                | btCollisionObject::CF_KINEMATIC_OBJECT);
         } else {
             btVector3 inertia = zero;
             if (compound.getNumChildShapes() > 0)
@@ -475,7 +488,7 @@ struct PhysicsWorld::Impl {
         rb.updateInertiaTensor();
         rb.forceActivationState(DISABLE_DEACTIVATION);
         rb.setAngularFactor(btVector3(body._rotationLocks.x ? 0.0f : 1.0f, body._rotationLocks.y ? 0.0f : 1.0f,
-                                      body._rotationLocks.z ? 0.0f : 1.0f));
+            body._rotationLocks.z ? 0.0f : 1.0f));
         rb.setFriction(body._friction);
         rb.setRollingFriction(0.0f);
         rb.setRestitution(0.0f);
@@ -495,7 +508,7 @@ struct PhysicsWorld::Impl {
             btVector3 lo, hi;
             compound.getAabb(btTransform::getIdentity(), lo, hi);
             const btVector3 half = 0.5f * (hi - lo);
-            thinnest = std::min({half.x(), half.y(), half.z()});
+            thinnest = std::min({ half.x(), half.y(), half.z() });
         }
         if (body._isKinematic || thinnest <= 0.0f) {
             rb.setCcdMotionThreshold(0.0f);
@@ -524,8 +537,8 @@ struct PhysicsWorld::Impl {
     void Purge(std::int32_t id)
     {
         touching.erase(std::remove_if(touching.begin(), touching.end(),
-                                      [id](const Pair& p) { return p.low == id || p.high == id; }),
-                       touching.end());
+                           [id](const Pair& p) { return p.low == id || p.high == id; }),
+            touching.end());
     }
 
     // --- before the step -------------------------------------------------------------------
@@ -750,7 +763,7 @@ struct PhysicsWorld::Impl {
         const std::int32_t high = swapped ? c0._id : c1._id;
         const std::uint64_t key = (std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high);
         if (found.empty() || found.back().key != key)
-            found.push_back({key, low, high, trigger, static_cast<std::int32_t>(foundContacts.size()), 0});
+            found.push_back({ key, low, high, trigger, static_cast<std::int32_t>(foundContacts.size()), 0 });
         Pair& pair = found.back();
         if (trigger || pair.contactCount >= Collision::MaxContacts)
             return;
@@ -758,7 +771,8 @@ struct PhysicsWorld::Impl {
         Vector3 normal = FromBt(p.m_normalWorldOnB);
         if (swapped)
             normal = -normal;
-        foundContacts.push_back({FromBt(0.5f * (p.m_positionWorldOnA + p.m_positionWorldOnB)), normal, p.getDistance()});
+        foundContacts.push_back(
+            { FromBt(0.5f * (p.m_positionWorldOnA + p.m_positionWorldOnB)), normal, p.getDistance() });
         ++pair.contactCount;
     }
 
@@ -773,7 +787,7 @@ struct PhysicsWorld::Impl {
         contacts.clear();
         for (const Pair& f : found) {
             if (current.empty() || current.back().key != f.key)
-                current.push_back({f.key, f.low, f.high, f.trigger, static_cast<std::int32_t>(contacts.size()), 0});
+                current.push_back({ f.key, f.low, f.high, f.trigger, static_cast<std::int32_t>(contacts.size()), 0 });
             Pair& merged = current.back();
             for (std::int32_t k = 0; k < f.contactCount && merged.contactCount < Collision::MaxContacts; ++k) {
                 contacts.push_back(foundContacts[static_cast<std::size_t>(f.contactBegin + k)]);
@@ -806,8 +820,8 @@ struct PhysicsWorld::Impl {
         const Collider* high = colliders[static_cast<std::size_t>(p.high)];
         if (!low || !high)
             return;
-        events.push_back({kind, p.low, p.high, low->_generation, high->_generation, p.contactBegin,
-                          withContacts ? p.contactCount : 0});
+        events.push_back({ kind, p.low, p.high, low->_generation, high->_generation, p.contactBegin,
+            withContacts ? p.contactCount : 0 });
     }
 
     // --- dispatch --------------------------------------------------------------------------
@@ -850,7 +864,7 @@ struct PhysicsWorld::Impl {
         }
         GameObject* own = &self.Object();
         GameObject* bodyObject = self._body ? &self._body->Object() : nullptr;
-        for (GameObject* o : {own, bodyObject == own ? nullptr : bodyObject}) {
+        for (GameObject* o : { own, bodyObject == own ? nullptr : bodyObject }) {
             if (!o)
                 continue;
             // Handlers may add components; those wait for the next event.
@@ -862,11 +876,21 @@ struct PhysicsWorld::Impl {
                 if (!receiver.IsRunning())
                     continue;
                 switch (e.kind) {
-                case EventKind::TriggerEnter: receiver.OnTriggerEnter(other); break;
-                case EventKind::TriggerExit: receiver.OnTriggerExit(other); break;
-                case EventKind::CollisionEnter: receiver.OnCollisionEnter(collision); break;
-                case EventKind::CollisionStay: receiver.OnCollisionStay(collision); break;
-                case EventKind::CollisionExit: receiver.OnCollisionExit(collision); break;
+                case EventKind::TriggerEnter:
+                    receiver.OnTriggerEnter(other);
+                    break;
+                case EventKind::TriggerExit:
+                    receiver.OnTriggerExit(other);
+                    break;
+                case EventKind::CollisionEnter:
+                    receiver.OnCollisionEnter(collision);
+                    break;
+                case EventKind::CollisionStay:
+                    receiver.OnCollisionStay(collision);
+                    break;
+                case EventKind::CollisionExit:
+                    receiver.OnCollisionExit(collision);
+                    break;
                 }
             }
         }
@@ -886,8 +910,8 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::size_t colliderCount = 0;
 
-    std::vector<Pair> found;    // this step's scan, one entry per manifold and pair
-    std::vector<Pair> current;  // this step's pairs, sorted
+    std::vector<Pair> found; // this step's scan, one entry per manifold and pair
+    std::vector<Pair> current; // this step's pairs, sorted
     std::vector<Pair> touching; // the pairs touching after the last step, sorted
     std::vector<ContactPoint> foundContacts;
     std::vector<ContactPoint> contacts; // points of `touching`, what events point into
@@ -899,7 +923,11 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> rescaled;
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(&engine), _impl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : _engine(&engine)
+    , _impl(std::make_unique<Impl>())
+{
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -931,13 +959,16 @@ void PhysicsWorld::DispatchEvents()
             w.events.clear();
             w.dispatching = false;
         }
-    } done{w};
+    } done { w };
     // Handlers cannot add events (only a step does), so the count holds for the whole walk.
     for (std::size_t i = 0; i < w.events.size(); ++i)
         w.Dispatch(w.events[i]);
 }
 
-Vector3 PhysicsWorld::Gravity() const { return FromBt(_impl->world.getGravity()); }
+Vector3 PhysicsWorld::Gravity() const
+{
+    return FromBt(_impl->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vector3& gravity)
 {
@@ -946,20 +977,44 @@ void PhysicsWorld::SetGravity(const Vector3& gravity)
         _impl->ApplyBodyProperties(*body);
 }
 
-std::size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
-std::size_t PhysicsWorld::ColliderCount() const { return _impl->colliderCount; }
-std::size_t PhysicsWorld::TouchingPairCount() const { return _impl->touching.size(); }
+std::size_t PhysicsWorld::BodyCount() const
+{
+    return _impl->bodies.size();
+}
+std::size_t PhysicsWorld::ColliderCount() const
+{
+    return _impl->colliderCount;
+}
+std::size_t PhysicsWorld::TouchingPairCount() const
+{
+    return _impl->touching.size();
+}
 
-void PhysicsWorld::Join(Collider& collider) { _impl->JoinCollider(*this, collider); }
-void PhysicsWorld::Leave(Collider& collider) { _impl->LeaveCollider(collider); }
+void PhysicsWorld::Join(Collider& collider)
+{
+    _impl->JoinCollider(*this, collider);
+}
+void PhysicsWorld::Leave(Collider& collider)
+{
+    _impl->LeaveCollider(collider);
+}
 void PhysicsWorld::Rebuild(Collider& collider)
 {
     if (collider._world)
         _impl->RebuildCollider(collider);
 }
-void PhysicsWorld::Forget(Collider& collider) { _impl->ForgetCollider(collider); }
-void PhysicsWorld::Join(Rigidbody& body) { _impl->JoinBody(*this, body); }
-void PhysicsWorld::Leave(Rigidbody& body) { _impl->LeaveBody(body); }
+void PhysicsWorld::Forget(Collider& collider)
+{
+    _impl->ForgetCollider(collider);
+}
+void PhysicsWorld::Join(Rigidbody& body)
+{
+    _impl->JoinBody(*this, body);
+}
+void PhysicsWorld::Leave(Rigidbody& body)
+{
+    _impl->LeaveBody(body);
+}
 void PhysicsWorld::Refresh(Rigidbody& body)
 {
     if (body._world)

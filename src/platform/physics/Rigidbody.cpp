@@ -62,7 +62,10 @@ void Rigidbody::SetFriction(float friction)
         _world->Refresh(*this);
 }
 
-void Rigidbody::SetMoveDriven(bool moveDriven) { _moveDriven = moveDriven; }
+void Rigidbody::SetMoveDriven(bool moveDriven)
+{
+    _moveDriven = moveDriven;
+}
 
 Vector3 Rigidbody::Position() const
 {
@@ -134,7 +137,10 @@ void Rigidbody::MoveRotation(const Quaternion& rotation)
     _rotatePending = true;
 }
 
-void Rigidbody::OnEnable() { Engine().Physics().Join(*this); }
+void Rigidbody::OnEnable()
+{
+    Engine().Physics().Join(*this);
+}
 
 void Rigidbody::OnDisable()
 {

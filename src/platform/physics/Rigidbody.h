@@ -96,20 +96,20 @@ private:
     bool _movePending = false;
     bool _rotatePending = false;
     bool _velocityPending = false;
-    Vector3 _targetPosition{0.0f};
-    Quaternion _targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 _targetPosition { 0.0f };
+    Quaternion _targetRotation { 1.0f, 0.0f, 0.0f, 0.0f };
     // Held until the body joins the world.
-    Vector3 _velocity{0.0f};
-    Vector3 _angularVelocity{0.0f};
+    Vector3 _velocity { 0.0f };
+    Vector3 _angularVelocity { 0.0f };
 
     // World-side state, owned by PhysicsWorld while the body is in the world.
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btCompoundShape> _compound; // the solid colliders, as children
     std::unique_ptr<btRigidBody> _rigidBody;
     std::vector<Collider*> _colliders; // attached colliders, solid and trigger
-    std::int32_t _slot = -1;           // index in the world's body list
-    Vector3 _writtenPosition{0.0f};    // pose written to the transform after the last step
-    Quaternion _writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::int32_t _slot = -1; // index in the world's body list
+    Vector3 _writtenPosition { 0.0f }; // pose written to the transform after the last step
+    Quaternion _writtenRotation { 1.0f, 0.0f, 0.0f, 0.0f };
 };
 
 } // namespace Kiln

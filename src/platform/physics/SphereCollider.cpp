@@ -17,7 +17,7 @@ void SphereCollider::SetRadius(float radius)
 
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale) const
 {
-    const float largest = std::max({scale.x, scale.y, scale.z});
+    const float largest = std::max({ scale.x, scale.y, scale.z });
     return std::make_unique<btSphereShape>(std::max(std::abs(_radius) * largest, 1e-3f));
 }
 
