@@ -1,9 +1,7 @@
 #pragma once
 // PersistentObject: on creation, moves its scene object to the persistent scene so it survives
-// every later scene load. Long-lived service objects go under such an object.
-//
-// Build persistent objects as the last roots of their scene: the move takes the object out of its
-// scene's root list while that list is being woken.
+// every later scene load. Long-lived service objects go under such an object. Only whole trees
+// move between scenes: a marker on a child takes its root, and so its whole tree, along.
 #include "scene/Component.h"
 
 namespace Harrowmint {
