@@ -366,6 +366,23 @@ TEST_F(ColliderTriggerTest, BodySkimmingAFlatPadLeavesItOnTime)
     EXPECT_LE(log.entries[1].otherX, edge + 2.0f * speed * Time::FixedStep + 1e-3f);
 }
 
+TEST_F(ColliderTriggerTest, SolidChildTurnedOnItsBodyIsFollowed)
+{
+    // A barrier arm on a body, first along x; a sensor on the z axis only meets it once the
+    // arm has been swung round to z (a door or boom turning on a vehicle).
+    GameObject& sensor = StaticBox("sensor", {0, 0, 1.8f}, {0.4f, 0.4f, 0.4f}, true);
+    GameObject& post = Ball("post", {0, 0, 0}, 0.2f);
+    GameObject& arm = Make("arm", &post);
+    arm.AddComponent<BoxCollider>().SetSize({4.0f, 0.2f, 0.2f});
+    RunFrames(5);
+    ASSERT_TRUE(LogOf(sensor).entries.empty());
+
+    arm.Transform().SetLocalRotation(Math::Euler(0, 90, 0));
+    RunFrames(3);
+    ASSERT_EQ(LogOf(sensor).Enters("arm"), 1);
+    EXPECT_EQ(LogOf(post).Enters("sensor"), 1) << "heard on the body's object too";
+}
+
 TEST_F(ColliderTriggerTest, StaticTriggerMovedOntoARestingBodyEnters)
 {
     GameObject& zone = StaticBox("zone", { 10, 0, 0 }, { 2, 2, 2 }, true);

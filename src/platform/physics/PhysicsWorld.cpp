@@ -85,9 +85,13 @@ bool Near(const Vector3& a, const Vector3& b)
 {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-5f)));
 }
+// q and -q are the same turn. (A dot-product test cannot resolve small turns in floats.)
 bool Near(const Quaternion& a, const Quaternion& b)
 {
-    return std::abs(glm::dot(a, b)) >= 1.0f - 1e-9f;
+    const glm::vec4 d(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
+    const glm::vec4 s(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
+    return glm::all(glm::lessThanEqual(glm::abs(d), glm::vec4(1e-6f)))
+        || glm::all(glm::lessThanEqual(glm::abs(s), glm::vec4(1e-6f)));
 }
 
 struct Side {
