@@ -128,7 +128,6 @@ TEST_F(GameScenesTest, SettingsPanelOpensAndTheVibrationSwitchStoresItsState)
     EXPECT_FALSE(panel->BlocksRaycasts());
 }
 
-
 TEST_F(GameScenesTest, TheGearStaysAboveTheOpenPanelAndClosesItAgain)
 {
     ASSERT_TRUE(RunUntilTapToPlayIsUp());
