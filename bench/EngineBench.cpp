@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 // Idle: overrides no per-frame hook, so the frame must not visit it at all.
@@ -63,5 +65,29 @@ void RaiseWithEightSubscribers(benchmark::State& state)
     Bench::ReportAllocations(state, allocations);
 }
 BENCHMARK(RaiseWithEightSubscribers);
+
+// What a pooled component does on every take and return: subscribe when switched on, unsubscribe
+// when switched off, next to the event's other listeners. The argument is how many stay subscribed.
+void SubscribeAndUnsubscribeBesideOthers(benchmark::State& state)
+{
+    Kiln::Event<int> e;
+    std::vector<Listener> steady(static_cast<std::size_t>(state.range(0)));
+    for (Listener& l : steady)
+        e.Subscribe(&l, &Listener::OnValue);
+    Listener pooled;
+    // Warm up: the list reaches its largest size once.
+    e.Subscribe(&pooled, &Listener::OnValue);
+    e.Unsubscribe(&pooled, &Listener::OnValue);
+
+    Bench::AllocationScope allocations;
+    for (auto _ : state) {
+        e.Subscribe(&pooled, &Listener::OnValue);
+        e.Raise(1);
+        e.Unsubscribe(&pooled, &Listener::OnValue);
+    }
+    benchmark::DoNotOptimize(pooled.sum);
+    Bench::ReportAllocations(state, allocations);
+}
+BENCHMARK(SubscribeAndUnsubscribeBesideOthers)->Arg(0)->Arg(3)->Arg(4)->Arg(8);
 
 } // namespace

@@ -110,5 +110,36 @@ TEST(Event, HandlerThatUnsubscribesItselfIsSafe)
     EXPECT_FALSE(e.HasSubscribers());
 }
 
+TEST(Event, SlotsFreedByUnsubscribingAreReusedWithoutLosingOrderOrSnapshots)
+{
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"}, c{&log, "c"}, d{&log, "d"};
+    Event<int> e;
+    e.Subscribe(&a, &Listener::OnValue);
+    e.Subscribe(&b, &Listener::OnValue);
+    e.Subscribe(&c, &Listener::OnValue);
+    e.Unsubscribe(&b, &Listener::OnValue);
+    e.Unsubscribe(&c, &Listener::OnValue);
+
+    // d takes a spare slot while a raise is under way: not called by that raise, by the next one.
+    const HandlerId late = e.Subscribe([&](int v) {
+        if (v == 1)
+            e.Subscribe(&d, &Listener::OnValue);
+    });
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+    log.clear();
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "d2"}));
+    EXPECT_EQ(e.SubscriberCount(), 3u);
+
+    // Unsubscribing a reused slot by identity still finds the right one.
+    e.Unsubscribe(late);
+    e.Unsubscribe(&a, &Listener::OnValue);
+    log.clear();
+    e.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"d3"}));
+}
+
 } // namespace
 } // namespace Kiln

@@ -6,7 +6,8 @@
 //   returned for a free callable. Unsubscribe removes the last occurrence; an absent one is ignored.
 // - Raise walks the list as it stood when the raise began: handlers that subscribe or unsubscribe
 //   during a raise change the next raise, not this one. Nested raises are fine.
-// - Raising allocates nothing. Subscribing may allocate (the list grows).
+// - Raising allocates nothing. Subscribing may allocate when the list grows past its largest size
+//   so far; unsubscribing keeps the memory for the next subscriber.
 #include "event/Callback.h"
 
 #include <cstdint>
@@ -68,7 +69,7 @@ public:
         if (_live == 0)
             return;
         const std::uint64_t began = ++_clock;
-        const std::size_t count = _slots.size();
+        const std::size_t count = _count;
         ++_raising;
         struct Leave {
             Event* e;
@@ -110,8 +111,11 @@ private:
     Slot& Append(Callback<void(Args...)>&& cb)
     {
         // A deque keeps existing slots in place, so a subscribe during a raise never moves the
-        // callable that is running.
-        Slot& slot = _slots.emplace_back();
+        // callable that is running. Slots past _count are kept for reuse: a listener that comes
+        // and goes every time its pooled object is taken and returned allocates nothing.
+        Slot& slot = _count < _slots.size() ? _slots[_count] : _slots.emplace_back();
+        ++_count;
+        slot = Slot{};
         slot.callback = std::move(cb);
         slot.added = ++_clock;
         ++_live;
@@ -121,7 +125,7 @@ private:
     template <class Match>
     void RemoveLast(Match match)
     {
-        for (std::size_t i = _slots.size(); i-- > 0;) {
+        for (std::size_t i = _count; i-- > 0;) {
             Slot& s = _slots[i];
             if (s.removed == 0 && match(s)) {
                 s.removed = ++_clock;
@@ -137,19 +141,22 @@ private:
     void Compact()
     {
         std::size_t write = 0;
-        for (std::size_t read = 0; read < _slots.size(); ++read) {
+        for (std::size_t read = 0; read < _count; ++read) {
             if (_slots[read].removed != 0)
                 continue;
             if (write != read)
                 _slots[write] = std::move(_slots[read]);
             ++write;
         }
-        while (_slots.size() > write)
-            _slots.pop_back();
+        // The tail keeps its memory; only the handlers go.
+        for (std::size_t i = write; i < _count; ++i)
+            _slots[i].callback.Reset();
+        _count = write;
         _removed = 0;
     }
 
-    std::deque<Slot> _slots;
+    std::deque<Slot> _slots; // [0, _count) in use, the rest spare
+    std::size_t _count = 0;
     std::size_t _live = 0;
     std::size_t _removed = 0;
     int _raising = 0;
