@@ -1,0 +1,24 @@
+// The game as a player starts it: boot scene, game scene, level; then steady frames.
+#include "BenchWorld.h"
+
+#include "city/GameScenes.h"
+
+namespace {
+
+void GameSceneSteadyFrame(benchmark::State& state)
+{
+    Bench::World world;
+    Orv::Wardhopper::RegisterGameScenes(world.engine.Scenes());
+    world.engine.Scenes().LoadScene(0);
+    // Boot, load, screens fading in: all settled well within five seconds.
+    for (int i = 0; i < 300; ++i)
+        world.engine.Frame(1.0f / 60.0f);
+
+    Bench::AllocationScope allocations;
+    for (auto _ : state)
+        world.engine.Frame(1.0f / 60.0f);
+    Bench::ReportAllocations(state, allocations);
+}
+BENCHMARK(GameSceneSteadyFrame);
+
+} // namespace
