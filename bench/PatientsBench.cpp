@@ -1,7 +1,7 @@
 // Steady frames of the carrying loop allocate nothing: a frame of a running pick-up wait (the
 // indicator follows the patient and refills) and a frame in which haptic requests are collected
 // and one pulse is played.
-#include "AllocationCounter.h"
+#include "BenchWorld.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"
@@ -25,15 +25,7 @@ namespace {
 
 using namespace Orv::Wardhopper;
 
-struct World {
-    Kiln::MemorySettingsStore settings;
-    Kiln::NullHaptics haptics;
-    Kiln::RecordingLogSink log;
-    Kiln::Context context { settings, haptics, log };
-    Kiln::ScopedContext installed { context };
-    Kiln::Engine engine;
-    Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
-};
+using World = Bench::World;
 
 struct RoomyAmbulance final : Kiln::Component, IDistrictInteractor {
     Kiln::GameObject* ReceivingPoint() const override { return &Object(); }
