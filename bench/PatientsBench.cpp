@@ -3,21 +3,18 @@
 // and one pulse is played.
 #include "BenchWorld.h"
 
+#include "city/ParamedicTemplate.h"
+#include "city/PatientTemplate.h"
 #include "core/Context.h"
 #include "core/Engine.h"
 #include "feedback/MyVibration.h"
 #include "patients/IDistrictInteractor.h"
 #include "patients/Patient.h"
-#include "patients/PatientTemplate.h"
 #include "patients/PatientsStacker.h"
-#include "physics/Rigidbody.h"
-#include "physics/SphereCollider.h"
 #include "render/Camera.h"
 #include "scene/Scene.h"
 #include "scene/SceneManager.h"
 #include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/UiRect.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,26 +63,14 @@ void PickUpWaitFrame(benchmark::State& state)
         Kiln::Camera& camera = cameraObject.AddComponent<Kiln::Camera>();
         Kiln::GameObject& canvas = s.CreateObject("Canvas");
         canvas.AddComponent<Kiln::Canvas>();
-        Kiln::GameObject& bg = s.CreateObject("BG", &canvas);
-        bg.AddComponent<Kiln::UiRect>();
-        Kiln::GameObject& fill = s.CreateObject("Fill", &canvas);
-        fill.AddComponent<Kiln::UiRect>();
-        Kiln::GameObject& paramedic = s.CreateObject("Paramedic");
-        Kiln::Rigidbody& body = paramedic.AddComponent<Kiln::Rigidbody>();
-        body.SetUseGravity(false);
-        Kiln::SphereCollider& reach = paramedic.AddComponent<Kiln::SphereCollider>();
-        reach.SetIsTrigger(true);
-        reach.SetRadius(1.0f);
         RoomyAmbulance& ambulance = s.CreateObject("Ambulance").AddComponent<RoomyAmbulance>();
-        stacker = &paramedic.AddComponent<PatientsStacker>();
-        stacker->SetAmbulance(&ambulance);
-        stacker->SetStackStartPoint(&paramedic);
-        stacker->SetStackWaitBG(&bg.AddComponent<Kiln::Image>());
-        stacker->SetStackWaitFillCircle(&fill.AddComponent<Kiln::Image>());
-        stacker->SetCamera(&camera);
-        stacker->SetCharacterCapacity(1);
+        ParamedicTuning tuning;
+        tuning.baseCapacity = 1;
         // Long enough that the wait never ends while measured.
-        stacker->SetStackWaitTime(1.0e9f);
+        tuning.stackWaitTime = 1.0e9f;
+        // No ground in this world: the paramedic floats where it was made.
+        tuning.useGravity = false;
+        stacker = BuildParamedic(s, { &ambulance, &camera, &canvas }, tuning).stacker;
     });
     Kiln::GameObject& patient = world.scene.Instantiate(patientTemplate);
     patient.Transform().SetPosition({ 0.8f, 0.0f, 0.0f });

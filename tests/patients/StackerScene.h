@@ -1,19 +1,18 @@
 #pragma once
-// A small walking world for the stacker: a paramedic body (solid capsule plus a trigger sphere)
-// moved step by step toward a target, a camera above, the two indicator images on a canvas, a
-// stand-in ambulance (carrier and receiver) with its receive zone, and real patients from the
-// patient template.
+// A small walking world for the stacker: the city's paramedic on flat ground, moved step by step
+// toward a target by a test-only walker, a camera above, a canvas for its indicator, a stand-in
+// ambulance (a test double: carrier and receiver) with its receive zone, and real patients from
+// the city's patient template.
 #include "animation/Animator.h"
+#include "city/ParamedicTemplate.h"
+#include "city/PatientTemplate.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "patients/IDistrictInteractor.h"
 #include "patients/IPatientsReciever.h"
 #include "patients/Patient.h"
-#include "patients/PatientTemplate.h"
 #include "patients/PatientsStacker.h"
 #include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
 #include "physics/Rigidbody.h"
-#include "physics/SphereCollider.h"
 #include "render/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
@@ -21,7 +20,6 @@
 #include "time/Time.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
-#include "ui/UiRect.h"
 
 #include <string>
 #include <vector>
@@ -98,14 +96,13 @@ protected:
             cameraObject.Transform().SetRotation(Kiln::Math::Euler(50.0f, 0.0f, 0.0f));
             camera = &cameraObject.AddComponent<Kiln::Camera>();
 
+            // Flat ground for the paramedic to stand on: its top face is y = 0.
+            Kiln::GameObject& ground = Make("Ground");
+            ground.Transform().SetPosition({ 0.0f, -0.5f, 0.0f });
+            ground.AddComponent<Kiln::BoxCollider>().SetSize({ 100.0f, 1.0f, 100.0f });
+
             Kiln::GameObject& canvasObject = Make("Canvas");
             canvasObject.AddComponent<Kiln::Canvas>();
-            waitBG = &MakeImage("StackWaitBG", canvasObject);
-            waitFill = &MakeImage("StackWaitFill", canvasObject);
-            waitFill->SetShape(Kiln::UiShape::Circle);
-            waitFill->SetRadialFill(true);
-            waitBG->Object().SetActive(false);
-            waitFill->Object().SetActive(false);
 
             Kiln::GameObject& van = Make("Ambulance");
             van.Transform().SetPosition({ 0.0f, 0.0f, 20.0f });
@@ -120,44 +117,20 @@ protected:
             zoneBox.SetIsTrigger(true);
             zone->AddComponent<AmbulanceRecieveZone>().SetAmbulance(ambulance);
 
-            paramedic = &Make("Paramedic");
-            Kiln::Rigidbody& body = paramedic->AddComponent<Kiln::Rigidbody>();
-            body.SetUseGravity(false);
-            body.SetMoveDriven(true);
-            body.SetRotationLocks({ true, true, true });
-            Kiln::CapsuleCollider& capsule = paramedic->AddComponent<Kiln::CapsuleCollider>();
-            capsule.SetRadius(0.3f);
-            capsule.SetHeight(1.8f);
-            capsule.SetCenter({ 0.0f, 0.9f, 0.0f });
-            Kiln::GameObject& reach = Make("Reach", paramedic);
-            Kiln::SphereCollider& sphere = reach.AddComponent<Kiln::SphereCollider>();
-            sphere.SetRadius(1.0f);
-            sphere.SetCenter({ 0.0f, 0.5f, 0.0f });
-            sphere.SetIsTrigger(true);
-            stackBase = &Make("StackBase", paramedic);
-            stackBase->Transform().SetLocalPosition({ 0.0f, 1.2f, -0.6f });
-            anchor = &Make("MaxAnchor", paramedic);
+            ParamedicTuning tuning;
+            tuning.stackWaitTime = WaitTime;
+            tuning.baseCapacity = 3;
+            const ParamedicParts parts = BuildParamedic(*scene, { ambulance, camera, &canvasObject }, tuning);
+            paramedic = parts.root;
+            stacker = parts.stacker;
+            stackBase = parts.stackStartPoint;
+            anchor = parts.maxCapacityAnchor;
+            waitBG = parts.stackWaitBG;
+            waitFill = parts.stackWaitFillCircle;
             walker = &paramedic->AddComponent<Walker>();
-
-            stacker = &paramedic->AddComponent<PatientsStacker>();
-            stacker->SetAmbulance(ambulance);
-            stacker->SetStackStartPoint(stackBase);
-            stacker->SetStackWaitTime(WaitTime);
-            stacker->SetStackWaitBG(waitBG);
-            stacker->SetStackWaitFillCircle(waitFill);
-            stacker->SetCamera(camera);
-            stacker->SetMaxCapacityAnchor(anchor);
-            stacker->SetCharacterCapacity(3);
         });
         RecordEvents();
         RunFrames(1);
-    }
-
-    Kiln::Image& MakeImage(const char* name, Kiln::GameObject& parent)
-    {
-        Kiln::GameObject& object = Make(name, &parent);
-        object.AddComponent<Kiln::UiRect>().SetSize({ 120.0f, 120.0f });
-        return object.AddComponent<Kiln::Image>();
     }
 
     // A patient lying at `where` (on the ground), as a district lays one.

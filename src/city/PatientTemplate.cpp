@@ -1,4 +1,4 @@
-#include "patients/PatientTemplate.h"
+#include "city/PatientTemplate.h"
 
 #include "animation/Animator.h"
 #include "patients/Patient.h"
