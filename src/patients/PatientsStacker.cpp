@@ -50,6 +50,7 @@ void PatientsStacker::OnDisable()
     if (_stackWaitRoutine) {
         StopRoutine(_stackWaitRoutine);
         _stackWaitRoutine = {};
+        _waitingFor = nullptr;
         SetUIState(false);
     }
     // Switched off, our trigger reports no ends; whatever we touch when back on is reported anew.
@@ -81,10 +82,12 @@ void PatientsStacker::OnTriggerExit(Kiln::Collider& other)
     Patient* patient = other.Object().GetComponent<Patient>();
     if (patient)
         std::erase(_touchedPatients, patient);
-    // Leaving any patient cancels the wait, not only leaving the one being waited for.
-    if (patient && _stackWaitRoutine) {
+    // Only leaving the patient being waited for cancels the wait: stepping off another one
+    // while still standing on it must not cost it its pick-up.
+    if (patient && _stackWaitRoutine && patient == _waitingFor) {
         StopRoutine(_stackWaitRoutine);
         CancelWait();
+        StackNextTouchedPatient();
     }
 }
 
@@ -101,6 +104,7 @@ void PatientsStacker::StackPatient(Patient& patient)
     if (static_cast<std::int64_t>(_patients.size()) >= _characterCapacity)
         return;
     FindPatient.Raise();
+    _waitingFor = &patient;
     const Kiln::RoutineHandle handle = StartRoutine(WaitStackTime(patient));
     // A wait that ended within its first step (no wait time) must not leave a handle behind.
     if (Engine().Routines().IsRunning(handle))
@@ -138,6 +142,7 @@ Kiln::Routine PatientsStacker::WaitStackTime(Patient& patient)
     patient.PlaybabyPoseAnim();
     patient.TurnOffPatientCollider();
     _stackWaitRoutine = {};
+    _waitingFor = nullptr;
     SetUIState(false);
     StackedPatient.Raise(patient);
     StackedPatientNotHandlePatient.Raise();
@@ -164,6 +169,7 @@ void PatientsStacker::StackNextTouchedPatient()
 void PatientsStacker::CancelWait()
 {
     _stackWaitRoutine = {};
+    _waitingFor = nullptr;
     RunAwayFromPatient.Raise();
     SetUIState(false);
 }
@@ -178,11 +184,17 @@ void PatientsStacker::SetUIState(bool enabled)
 
 void PatientsStacker::SetPatientPositionInStack(Patient& patient)
 {
-    const float n = static_cast<float>(_patients.size());
-    Kiln::Transform& transform = patient.Transform();
     patient.Object().SetParent(_stackStartPoint, true);
+    // On top of everything on the back, the patients still waiting for their flight included.
+    PlaceInStack(patient, _patients.size());
+}
+
+void PatientsStacker::PlaceInStack(Patient& patient, std::size_t height)
+{
+    Kiln::Transform& transform = patient.Transform();
     // Straight up in world space from the base, whatever the base's tilt.
-    transform.SetPosition(_stackStartPoint->Transform().Position() + Kiln::Vector3 { 0.0f, StackStep * n, 0.0f });
+    const float up = StackStep * static_cast<float>(height);
+    transform.SetPosition(_stackStartPoint->Transform().Position() + Kiln::Vector3 { 0.0f, up, 0.0f });
     transform.SetLocalRotation(Kiln::Math::Euler(0.0f, 90.0f, 0.0f));
 }
 
@@ -190,14 +202,14 @@ void PatientsStacker::MovePatientToReciever(IPatientsReciever& reciever)
 {
     // One hand-over at a time: a second one over the same list would reverse it again and
     // announce a drop that never comes.
-    if (_handingOver || _patients.empty())
+    if (_flyingCount > 0 || _patients.empty())
         return;
     Kiln::SequenceHandle sequence = Kiln::Tweens::Sequence(Engine().Tweens());
-    _handingOver = true;
+    _flyingCount = _patients.size();
     DropPatient.Raise();
     std::reverse(_patients.begin(), _patients.end());
     const Kiln::Vector3 target = reciever.ReceivingPoint()->Transform().Position();
-    for (std::size_t i = 0; i < _patients.size(); ++i) {
+    for (std::size_t i = 0; i < _flyingCount; ++i) {
         // The patients stay children of the stack base; the tween writes their world position.
         Kiln::TweenHandle flight = Kiln::Tweens::Move(_patients[i]->Transform(), target, FlightDuration);
         sequence.Insert(FlightStagger * static_cast<float>(i), flight);
@@ -210,11 +222,17 @@ void PatientsStacker::FinishHandOver(IPatientsReciever& reciever)
 {
     // The receiver may react to each patient at once; walk a list of our own so nothing it
     // does can change the one being walked.
-    _handOverScratch.swap(_patients);
+    // Only the patients that flew are handed over; any stacked during the flights stay ours.
+    const auto flown = _patients.begin() + static_cast<std::ptrdiff_t>(_flyingCount);
+    _handOverScratch.assign(_patients.begin(), flown);
+    _patients.erase(_patients.begin(), flown);
+    _flyingCount = 0;
+    // They were stacked above the flying ones: bring them down to the base.
+    for (std::size_t i = 0; i < _patients.size(); ++i)
+        PlaceInStack(*_patients[i], i);
     for (Patient* patient : _handOverScratch)
         reciever.AddPatient(*patient);
     _handOverScratch.clear();
-    _handingOver = false;
     DropLastPatient.Raise();
 }
 

@@ -10,12 +10,14 @@
 // Overlaps are kept simple so a patient is never held twice and the stack never passes
 // CharacterCapacity:
 // - one pick-up wait at a time: a patient touched while a wait runs waits its turn; when the
-//   running wait ends with its patient stacked or taken away, the next patient still in contact
-//   is tried as if just touched (patients are remembered only while in contact);
-// - one hand-over at a time: a receive zone touched while a hand-over runs is ignored;
+//   running wait ends with its patient stacked, left or taken away, the next patient still in
+//   contact is tried as if just touched (patients are remembered only while in contact);
+// - leaving the patient being waited for cancels its wait; leaving any other patient does not;
 // - a wait whose patient stops being pickable (switched off or its collider off, e.g. taken back
 //   by its district) is cancelled as if the paramedic had left it;
-// - leaving any patient cancels the running wait.
+// - one hand-over at a time: a receive zone touched while a hand-over runs is ignored; only the
+//   patients that flew are handed over, and one stacked during the flights stays on the back
+//   (brought down to the base when they end) for the next hand-over.
 //
 // All events are raised on the frame-loop thread, in subscription order, only with subscribers.
 #include "economy/IUpgradable.h"
@@ -24,6 +26,7 @@
 #include "routine/Routine.h"
 #include "scene/Component.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -71,10 +74,11 @@ public:
     // Room on the stack and, only then asked, in the ambulance.
     bool CanÑontainMorePatients() const override;
 
-    // The stack, bottom first (during a hand-over, in flight order: top first).
+    // The stack, bottom first (during a hand-over the flying patients come first, in flight
+    // order: top first; any stacked since follow them).
     std::span<Patient* const> Patients() const { return _patients; }
     bool IsWaiting() const { return static_cast<bool>(_stackWaitRoutine); }
-    bool IsHandingOver() const { return _handingOver; }
+    bool IsHandingOver() const { return _flyingCount > 0; }
 
     // Scene data.
     void SetAmbulance(IDistrictInteractor* ambulance) { _ambulance = ambulance; }
@@ -104,6 +108,7 @@ private:
     void CancelWait();
     void SetUIState(bool enabled);
     void SetPatientPositionInStack(Patient& patient);
+    void PlaceInStack(Patient& patient, std::size_t height);
     void MovePatientToReciever(IPatientsReciever& reciever);
     void FinishHandOver(IPatientsReciever& reciever);
     void StackNextTouchedPatient();
@@ -121,9 +126,12 @@ private:
     // Patients in contact with the stacker's trigger, in the order they were touched.
     std::vector<Patient*> _touchedPatients;
     Kiln::RoutineHandle _stackWaitRoutine;
+    // The patient of the running wait; null when none runs.
+    Patient* _waitingFor = nullptr;
     std::int32_t _characterCapacity = 1;
     Kiln::GameObject* _receivingPoint = nullptr;
-    bool _handingOver = false;
+    // The first _flyingCount patients of _patients are in the running hand-over; 0 when none runs.
+    std::size_t _flyingCount = 0;
 };
 
 } // namespace Orv::Wardhopper

@@ -304,6 +304,82 @@ TEST_F(PatientsStackerTest, SecondReceiveZoneContactDuringAHandOverIsIgnored)
     EXPECT_EQ(ambulance->patients.size(), 3u);
 }
 
+// Two patients touched at once, A first and B ahead and behind on the other side; a short step
+// forward leaves B and keeps A, a short step back leaves A and keeps B.
+TEST_F(PatientsStackerTest, LeavingAnotherPatientKeepsTheRunningWait)
+{
+    Patient& waited = LayPatient({ 1.0f, 0.0f, 1.5f });
+    RunSeconds(0.2f);
+    Patient& other = LayPatient({ -1.0f, 0.0f, -1.5f });
+    RunSeconds(0.2f);
+    ASSERT_EQ(events, Strings { "FindPatient" });
+    const double found = eventTimes[0];
+
+    WalkTo({ 0.0f, 0.0f, 0.6f });
+    RunSeconds(WaitTime);
+    EXPECT_EQ(events, (Strings { "FindPatient", "StackedPatient", "StackedPatientNotHandlePatient" }));
+    ASSERT_EQ(stacker->Patients().size(), 1u);
+    EXPECT_EQ(stacker->Patients()[0], &waited);
+    EXPECT_NEAR(eventTimes[1] - found, WaitTime, 2.0 / 60.0);
+    EXPECT_TRUE(other.Collider()->Enabled());
+    EXPECT_FALSE(stacker->IsWaiting());
+}
+
+TEST_F(PatientsStackerTest, LeavingTheWaitedPatientCancelsItsWaitAndTriesTheOneStillTouched)
+{
+    LayPatient({ 1.0f, 0.0f, 1.5f });
+    RunSeconds(0.2f);
+    Patient& other = LayPatient({ -1.0f, 0.0f, -1.5f });
+    RunSeconds(0.2f);
+    ASSERT_EQ(events, Strings { "FindPatient" });
+
+    WalkTo({ 0.0f, 0.0f, -0.6f });
+    RunFrames(2);
+    EXPECT_EQ(events, (Strings { "FindPatient", "RunAwayFromPatient", "FindPatient" }));
+    EXPECT_TRUE(stacker->IsWaiting());
+    RunSeconds(WaitTime + 0.1f);
+    ASSERT_EQ(stacker->Patients().size(), 1u);
+    EXPECT_EQ(stacker->Patients()[0], &other);
+}
+
+// Two patients fly; a third, touched by the receive zone, ends its wait mid-flight. It stays on
+// the back (brought down to the base) and goes with the next hand-over.
+TEST_F(PatientsStackerTest, PatientStackedDuringAHandOverWaitsForTheNextOne)
+{
+    // Room for all three, so no full-stack event comes between the ones this test is about.
+    stacker->SetCharacterCapacity(4);
+    Patient& bottom = PickUpOne();
+    Patient& top = PickUpOne();
+    WalkTo({ 0.0f, 0.0f, 14.0f });
+    Patient& late = LayPatient({ 1.0f, 0.0f, 14.0f });
+    RunSeconds(0.3f);
+    ASSERT_TRUE(stacker->IsWaiting());
+    events.clear();
+    WalkTo({ 0.0f, 0.0f, 14.9f });
+    ASSERT_EQ(events, Strings { "DropPatient" });
+    RunSeconds(WaitTime);
+    ASSERT_EQ(stacker->Patients().size(), 3u) << "the late patient is stacked while the others fly";
+    EXPECT_TRUE(stacker->IsHandingOver());
+
+    RunSeconds(2.0f);
+    EXPECT_EQ(
+        events, (Strings { "DropPatient", "StackedPatient", "StackedPatientNotHandlePatient", "DropLastPatient" }));
+    EXPECT_EQ(ambulance->patients, (std::vector<Patient*> { &top, &bottom }));
+    ASSERT_EQ(stacker->Patients().size(), 1u);
+    EXPECT_EQ(stacker->Patients()[0], &late);
+    EXPECT_EQ(late.Object().Parent(), stackBase);
+    EXPECT_TRUE(Near(late.Transform().Position(), stackBase->Transform().Position(), 1e-2f));
+    EXPECT_FALSE(stacker->IsHandingOver());
+
+    // Out of the zone and back: it flies like any other.
+    WalkTo({ 0.0f, 0.0f, 12.0f });
+    WalkTo({ 0.0f, 0.0f, 14.9f });
+    RunSeconds(2.0f);
+    EXPECT_EQ(ambulance->patients, (std::vector<Patient*> { &top, &bottom, &late }));
+    EXPECT_TRUE(Near(late.Transform().Position(), ambulance->point->Transform().Position(), 1e-2f));
+    EXPECT_TRUE(stacker->Patients().empty());
+}
+
 TEST_F(PatientsStackerTest, PatientTakenAwayDuringTheWaitIsNotPickedUp)
 {
     Patient& patient = LayPatientAtParamedic();
