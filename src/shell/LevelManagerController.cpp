@@ -1,6 +1,7 @@
 #include "shell/LevelManagerController.h"
 
 #include "core/Context.h"
+#include "log/Log.h"
 #include "scene/GameObject.h"
 #include "shell/SceneBasedLevelManager.h"
 #include "shell/TemplateBasedLevelManager.h"
@@ -24,26 +25,19 @@ void LevelManagerController::Awake()
     Kiln::Context::Current().Get<ChosenBaseType>().value = _baseType;
 
     Kiln::GameObject& object = Object();
-    auto* templates = object.GetComponent<Harrowmint::TemplateBasedLevelManager>();
-    auto* scenes = object.GetComponent<Harrowmint::SceneBasedLevelManager>();
-
     if (_baseType == LevelManagerBaseType::Scenes) {
-        if (!scenes)
-            scenes = &object.AddComponent<Harrowmint::SceneBasedLevelManager>();
-        _current = scenes;
-        _sceneBasedLevelManager = scenes;
-        if (templates)
-            object.DestroyComponent(*templates);
+        _sceneBasedLevelManager = object.GetComponent<Harrowmint::SceneBasedLevelManager>();
         _templateBasedLevelManager = nullptr;
+        _current = _sceneBasedLevelManager;
     } else {
-        if (!templates)
-            templates = &object.AddComponent<Harrowmint::TemplateBasedLevelManager>();
-        _current = templates;
-        _templateBasedLevelManager = templates;
-        if (scenes)
-            object.DestroyComponent(*scenes);
+        _templateBasedLevelManager = object.GetComponent<Harrowmint::TemplateBasedLevelManager>();
         _sceneBasedLevelManager = nullptr;
+        _current = _templateBasedLevelManager;
     }
+    if (!_current)
+        Kiln::Log::Error("LevelManagerController on '" + object.Name() + "': no "
+            + (_baseType == LevelManagerBaseType::Scenes ? "SceneBasedLevelManager" : "TemplateBasedLevelManager")
+            + " on the same object; the scene must add the level manager of the kind it names");
 }
 
 void LevelManagerController::Initialize()

@@ -1,6 +1,7 @@
 #pragma once
-// LevelManagerController: picks which kind of level manager the scene uses and makes sure exactly
-// that one is on its scene object (adding it when missing, destroying the other kind).
+// LevelManagerController: names which kind of level manager the scene uses and finds that one on
+// its own scene object. The scene's builder adds the manager; the controller neither adds nor
+// destroys components, and a manager of the other kind, if any, is left alone and unused.
 #include "scene/Component.h"
 
 namespace Harrowmint {
@@ -16,7 +17,8 @@ public:
     // The kind chosen by the last controller that woke; Templates before any did. Process-wide.
     static LevelManagerBaseType BaseType();
 
-    // Copies the kind into BaseType and settles the managers (see the class comment).
+    // Copies the kind into BaseType and takes the manager of that kind on the same object as
+    // Current; with none there, logs an error and Current stays null.
     void Awake() override;
     // Refills the field of the chosen kind from the scene object when it is empty; Current stays.
     void Initialize();

@@ -1,5 +1,6 @@
 #include "shell/LevelManagerController.h"
 
+#include "city/LevelFlow.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "shell/SceneBasedLevelManager.h"
@@ -11,8 +12,16 @@ namespace {
 
 class LevelManagerControllerTest : public Kiln::Testing::EngineFixture {
 protected:
-    // Builds the controller's object the way the city does: managers first, all awake together.
-    LevelManagerController& Build(LevelManagerBaseType type, bool withTemplates, bool withScenes)
+    // Builds the controller's object the way the city does: the manager first, all awake together.
+    LevelManagerController& Build(LevelManagerBaseType type)
+    {
+        LevelManagerController* controller = nullptr;
+        scene->Build([&] { controller = Orv::Wardhopper::BuildLevelManager(*scene, { type }).controller; });
+        return *controller;
+    }
+
+    // An object put together by hand, with the managers a faulty scene might give it.
+    LevelManagerController& BuildByHand(LevelManagerBaseType type, bool withTemplates, bool withScenes)
     {
         LevelManagerController* controller = nullptr;
         scene->Build([&] {
@@ -30,26 +39,12 @@ protected:
 
 TEST_F(LevelManagerControllerTest, KeepsExactlyTheChosenKind)
 {
-    struct Case {
-        LevelManagerBaseType type;
-        bool withTemplates;
-        bool withScenes;
-    };
-    const Case cases[] = {
-        { LevelManagerBaseType::Templates, true, true },
-        { LevelManagerBaseType::Templates, false, true },
-        { LevelManagerBaseType::Templates, false, false },
-        { LevelManagerBaseType::Scenes, true, true },
-        { LevelManagerBaseType::Scenes, true, false },
-        { LevelManagerBaseType::Scenes, false, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << " templates " << c.withTemplates
-                                        << " scenes " << c.withScenes);
-        LevelManagerController& controller = Build(c.type, c.withTemplates, c.withScenes);
+    for (LevelManagerBaseType type : { LevelManagerBaseType::Templates, LevelManagerBaseType::Scenes }) {
+        SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(type));
+        LevelManagerController& controller = Build(type);
         Kiln::GameObject& object = controller.Object();
-        EXPECT_EQ(LevelManagerController::BaseType(), c.type);
-        if (c.type == LevelManagerBaseType::Scenes) {
+        EXPECT_EQ(LevelManagerController::BaseType(), type);
+        if (type == LevelManagerBaseType::Scenes) {
             ASSERT_NE(controller.SceneBasedLevelManager(), nullptr);
             EXPECT_EQ(controller.Current(), controller.SceneBasedLevelManager());
             EXPECT_EQ(controller.TemplateBasedLevelManager(), nullptr);
@@ -66,9 +61,43 @@ TEST_F(LevelManagerControllerTest, KeepsExactlyTheChosenKind)
     }
 }
 
+// The controller adds and destroys nothing: the other kind stays where it is, unused, and a
+// missing manager is named in an error line.
+TEST_F(LevelManagerControllerTest, TakesOnlyWhatItsObjectCarries)
+{
+    LevelManagerController& both = BuildByHand(LevelManagerBaseType::Scenes, true, true);
+    Kiln::GameObject& object = both.Object();
+    EXPECT_EQ(both.Current(), object.GetComponent<SceneBasedLevelManager>());
+    EXPECT_EQ(both.TemplateBasedLevelManager(), nullptr);
+    ASSERT_NE(object.GetComponent<TemplateBasedLevelManager>(), nullptr);
+    EXPECT_TRUE(object.GetComponent<TemplateBasedLevelManager>()->IsRunning());
+    EXPECT_TRUE(log.Lines().empty());
+
+    struct Case {
+        LevelManagerBaseType type;
+        bool withTemplates;
+        bool withScenes;
+        const char* missing;
+    };
+    for (const Case& c : { Case { LevelManagerBaseType::Templates, false, true, "TemplateBasedLevelManager" },
+             Case { LevelManagerBaseType::Scenes, true, false, "SceneBasedLevelManager" },
+             Case { LevelManagerBaseType::Scenes, false, false, "SceneBasedLevelManager" } }) {
+        SCOPED_TRACE(c.missing);
+        log.Clear();
+        LevelManagerController& controller = BuildByHand(c.type, c.withTemplates, c.withScenes);
+        EXPECT_EQ(controller.Current(), nullptr);
+        EXPECT_EQ(LevelManagerController::BaseType(), c.type);
+        EXPECT_EQ(controller.Object().GetComponent<TemplateBasedLevelManager>() != nullptr, c.withTemplates);
+        EXPECT_EQ(controller.Object().GetComponent<SceneBasedLevelManager>() != nullptr, c.withScenes);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, Kiln::LogLevel::Error);
+        EXPECT_TRUE(log.Contains(std::string("no ") + c.missing + " on the same object"));
+    }
+}
+
 TEST_F(LevelManagerControllerTest, InitializeKeepsTheCurrentManager)
 {
-    LevelManagerController& controller = Build(LevelManagerBaseType::Templates, true, false);
+    LevelManagerController& controller = Build(LevelManagerBaseType::Templates);
     LevelManagerBase* current = controller.Current();
     controller.Initialize();
     EXPECT_EQ(controller.Current(), current);
