@@ -244,6 +244,7 @@ ShellScreens BuildShellScreens(Kiln::Scene& scene)
     victory.SetContinueButton(continueButton);
     victory.SetCompletedLevelNumberText(completedText);
     out.victoryWindow = &victory;
+    out.completedLevelText = completedText;
 
     Harrowmint::MyButton* restartButton = nullptr;
     Kiln::TextLabel* failedText = nullptr;

@@ -4,7 +4,8 @@
 // and the SceneUI that holds them. Laid out for a portrait phone (1080 x 1920 canvas units).
 namespace Kiln {
 class Scene;
-}
+class TextLabel;
+} // namespace Kiln
 
 namespace Harrowmint {
 class GameWindow;
@@ -28,6 +29,8 @@ struct ShellScreens {
     Harrowmint::SettingButton* settingsButton = nullptr;
     Harrowmint::HideSettingsButton* closeSettingsButton = nullptr;
     Harrowmint::VibroButton* vibrationButton = nullptr;
+    // The victory screen's headline, which names the level just finished.
+    Kiln::TextLabel* completedLevelText = nullptr;
 };
 
 ShellScreens BuildShellScreens(Kiln::Scene& scene);

@@ -1,22 +1,22 @@
 #include "shell/MainController.h"
 
 #include "ShellUiFixture.h"
+#include "city/LevelFlow.h"
 #include "economy/MoneyHandler.h"
 #include "particles/ParticleEffect.h"
 #include "scene/SceneManager.h"
 #include "shell/GameWindow.h"
 #include "shell/Level.h"
+#include "shell/LevelManagerBase.h"
 #include "shell/LevelManagerController.h"
-#include "shell/LosingWindow.h"
 #include "shell/MyAdsManager.h"
 #include "shell/MyAnalyticsManager.h"
 #include "shell/MyButton.h"
-#include "shell/SceneBasedLevelManager.h"
 #include "shell/SceneUI.h"
 #include "shell/ScenesContainer.h"
+#include "shell/SettingButton.h"
 #include "shell/Statistics.h"
 #include "shell/TemplateBasedLevelHolder.h"
-#include "shell/TemplateBasedLevelManager.h"
 #include "shell/TemplatesContainer.h"
 #include "shell/VictoryWindow.h"
 #include "time/Time.h"
@@ -65,44 +65,24 @@ protected:
     }
     ~MainControllerTest() override { MyAnalyticsManager::RemoveSink(sink); }
 
-    // The game scene's shell, as the city builds it, around a manager of the given kind.
+    // The game scene's shell, built by the city, around a manager of the given kind and the
+    // test's own levels.
     void Build(LevelManagerBaseType kind)
     {
         scene->Build([&] {
-            Kiln::GameObject& gameObject = MakeCanvas("Game window");
-            gameObject.AddComponent<Kiln::CanvasGroup>();
-            game = &gameObject.AddComponent<GameWindow>();
+            const Orv::Wardhopper::LevelFlowParts flow
+                = Orv::Wardhopper::BuildLevelFlow(*scene, { kind, &templates, &scenes });
+            game = flow.screens.gameWindow;
+            victory = flow.screens.victoryWindow;
+            sceneUI = flow.screens.sceneUI;
+            tapToPlay = flow.screens.tapToPlayButton;
+            settingsButton = flow.screens.settingsButton;
+            holder = flow.levels.holder;
+            controller = flow.levels.controller;
+            fireworks = flow.fireworks;
+            main = flow.main;
+            // A short fade, so taps are taken half a second in.
             game->SetFadeInDuration(0.2f);
-            tapToPlay = &MakeButton<MyButton>(gameObject, "Tap to play");
-            settingsButton = &MakeButton<MyButton>(gameObject, "Settings", { 0.9f, 0.9f });
-            game->SetButtons(tapToPlay, settingsButton);
-
-            Kiln::GameObject& victoryObject = MakeCanvas("Victory window");
-            victoryObject.AddComponent<Kiln::CanvasGroup>();
-            victory = &victoryObject.AddComponent<VictoryWindow>();
-            Kiln::GameObject& losingObject = MakeCanvas("Losing window");
-            losingObject.AddComponent<Kiln::CanvasGroup>();
-            auto& losing = losingObject.AddComponent<LosingWindow>();
-            sceneUI = &Make("Scene UI").AddComponent<SceneUI>();
-            sceneUI->SetWindows(game, victory, &losing);
-
-            Kiln::GameObject& holderObject = Make("Level holder");
-            holder = &holderObject.AddComponent<TemplateBasedLevelHolder>();
-            Kiln::GameObject& managerObject = Make("Level manager");
-            auto& templateManager = managerObject.AddComponent<TemplateBasedLevelManager>();
-            templateManager.SetLevelParent(holder);
-            templateManager.SetTemplatesContainer(&templates);
-            managerObject.AddComponent<SceneBasedLevelManager>().SetScenesContainer(&scenes);
-            controller = &managerObject.AddComponent<LevelManagerController>();
-            controller->SetBaseType(kind);
-
-            Kiln::GameObject& fireworksObject = Make("Fireworks");
-            fireworks = &fireworksObject.AddComponent<Kiln::ParticleEffect>();
-
-            main = &Make("Main controller").AddComponent<MainController>();
-            main->SetSceneUI(sceneUI);
-            main->SetLevelManagerController(controller);
-            main->SetFireworksEffect(fireworks);
         });
         fireworks->Play();
         victory->OnEnabled.Subscribe(

@@ -1,8 +1,10 @@
 #include "ShellUiFixture.h"
+#include "city/ShellScreens.h"
 #include "shell/GameWindow.h"
 #include "shell/LosingWindow.h"
 #include "shell/MyButton.h"
 #include "shell/SceneUI.h"
+#include "shell/SettingButton.h"
 #include "shell/Statistics.h"
 #include "shell/VictoryWindow.h"
 #include "ui/TextLabel.h"
@@ -18,32 +20,17 @@ protected:
     ScreensTest()
     {
         scene->Build([this] {
-            Kiln::GameObject& gameObject = MakeCanvas("Game window");
-            gameObject.AddComponent<Kiln::CanvasGroup>();
-            game = &gameObject.AddComponent<GameWindow>();
-            tapToPlay = &MakeButton<MyButton>(gameObject, "Tap to play");
-            settingsButton = &MakeButton<MyButton>(gameObject, "Settings", { 0.9f, 0.9f });
-            game->SetButtons(tapToPlay, settingsButton);
-
-            Kiln::GameObject& victoryObject = MakeCanvas("Victory window");
-            victoryObject.AddComponent<Kiln::CanvasGroup>();
-            victory = &victoryObject.AddComponent<VictoryWindow>();
-            continueButton = &MakeButton<MyButton>(victoryObject, "Continue");
-            Kiln::GameObject& textObject = Make("Completed", &victoryObject);
-            textObject.AddComponent<Kiln::UiRect>();
-            completedText = &textObject.AddComponent<Kiln::TextLabel>();
+            const Orv::Wardhopper::ShellScreens screens = Orv::Wardhopper::BuildShellScreens(*scene);
+            game = screens.gameWindow;
+            tapToPlay = screens.tapToPlayButton;
+            settingsButton = screens.settingsButton;
+            victory = screens.victoryWindow;
+            continueButton = victory->ContinueButton();
+            completedText = screens.completedLevelText;
             completedText->SetText("unchanged");
-            victory->SetContinueButton(continueButton);
-            victory->SetCompletedLevelNumberText(completedText);
-
-            Kiln::GameObject& losingObject = MakeCanvas("Losing window");
-            losingObject.AddComponent<Kiln::CanvasGroup>();
-            losing = &losingObject.AddComponent<LosingWindow>();
-            restartButton = &MakeButton<MyButton>(losingObject, "Restart");
-            losing->SetRestartButton(restartButton);
-
-            ui = &Make("Scene UI").AddComponent<SceneUI>();
-            ui->SetWindows(game, victory, losing);
+            losing = screens.losingWindow;
+            restartButton = losing->RestartButton();
+            ui = screens.sceneUI;
         });
         for (CanvasBasedWindow* w : std::vector<CanvasBasedWindow*> { game, victory, losing })
             w->OnEnabled.Subscribe([this, w](bool) { order.push_back(w->Object().Name()); });
@@ -66,11 +53,13 @@ TEST_F(ScreensTest, SceneUIHidesAllThreeOnItsFirstFrameInOrder)
     EXPECT_TRUE(order.empty());
     RunFrames(1);
     EXPECT_EQ(order, (std::vector<std::string> { "Game window", "Victory window", "Losing window" }));
-    for (CanvasBasedWindow* w : std::vector<CanvasBasedWindow*> { game, victory, losing }) {
+    for (CanvasBasedWindow* w : std::vector<CanvasBasedWindow*> { game, victory, losing })
         EXPECT_FALSE(w->IsShown());
-        EXPECT_FALSE(w->WindowCanvas()->Enabled()) << w->Object().Name();
-    }
     EXPECT_FALSE(settingsButton->IsShown());
+    // Each canvas goes off once its window's fade-out has run.
+    RunSeconds(0.3f);
+    for (CanvasBasedWindow* w : std::vector<CanvasBasedWindow*> { game, victory, losing })
+        EXPECT_FALSE(w->WindowCanvas()->Enabled()) << w->Object().Name();
 }
 
 TEST_F(ScreensTest, EachScreenPopsItsOwnButton)
