@@ -41,6 +41,17 @@ void Ambulance::Awake()
     _hospitalShake = {};
 }
 
+void Ambulance::OnEnable()
+{
+    // The engine ended the transfer's routines when our object went off; nothing else would
+    // ever move the patients still aboard or lift the slow-down.
+    if (_findeHospital && _transferHospital && !_patients.empty()) {
+        _walksStarted = false;
+        _nextWalkStart = 0.0;
+        StartRoutine(WaitCarStop(*_transferHospital));
+    }
+}
+
 void Ambulance::AddPatient(Patient& patient)
 {
     _patients.push_back(&patient);

@@ -9,7 +9,9 @@
 //
 // A transfer always completes: a patient loaded while the walks are already under way walks in
 // too, 1.3 s after the last walk scheduled before it (or at once if that one has started long
-// ago), so no patient is ever left in the list without a walk that will take it in.
+// ago), so no patient is ever left in the list without a walk that will take it in. Switching
+// the ambulance off ends its walks with it; switched on again mid-transfer, it starts the
+// transfer of the patients still aboard over (0.7 s, then 1.3 s apart).
 //
 // As a carrier (IDistrictInteractor) its only part in a district is to let it lay patients.
 // Events are raised on the frame-loop thread, in subscription order.
@@ -89,6 +91,7 @@ public:
     static constexpr float MaxWalkTime = 1.5f;
 
     void Awake() override;
+    void OnEnable() override;
     void OnTriggerEnter(Kiln::Collider& other) override;
     void OnTriggerExit(Kiln::Collider& other) override;
 
