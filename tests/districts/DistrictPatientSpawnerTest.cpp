@@ -3,6 +3,10 @@
 // patients back, picked-up patients are forgotten; plus the spawn-amount guard and the registry.
 #include "districts/TestCity.h"
 
+#include "ambulance/Ambulance.h"
+#include "ambulance/CarMovement.h"
+#include "city/AmbulanceTemplate.h"
+
 #include "districts/DespawnTrigger.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "districts/EnterDistrictDeterminer.h"
@@ -213,6 +217,41 @@ TEST_F(CrowdedDistrictScene, ZeroPatientsStillAnnouncesAnEmptySpawn)
     EXPECT_EQ(spawns, 2) << "an empty district stays empty and spawns again";
     EXPECT_TRUE(seenOnSpawn.empty());
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(CrowdedDistrictScene, TheAmbulanceDrivingThroughIsACarrierToo)
+{
+    // A district across the road: entrance at z 10, spawn volume at z 20, exit at z 40.
+    DistrictLayout layout = NorthDistrict();
+    layout.spawnPoints = { { 12.0f, 0.0f, 20.0f }, { 16.0f, 0.0f, 20.0f } };
+    layout.spawnAmount = 2;
+    layout.entrance = { { 0.0f, 1.0f, 10.0f }, { 8.0f, 2.0f, 1.0f } };
+    layout.spawn = { { 0.0f, 1.0f, 20.0f }, { 8.0f, 2.0f, 1.0f } };
+    layout.exit = { { 0.0f, 1.0f, 40.0f }, { 8.0f, 2.0f, 1.0f } };
+    AmbulanceParts car;
+    scene->Build([&] {
+        BuildBasics({ 30.0f, 0.0f, -30.0f });
+        district = BuildDistrict(*scene, layout, *pool, *stacker);
+        AmbulanceLinks links;
+        links.input = joystick;
+        car = BuildAmbulance(*scene, { 0.0f, 0.0f, 0.0f }, Kiln::Math::Identity(), links);
+    });
+    district.spawner->OnPatientsSpawned.Subscribe([this](const std::vector<Patient*>&) { ++spawns; });
+    district.spawner->OnPatientsDespawned.Subscribe([this](const std::vector<Patient*>&) { ++despawns; });
+    RunFrames(1);
+
+    car.movement->SetEnabled(true);
+    touch.Press({ 270.0f, 480.0f });
+    touch.Move({ 270.0f, 560.0f });
+    touch.Frames(1);
+    while (car.root->Transform().Position().z < 25.0f && engine.Time().Now() < 10.0)
+        RunFrames(1);
+    EXPECT_EQ(spawns, 1) << "its body and its car volume both enter; the district fills once";
+    EXPECT_EQ(Lying().size(), 2u);
+    while (car.root->Transform().Position().z < 45.0f && engine.Time().Now() < 10.0)
+        RunFrames(1);
+    EXPECT_EQ(despawns, 1);
+    EXPECT_TRUE(Lying().empty());
 }
 
 TEST(DistrictPatientSpawnerShuffle, ReordersInPlaceAndReachesEveryOrder)
