@@ -25,8 +25,8 @@ struct JoystickTuning {
 
 // Builds "Joystick" (with its TouchInput) under `canvas`'s object, holding "TouchPadCircle" and,
 // drawn over it, "TouchPadStick". Neither image catches pointer hits, so a shown joystick never
-// counts as UI under the finger. Call while the canvas's scene is being built, or the radius is
-// scaled before the canvas is in place.
+// counts as UI under the finger. The radius is turned into pixels when the joystick wakes, by
+// the canvas's scale factor for the screen size at that moment.
 TouchInput& BuildJoystick(Kiln::Canvas& canvas, const JoystickTuning& tuning = {});
 
 } // namespace Orv::Wardhopper

@@ -119,7 +119,7 @@ void DistrictPatientSpawner::SpawnPatients(IDistrictInteractor& interactor)
 
 void DistrictPatientSpawner::DespawnPatients()
 {
-    if (_patients.empty())
+    if (_patients.empty() || !_pool)
         return;
     OnPatientsDespawned.Raise(_patients);
     for (Patient* patient : _patients)

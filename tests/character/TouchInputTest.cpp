@@ -150,7 +150,9 @@ TEST_F(TouchInputScene, ATouchThatBeganOverUiNeverSteersUntilItLifts)
     Build();
     const Kiln::Vector2 onButton { 100.0f, 100.0f };
     touch.Press(onButton);
-    EXPECT_TRUE(IsOverUIChecker::LastResult().size() == 1);
+    EXPECT_EQ(IsOverUIChecker::LastResult().size(), 1u) << "the button, not the hidden joystick";
+    EXPECT_EQ(IsOverUIChecker::LastPointerPosition(), onButton);
+    EXPECT_TRUE(IsOverUIChecker::Check()) << "the running engine's pointer is on the button";
     EXPECT_FALSE(PadShown());
     ExpectVector(reader->last, { 0, 0, 0 }, "down on the button");
 
