@@ -504,6 +504,21 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     return layout;
 }
 
+// "line L, column C" of a byte offset, for a message a designer can follow to the spot.
+std::string Position(std::string_view text, std::size_t offset)
+{
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 } // namespace
 
 CityLayout ParseCityLayout(std::string_view text, const std::string& file, std::vector<std::string>* warnings)
@@ -511,12 +526,19 @@ CityLayout ParseCityLayout(std::string_view text, const std::string& file, std::
     Json document;
     try {
         document = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         // The library's text is "[json.exception.parse_error.101] parse error at line 3, column 5: ...";
         // its tag means nothing to a designer.
         std::string what = e.what();
         if (const std::size_t tag = what.find("] "); tag != std::string::npos)
             what = what.substr(tag + 2);
+        // A number too large for a double (1e999) is not a syntax error, and its message names the
+        // number but not where it is.
+        if (const std::size_t quote = what.find('\''); e.id == 406 && quote != std::string::npos) {
+            const std::string number = what.substr(quote + 1, what.find('\'', quote + 1) - quote - 1);
+            if (const std::size_t at = text.find(number); !number.empty() && at != std::string_view::npos)
+                what += " at " + Position(text, at);
+        }
         throw CityLayoutError(file + ": not valid JSON: " + what);
     }
     std::vector<std::string> ignored;
