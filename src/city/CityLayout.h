@@ -106,7 +106,7 @@ struct CityTuning {
 
 // The whole layout. Roads, buildings and trees may be empty; there is at least one district.
 struct CityLayout {
-    std::string file; // the file it was read from, for messages ("" when read from a string)
+    std::string file; // the file it was read from (the name given, when parsed from text)
     LayoutGround ground;
     std::vector<LayoutRoad> roads;
     std::vector<LayoutBuilding> buildings;
