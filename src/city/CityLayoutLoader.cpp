@@ -61,7 +61,8 @@ std::string Quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
-std::string Metres(float value)
+// A number as a designer wrote it: 3, 0.5, -1 (no trailing zeros).
+std::string NumberText(float value)
 {
     std::ostringstream out;
     out << value;
@@ -151,7 +152,7 @@ public:
     {
         const float value = Number(entry);
         if (!(value > 0.0f))
-            Fail(entry.path, "needs a number above 0, not " + Metres(value));
+            Fail(entry.path, "needs a number above 0, not " + NumberText(value));
         return value;
     }
 
@@ -217,7 +218,7 @@ public:
         for (std::size_t i = 0; i < v.size(); ++i)
             if (v[i] < 0.0f || v[i] > 1.0f)
                 Fail(entry.path + "[" + std::to_string(i) + "]",
-                    "needs a colour channel from 0 to 1, not " + Metres(v[i]));
+                    "needs a colour channel from 0 to 1, not " + NumberText(v[i]));
         return { v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f };
     }
 
@@ -260,7 +261,7 @@ private:
     {
         for (std::size_t i = 0; i < values.size(); ++i)
             if (!(values[i] > 0.0f))
-                Fail(entry.path + "[" + std::to_string(i) + "]", "needs a size above 0, not " + Metres(values[i]));
+                Fail(entry.path + "[" + std::to_string(i) + "]", "needs a size above 0, not " + NumberText(values[i]));
     }
 
     std::string _file;
@@ -313,8 +314,8 @@ public:
         const float halfX = _layout.ground.size.x * 0.5f;
         const float halfZ = _layout.ground.size.y * 0.5f;
         if (std::fabs(point.x) > halfX || std::fabs(point.z) > halfZ)
-            _reader.Fail(
-                path, "lies outside the ground (x and z within +-" + Metres(halfX) + " and +-" + Metres(halfZ) + ")");
+            _reader.Fail(path,
+                "lies outside the ground (x and z within +-" + NumberText(halfX) + " and +-" + NumberText(halfZ) + ")");
     }
 
     // On the ground and clear of every building and the hospital.
@@ -323,7 +324,8 @@ public:
         OnGround(path, point);
         for (const Footprint& f : _footprints)
             if (f.Contains(point, FootprintClearance))
-                _reader.Fail(path, "lies inside " + f.path + " (or within " + Metres(FootprintClearance) + " m of it)");
+                _reader.Fail(
+                    path, "lies inside " + f.path + " (or within " + NumberText(FootprintClearance) + " m of it)");
     }
 
 private:
