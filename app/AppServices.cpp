@@ -1,5 +1,6 @@
 #include "AppServices.h"
 
+#include "city/CityLayoutSource.h"
 #include "haptics/SdlHaptics.h"
 #include "log/Log.h"
 #include "storage/SettingsPath.h"
@@ -22,6 +23,9 @@ AppServices::AppServices(const Options& options, bool rumble)
     _seed = options.seed ? *options.seed : (std::uint64_t { std::random_device {}() } << 32 | std::random_device {}());
     _context = std::make_unique<Kiln::Context>(*_settings, *_haptics, _log, _seed);
     _installed = std::make_unique<Kiln::ScopedContext>(*_context);
+    // The game scene builder reads the layout file from the context.
+    _context->Get<CityLayoutSource>().path = ResolveCityPath(options);
+    Kiln::Log::Info("city layout: " + _context->Get<CityLayoutSource>().path);
     Kiln::Log::Info("settings: " + path + "; seed " + std::to_string(_seed));
 }
 

@@ -1,6 +1,9 @@
 #include "Options.h"
 
+#include <SDL_filesystem.h>
+
 #include <charconv>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -135,6 +138,14 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
                 return result;
             }
             o.settingsPath = std::string(value);
+        } else if (name == "--city") {
+            if (!takeValue("a file path"))
+                return result;
+            if (value.empty()) {
+                result.error = "--city needs a file path";
+                return result;
+            }
+            o.cityPath = std::string(value);
         } else if (arg.starts_with("-")) {
             result.error = "unknown option " + Quoted(name);
             return result;
@@ -177,11 +188,40 @@ std::string HelpText()
            "  --size WxH           window and screenshot size in pixels (default 540x960)\n"
            "  --seed N             seed for random numbers (default: a fresh seed, logged)\n"
            "  --settings PATH      stored-settings file (default: the per-user data directory)\n"
+           "  --city PATH          city layout to play (default: the shipped assets/city.json)\n"
            "  --demo               show the engine demo scene instead of the game\n"
            "  --help, -h           show this list\n"
            "\n"
            "Exit status: 0 on success, 1 when the game cannot run (no display, unreadable settings,\n"
-           "a screenshot that cannot be written), 2 for a bad command line.\n";
+           "a city layout that is missing or has errors, a screenshot that cannot be written), 2 for a\n"
+           "bad command line.\n";
+}
+
+std::vector<std::string> ShippedCityPaths()
+{
+    std::vector<std::string> paths;
+    // SDL's base path is the executable's folder with a trailing separator; it needs no SDL_Init.
+    if (char* base = SDL_GetBasePath()) {
+        const std::string dir = base;
+        SDL_free(base);
+        paths.push_back(dir + "../share/wardhopper/assets/city.json");
+        paths.push_back(dir + "assets/city.json");
+    }
+    paths.push_back(std::string(WH_ASSET_DIR) + "/city.json");
+    return paths;
+}
+
+std::string ResolveCityPath(const Options& options)
+{
+    if (!options.cityPath.empty())
+        return options.cityPath;
+    const std::vector<std::string> paths = ShippedCityPaths();
+    for (const std::string& path : paths) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored))
+            return path;
+    }
+    return paths.back();
 }
 
 } // namespace Orv::Wardhopper::App

@@ -8,6 +8,7 @@
 //   --size WxH             window (and screenshot) size in pixels, default 540x960
 //   --seed N               seed of the context's random numbers (default: a fresh one, logged)
 //   --settings PATH        the stored-settings file (default: the per-user data directory)
+//   --city PATH            the city layout to play (default: the shipped assets/city.json)
 //   --demo                 the engine demo scene instead of the game
 //   --help                 the list of options
 //
@@ -17,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Orv::Wardhopper::App {
 
@@ -28,6 +30,7 @@ struct Options {
     int height = 960;
     std::optional<std::uint64_t> seed;
     std::string settingsPath; // empty: the default per-user path
+    std::string cityPath; // empty: the shipped layout (ResolveCityPath finds it)
     bool demo = false;
     bool help = false;
 
@@ -45,5 +48,14 @@ ParseResult ParseOptions(std::span<const std::string_view> args);
 ParseResult ParseOptions(int argc, const char* const* argv);
 
 std::string HelpText();
+
+// Where the shipped city layout may be, in the order they are tried: next to the executable as
+// installed (../share/wardhopper/assets/city.json, then assets/city.json beside it), then the
+// assets folder of the source tree this build was made from.
+std::vector<std::string> ShippedCityPaths();
+
+// The layout file to play: --city as given; otherwise the first of ShippedCityPaths() that
+// exists, or the last of them when none does (so the error that follows names a real place).
+std::string ResolveCityPath(const Options& options);
 
 } // namespace Orv::Wardhopper::App

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace Orv::Wardhopper::App {
@@ -24,12 +26,13 @@ TEST(Options, NoArgumentsOpenTheGameWindow)
     EXPECT_EQ(r.options.height, 960);
     EXPECT_FALSE(r.options.seed.has_value());
     EXPECT_TRUE(r.options.settingsPath.empty());
+    EXPECT_TRUE(r.options.cityPath.empty());
 }
 
 TEST(Options, EveryOptionWithItsValue)
 {
     const ParseResult r = Parse({ "--screenshot", "out.png", "--frames", "30", "--size", "720x1280", "--seed",
-        "18446744073709551615", "--settings", "/tmp/s.db", "--demo" });
+        "18446744073709551615", "--settings", "/tmp/s.db", "--demo", "--city", "layouts/test city.json" });
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_EQ(r.options.screenshotPath, "out.png");
     EXPECT_EQ(r.options.frames, 30);
@@ -38,6 +41,7 @@ TEST(Options, EveryOptionWithItsValue)
     EXPECT_EQ(r.options.seed, 18446744073709551615ull);
     EXPECT_EQ(r.options.settingsPath, "/tmp/s.db");
     EXPECT_TRUE(r.options.demo);
+    EXPECT_EQ(r.options.cityPath, "layouts/test city.json");
 
     const ParseResult inlineValues = Parse({ "--headless", "--frames=600", "--size=100X200", "--seed=0" });
     ASSERT_TRUE(inlineValues.Ok()) << inlineValues.error;
@@ -46,6 +50,7 @@ TEST(Options, EveryOptionWithItsValue)
     EXPECT_EQ(inlineValues.options.width, 100);
     EXPECT_EQ(inlineValues.options.height, 200);
     EXPECT_EQ(inlineValues.options.seed, 0u);
+    EXPECT_EQ(Parse({ "--city=other.json" }).options.cityPath, "other.json");
 }
 
 TEST(Options, HelpWinsOverEverythingElse)
@@ -58,6 +63,7 @@ TEST(Options, HelpWinsOverEverythingElse)
     }
     EXPECT_NE(HelpText().find("--headless"), std::string::npos);
     EXPECT_NE(HelpText().find("--screenshot"), std::string::npos);
+    EXPECT_NE(HelpText().find("--city PATH"), std::string::npos);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong)
@@ -84,6 +90,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong)
         { { "--seed", "abc" }, "'abc'" },
         { { "--settings" }, "--settings" },
         { { "--settings=" }, "--settings" },
+        { { "--city" }, "--city" },
+        { { "--city=" }, "--city" },
         { { "--screenshot=" }, "--screenshot" },
         { { "--demo=1" }, "--demo" },
         { { "--headless" }, "--frames" },
@@ -108,6 +116,35 @@ TEST(Options, ArgvSkipsTheProgramName)
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 2);
+}
+
+TEST(Options, CityIsTheGivenFileOrTheShippedOne)
+{
+    Options given;
+    given.cityPath = "/no/such/layout.json";
+    EXPECT_EQ(ResolveCityPath(given), "/no/such/layout.json") << "--city is played as given, found or not";
+
+    // Installed places beside the executable first, the source tree's assets last.
+    const std::vector<std::string> places = ShippedCityPaths();
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_TRUE(places[0].ends_with("/../share/wardhopper/assets/city.json")) << places[0];
+    EXPECT_TRUE(places[1].ends_with("/assets/city.json")) << places[1];
+    EXPECT_EQ(places[2], std::string(WH_ASSET_DIR) + "/city.json");
+
+    // Nothing is installed beside the test executable: the build finds the source tree's file.
+    ASSERT_FALSE(std::filesystem::exists(places[0]));
+    ASSERT_FALSE(std::filesystem::exists(places[1]));
+    EXPECT_EQ(ResolveCityPath(Options {}), places[2]);
+    EXPECT_TRUE(std::filesystem::is_regular_file(places[2]));
+
+    // A copy beside the executable wins over the source tree.
+    const std::filesystem::path beside = std::filesystem::path(places[1]).parent_path();
+    const bool made = std::filesystem::create_directories(beside);
+    std::ofstream(places[1]) << "{}";
+    EXPECT_EQ(ResolveCityPath(Options {}), places[1]);
+    std::filesystem::remove(places[1]);
+    if (made)
+        std::filesystem::remove(beside);
 }
 
 } // namespace

@@ -1,0 +1,565 @@
+#include "city/CityLayoutLoader.h"
+
+#include "log/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+namespace Orv::Wardhopper {
+namespace {
+
+using Json = nlohmann::json;
+
+// Spawn points and starts closer than this to a building's footprint count as inside it: a
+// patient or walker placed there would stand in the wall.
+constexpr float FootprintClearance = 0.5f; // metres
+
+// One value of the document and where it sits, for messages.
+struct Entry {
+    const Json* value;
+    std::string path; // "" for the top level
+
+    const Json& operator*() const { return *value; }
+    const Json* operator->() const { return value; }
+};
+
+std::string TypeName(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "true or false";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return "a whole number";
+    case Json::value_t::number_float:
+        return "a number with a fraction";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::array:
+        return "a list";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "something else";
+    }
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+// A number as a designer wrote it: 3, 0.5, -1 (no trailing zeros).
+std::string NumberText(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+class LayoutReader {
+public:
+    LayoutReader(std::string file, std::vector<std::string>& warnings)
+        : _file(std::move(file))
+        , _warnings(warnings)
+    {
+    }
+
+    [[noreturn]] void Fail(const std::string& path, const std::string& what) const
+    {
+        throw CityLayoutError(_file + ": " + (path.empty() ? std::string("top level") : path) + ": " + what);
+    }
+
+    // Checks that the entry is an object, and warns once about the keys it holds that are not in
+    // `known`.
+    void RequireObject(const Entry& entry, std::initializer_list<const char*> known)
+    {
+        if (!entry->is_object())
+            Fail(entry.path, "needs an object, not " + TypeName(*entry));
+        std::string unknown;
+        int count = 0;
+        for (auto it = entry->begin(); it != entry->end(); ++it) {
+            bool found = false;
+            for (const char* name : known)
+                found = found || it.key() == name;
+            if (!found) {
+                unknown += (count == 0 ? "" : ", ") + Quoted(it.key());
+                ++count;
+            }
+        }
+        if (count > 0) {
+            const std::string line = _file + ": " + (entry.path.empty() ? std::string("top level") : entry.path)
+                + ": unknown key" + (count == 1 ? " " : "s ") + unknown + " ignored";
+            Kiln::Log::Warning(line);
+            _warnings.push_back(line);
+        }
+    }
+
+    Entry Child(const Entry& object, const char* key) const
+    {
+        const auto it = object->find(key);
+        if (it == object->end())
+            Fail(object.path, "missing key " + Quoted(key));
+        return { &*it, Join(object.path, key) };
+    }
+
+    std::optional<Entry> Optional(const Entry& object, const char* key) const
+    {
+        const auto it = object->find(key);
+        if (it == object->end())
+            return std::nullopt;
+        return Entry { &*it, Join(object.path, key) };
+    }
+
+    // The entry as a list; with `atLeastOne`, an empty list is an error.
+    std::vector<Entry> List(const Entry& entry, bool atLeastOne) const
+    {
+        if (!entry->is_array())
+            Fail(entry.path, "needs a list, not " + TypeName(*entry));
+        if (atLeastOne && entry->empty())
+            Fail(entry.path, "needs at least one entry");
+        std::vector<Entry> items;
+        items.reserve(entry->size());
+        for (std::size_t i = 0; i < entry->size(); ++i)
+            items.push_back({ &(*entry)[i], entry.path + "[" + std::to_string(i) + "]" });
+        return items;
+    }
+
+    float Number(const Entry& entry) const
+    {
+        if (!entry->is_number())
+            Fail(entry.path, "needs a number, not " + TypeName(*entry));
+        const double value = entry->get<double>();
+        // JSON has no NaN or infinity, but 1e999 reads as infinity and 1e39 does not fit a float.
+        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+            Fail(entry.path, "needs a finite number");
+        return static_cast<float>(value);
+    }
+
+    float Positive(const Entry& entry) const
+    {
+        const float value = Number(entry);
+        if (!(value > 0.0f))
+            Fail(entry.path, "needs a number above 0, not " + NumberText(value));
+        return value;
+    }
+
+    std::int32_t Integer(const Entry& entry, std::int32_t minimum) const
+    {
+        if (!entry->is_number_integer())
+            Fail(entry.path, "needs a whole number, not " + TypeName(*entry));
+        constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
+        std::int64_t value = 0;
+        if (entry->is_number_unsigned()) {
+            const std::uint64_t u = entry->get<std::uint64_t>();
+            value = u > static_cast<std::uint64_t>(Largest) ? Largest + 1 : static_cast<std::int64_t>(u);
+        } else {
+            value = entry->get<std::int64_t>();
+        }
+        if (value < minimum)
+            Fail(entry.path,
+                "needs a whole number of at least " + std::to_string(minimum) + ", not " + std::to_string(value));
+        if (value > Largest)
+            Fail(entry.path, "is too large (at most " + std::to_string(Largest) + ")");
+        return static_cast<std::int32_t>(value);
+    }
+
+    std::string Text(const Entry& entry) const
+    {
+        if (!entry->is_string())
+            Fail(entry.path, "needs a string, not " + TypeName(*entry));
+        return entry->get<std::string>();
+    }
+
+    // [x, z] on the ground, held with y = 0.
+    Kiln::Vector3 GroundPoint(const Entry& entry) const
+    {
+        const std::vector<float> v = Numbers(entry, 2, "[x, z]");
+        return { v[0], 0.0f, v[1] };
+    }
+
+    Kiln::Vector3 Point(const Entry& entry) const
+    {
+        const std::vector<float> v = Numbers(entry, 3, "[x, y, z]");
+        return { v[0], v[1], v[2] };
+    }
+
+    Kiln::Vector2 Size2(const Entry& entry) const
+    {
+        const std::vector<float> v = Numbers(entry, 2, "[x, z]");
+        RequirePositive(entry, v);
+        return { v[0], v[1] };
+    }
+
+    Kiln::Vector3 Size3(const Entry& entry) const
+    {
+        const std::vector<float> v = Numbers(entry, 3, "[x, y, z]");
+        RequirePositive(entry, v);
+        return { v[0], v[1], v[2] };
+    }
+
+    Kiln::Color Color(const Entry& entry) const
+    {
+        if (!entry->is_array() || (entry->size() != 3 && entry->size() != 4))
+            Fail(entry.path, "needs [r, g, b] or [r, g, b, a], not " + Describe(*entry));
+        const std::vector<float> v = Numbers(entry, entry->size(), "[r, g, b]");
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i] < 0.0f || v[i] > 1.0f)
+                Fail(entry.path + "[" + std::to_string(i) + "]",
+                    "needs a colour channel from 0 to 1, not " + NumberText(v[i]));
+        return { v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f };
+    }
+
+    LayoutBox Box(const Entry& entry)
+    {
+        RequireObject(entry, { "center", "size" });
+        return { Point(Child(entry, "center")), Size3(Child(entry, "size")) };
+    }
+
+    float Turn(const Entry& object)
+    {
+        const std::optional<Entry> turn = Optional(object, "turn");
+        return turn ? Number(*turn) : 0.0f;
+    }
+
+private:
+    static std::string Join(const std::string& path, const char* key)
+    {
+        return path.empty() ? std::string(key) : path + "." + key;
+    }
+
+    static std::string Describe(const Json& value)
+    {
+        if (value.is_array())
+            return "a list of " + std::to_string(value.size());
+        return TypeName(value);
+    }
+
+    std::vector<float> Numbers(const Entry& entry, std::size_t count, const char* shape) const
+    {
+        if (!entry->is_array() || entry->size() != count)
+            Fail(entry.path, std::string("needs ") + shape + ", not " + Describe(*entry));
+        std::vector<float> values;
+        for (std::size_t i = 0; i < count; ++i)
+            values.push_back(Number({ &(*entry)[i], entry.path + "[" + std::to_string(i) + "]" }));
+        return values;
+    }
+
+    void RequirePositive(const Entry& entry, const std::vector<float>& values) const
+    {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!(values[i] > 0.0f))
+                Fail(entry.path + "[" + std::to_string(i) + "]", "needs a size above 0, not " + NumberText(values[i]));
+    }
+
+    std::string _file;
+    std::vector<std::string>& _warnings;
+};
+
+std::optional<PatientTypes> KindNamed(const std::string& name)
+{
+    for (PatientTypes kind : { PatientTypes::CommonPatient, PatientTypes::RarePatient, PatientTypes::EpicPatient })
+        if (ToString(kind) == name)
+            return kind;
+    return std::nullopt;
+}
+
+// A footprint on the ground: a box standing at `center`, turned by `turn` degrees about y.
+struct Footprint {
+    std::string path;
+    Kiln::Vector3 center;
+    Kiln::Vector3 size;
+    float turn;
+
+    // Whether the ground point lies inside the footprint grown by `margin` on every side.
+    bool Contains(const Kiln::Vector3& point, float margin) const
+    {
+        // Into the footprint's own axes: undo the turn (a positive turn takes +z toward +x).
+        const float radians = -turn * Kiln::Math::Deg2Rad;
+        const float dx = point.x - center.x;
+        const float dz = point.z - center.z;
+        const float localX = dx * std::cos(radians) + dz * std::sin(radians);
+        const float localZ = -dx * std::sin(radians) + dz * std::cos(radians);
+        return std::fabs(localX) < size.x * 0.5f + margin && std::fabs(localZ) < size.z * 0.5f + margin;
+    }
+};
+
+class LayoutValidator {
+public:
+    LayoutValidator(const LayoutReader& reader, const CityLayout& layout)
+        : _reader(reader)
+        , _layout(layout)
+    {
+        for (std::size_t i = 0; i < layout.buildings.size(); ++i) {
+            const LayoutBuilding& b = layout.buildings[i];
+            _footprints.push_back({ "buildings[" + std::to_string(i) + "]", b.center, b.size, b.turn });
+        }
+        _footprints.push_back({ "the hospital", layout.hospital.center, layout.hospital.size, layout.hospital.turn });
+    }
+
+    void OnGround(const std::string& path, const Kiln::Vector3& point) const
+    {
+        const float halfX = _layout.ground.size.x * 0.5f;
+        const float halfZ = _layout.ground.size.y * 0.5f;
+        if (std::fabs(point.x) > halfX || std::fabs(point.z) > halfZ)
+            _reader.Fail(path,
+                "lies outside the ground (x and z within +-" + NumberText(halfX) + " and +-" + NumberText(halfZ) + ")");
+    }
+
+    // On the ground and clear of every building and the hospital.
+    void OnOpenGround(const std::string& path, const Kiln::Vector3& point) const
+    {
+        OnGround(path, point);
+        for (const Footprint& f : _footprints)
+            if (f.Contains(point, FootprintClearance))
+                _reader.Fail(
+                    path, "lies inside " + f.path + " (or within " + NumberText(FootprintClearance) + " m of it)");
+    }
+
+private:
+    const LayoutReader& _reader;
+    const CityLayout& _layout;
+    std::vector<Footprint> _footprints;
+};
+
+CityTuning ReadTuning(LayoutReader& reader, const Entry& entry)
+{
+    CityTuning tuning;
+    reader.RequireObject(entry,
+        { "paramedicSpeed", "paramedicCapacity", "pickUpWait", "ambulanceCapacity", "carMaxSpeed", "carAcceleration",
+            "carDeceleration", "carTurningRate", "joystickRadius", "patientValues" });
+    const auto number = [&](const char* key, float& target) {
+        if (const std::optional<Entry> e = reader.Optional(entry, key))
+            target = reader.Positive(*e);
+    };
+    const auto count = [&](const Entry& object, const char* key, std::int32_t& target) {
+        if (const std::optional<Entry> e = reader.Optional(object, key))
+            target = reader.Integer(*e, 1);
+    };
+    number("paramedicSpeed", tuning.paramedicSpeed);
+    count(entry, "paramedicCapacity", tuning.paramedicCapacity);
+    number("pickUpWait", tuning.pickUpWait);
+    count(entry, "ambulanceCapacity", tuning.ambulanceCapacity);
+    number("carMaxSpeed", tuning.carMaxSpeed);
+    number("carAcceleration", tuning.carAcceleration);
+    number("carDeceleration", tuning.carDeceleration);
+    number("carTurningRate", tuning.carTurningRate);
+    number("joystickRadius", tuning.joystickRadius);
+    if (const std::optional<Entry> values = reader.Optional(entry, "patientValues")) {
+        reader.RequireObject(*values, { "CommonPatient", "RarePatient", "EpicPatient" });
+        count(*values, "CommonPatient", tuning.commonPatientValue);
+        count(*values, "RarePatient", tuning.rarePatientValue);
+        count(*values, "EpicPatient", tuning.epicPatientValue);
+    }
+    return tuning;
+}
+
+LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
+{
+    reader.RequireObject(entry, { "name", "kind", "spawnAmount", "spawnPoints", "entrance", "spawnVolume", "exit" });
+    LayoutDistrict district;
+    const Entry name = reader.Child(entry, "name");
+    district.name = reader.Text(name);
+    if (district.name.empty())
+        reader.Fail(name.path, "needs a name, not an empty string");
+    const Entry kind = reader.Child(entry, "kind");
+    const std::optional<PatientTypes> type = KindNamed(reader.Text(kind));
+    if (!type)
+        reader.Fail(kind.path,
+            "unknown patient kind " + Quoted(kind->get<std::string>())
+                + " (the kinds are 'CommonPatient', 'RarePatient', 'EpicPatient')");
+    district.kind = *type;
+    for (const Entry& point : reader.List(reader.Child(entry, "spawnPoints"), true))
+        district.spawnPoints.push_back(reader.GroundPoint(point));
+    const Entry amount = reader.Child(entry, "spawnAmount");
+    district.spawnAmount = reader.Integer(amount, 1);
+    // Each patient of a spawn takes the spawn point with its own index, so there must be enough.
+    if (static_cast<std::size_t>(district.spawnAmount) > district.spawnPoints.size())
+        reader.Fail(amount.path,
+            std::to_string(district.spawnAmount) + " patients per spawn, but the district has only "
+                + std::to_string(district.spawnPoints.size()) + " spawn points");
+    district.entrance = reader.Box(reader.Child(entry, "entrance"));
+    district.spawnVolume = reader.Box(reader.Child(entry, "spawnVolume"));
+    district.exit = reader.Box(reader.Child(entry, "exit"));
+    return district;
+}
+
+CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::string& file)
+{
+    CityLayout layout;
+    layout.file = file;
+    const Entry root { &document, "" };
+    reader.RequireObject(
+        root, { "ground", "roads", "buildings", "trees", "hospital", "ambulance", "paramedic", "districts", "tuning" });
+
+    const Entry ground = reader.Child(root, "ground");
+    reader.RequireObject(ground, { "size" });
+    layout.ground.size = reader.Size2(reader.Child(ground, "size"));
+
+    if (const std::optional<Entry> roads = reader.Optional(root, "roads"))
+        for (const Entry& road : reader.List(*roads, false)) {
+            reader.RequireObject(road, { "center", "size" });
+            layout.roads.push_back(
+                { reader.GroundPoint(reader.Child(road, "center")), reader.Size2(reader.Child(road, "size")) });
+        }
+
+    if (const std::optional<Entry> buildings = reader.Optional(root, "buildings"))
+        for (const Entry& entry : reader.List(*buildings, false)) {
+            reader.RequireObject(entry, { "name", "center", "size", "turn", "color" });
+            LayoutBuilding building;
+            if (const std::optional<Entry> name = reader.Optional(entry, "name"))
+                building.name = reader.Text(*name);
+            if (building.name.empty())
+                building.name = "Building " + std::to_string(layout.buildings.size() + 1);
+            building.center = reader.GroundPoint(reader.Child(entry, "center"));
+            building.size = reader.Size3(reader.Child(entry, "size"));
+            building.turn = reader.Turn(entry);
+            if (const std::optional<Entry> color = reader.Optional(entry, "color"))
+                building.color = reader.Color(*color);
+            layout.buildings.push_back(building);
+        }
+
+    std::vector<std::string> treePaths;
+    if (const std::optional<Entry> trees = reader.Optional(root, "trees"))
+        for (const Entry& tree : reader.List(*trees, false)) {
+            layout.trees.push_back(reader.GroundPoint(tree));
+            treePaths.push_back(tree.path);
+        }
+
+    const Entry hospital = reader.Child(root, "hospital");
+    reader.RequireObject(hospital, { "center", "size", "turn", "receivingPoint", "patientPathPoint" });
+    layout.hospital.center = reader.GroundPoint(reader.Child(hospital, "center"));
+    layout.hospital.size = reader.Size3(reader.Child(hospital, "size"));
+    layout.hospital.turn = reader.Turn(hospital);
+    layout.hospital.receivingPoint = reader.Point(reader.Child(hospital, "receivingPoint"));
+    layout.hospital.patientPathPoint = reader.Point(reader.Child(hospital, "patientPathPoint"));
+
+    const Entry ambulance = reader.Child(root, "ambulance");
+    reader.RequireObject(ambulance, { "position", "turn", "receiveZone", "exitPoint", "district" });
+    layout.ambulance.position = reader.GroundPoint(reader.Child(ambulance, "position"));
+    layout.ambulance.turn = reader.Turn(ambulance);
+    layout.ambulance.receiveZone = reader.Box(reader.Child(ambulance, "receiveZone"));
+    layout.ambulance.exitPoint = reader.Point(reader.Child(ambulance, "exitPoint"));
+    const Entry ambulanceDistrict = reader.Child(ambulance, "district");
+    layout.ambulance.district = reader.Text(ambulanceDistrict);
+
+    const Entry paramedic = reader.Child(root, "paramedic");
+    reader.RequireObject(paramedic, { "position", "turn" });
+    layout.paramedic.position = reader.GroundPoint(reader.Child(paramedic, "position"));
+    layout.paramedic.turn = reader.Turn(paramedic);
+
+    const std::vector<Entry> districts = reader.List(reader.Child(root, "districts"), true);
+    for (const Entry& entry : districts) {
+        LayoutDistrict district = ReadDistrict(reader, entry);
+        for (std::size_t i = 0; i < layout.districts.size(); ++i)
+            if (layout.districts[i].name == district.name)
+                reader.Fail(entry.path + ".name",
+                    "district name " + Quoted(district.name) + " is already used by districts[" + std::to_string(i)
+                        + "]");
+        layout.districts.push_back(std::move(district));
+    }
+
+    if (const std::optional<Entry> tuning = reader.Optional(root, "tuning"))
+        layout.tuning = ReadTuning(reader, *tuning);
+
+    // References, then where things stand: only once every entry has been read.
+    bool found = false;
+    for (std::size_t i = 0; i < layout.districts.size() && !found; ++i)
+        if (layout.districts[i].name == layout.ambulance.district) {
+            layout.ambulance.districtIndex = static_cast<std::int32_t>(i);
+            found = true;
+        }
+    if (!found)
+        reader.Fail(ambulanceDistrict.path, "no district is named " + Quoted(layout.ambulance.district));
+
+    const LayoutValidator where(reader, layout);
+    for (std::size_t i = 0; i < layout.buildings.size(); ++i)
+        where.OnGround("buildings[" + std::to_string(i) + "].center", layout.buildings[i].center);
+    for (std::size_t i = 0; i < layout.trees.size(); ++i)
+        where.OnOpenGround(treePaths[i], layout.trees[i]);
+    where.OnGround("hospital.center", layout.hospital.center);
+    where.OnGround("hospital.receivingPoint", layout.hospital.receivingPoint);
+    where.OnGround("hospital.patientPathPoint", layout.hospital.patientPathPoint);
+    where.OnOpenGround("ambulance.position", layout.ambulance.position);
+    where.OnOpenGround("paramedic.position", layout.paramedic.position);
+    for (std::size_t d = 0; d < layout.districts.size(); ++d) {
+        const LayoutDistrict& district = layout.districts[d];
+        const std::string path = "districts[" + std::to_string(d) + "]";
+        for (std::size_t i = 0; i < district.spawnPoints.size(); ++i)
+            where.OnOpenGround(path + ".spawnPoints[" + std::to_string(i) + "]", district.spawnPoints[i]);
+        where.OnGround(path + ".entrance.center", district.entrance.center);
+        where.OnGround(path + ".spawnVolume.center", district.spawnVolume.center);
+        where.OnGround(path + ".exit.center", district.exit.center);
+    }
+    return layout;
+}
+
+// "line L, column C" of a byte offset, for a message a designer can follow to the spot.
+std::string Position(std::string_view text, std::size_t offset)
+{
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+} // namespace
+
+CityLayout ParseCityLayout(std::string_view text, const std::string& file, std::vector<std::string>* warnings)
+{
+    Json document;
+    try {
+        document = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        // The library's text is "[json.exception.parse_error.101] parse error at line 3, column 5: ...";
+        // its tag means nothing to a designer.
+        std::string what = e.what();
+        if (const std::size_t tag = what.find("] "); tag != std::string::npos)
+            what = what.substr(tag + 2);
+        // A number too large for a double (1e999) is not a syntax error, and its message names the
+        // number but not where it is.
+        if (const std::size_t quote = what.find('\''); e.id == 406 && quote != std::string::npos) {
+            const std::string number = what.substr(quote + 1, what.find('\'', quote + 1) - quote - 1);
+            if (const std::size_t at = text.find(number); !number.empty() && at != std::string_view::npos)
+                what += " at " + Position(text, at);
+        }
+        throw CityLayoutError(file + ": not valid JSON: " + what);
+    }
+    std::vector<std::string> ignored;
+    LayoutReader reader(file, warnings ? *warnings : ignored);
+    return ReadLayout(reader, document, file);
+}
+
+CityLayout LoadCityLayout(const std::string& path, std::vector<std::string>* warnings)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw CityLayoutError(path + ": is a folder, not a city layout file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw CityLayoutError(path + ": cannot open the city layout (" + std::strerror(errno) + ")");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw CityLayoutError(path + ": cannot read the city layout (" + std::strerror(errno) + ")");
+    return ParseCityLayout(text, path, warnings);
+}
+
+} // namespace Orv::Wardhopper
