@@ -7,6 +7,9 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <string>
+#include <vector>
+
 namespace Kiln::Testing {
 namespace {
 
@@ -18,52 +21,58 @@ public:
 
 class Tagged : public Component, public ITagged {
 public:
-    explicit Tagged(int tag) : _tag(tag) {}
+    explicit Tagged(int tag)
+        : _tag(tag)
+    {
+    }
     int Tag() const override { return _tag; }
 
 private:
     int _tag;
 };
 
-class Other : public Component {};
+class Other : public Component { };
 
-bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(const Vector3& a, const Vector3& b)
+{
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 using SceneTest = EngineFixture;
 
 TEST_F(SceneTest, WorldPoseFollowsParentsAndReparentingKeepsWhatTheCallerAsks)
 {
     GameObject& parent = Make("parent");
-    parent.Transform().SetLocalPosition({10, 0, 0});
+    parent.Transform().SetLocalPosition({ 10, 0, 0 });
     parent.Transform().SetLocalRotation(Math::Euler(0, 90, 0));
-    parent.Transform().SetLocalScale({2, 2, 2});
+    parent.Transform().SetLocalScale({ 2, 2, 2 });
     GameObject& child = Make("child", &parent);
-    child.Transform().SetLocalPosition({0, 0, 1});
+    child.Transform().SetLocalPosition({ 0, 0, 1 });
 
     // A positive turn about y takes +z toward +x; scale 2 doubles the offset.
-    EXPECT_TRUE(Near(child.Transform().Position(), {12, 0, 0}));
-    EXPECT_TRUE(Near(child.Transform().Forward(), {1, 0, 0}));
+    EXPECT_TRUE(Near(child.Transform().Position(), { 12, 0, 0 }));
+    EXPECT_TRUE(Near(child.Transform().Forward(), { 1, 0, 0 }));
 
     GameObject& other = Make("other");
-    other.Transform().SetLocalPosition({0, 5, 0});
+    other.Transform().SetLocalPosition({ 0, 5, 0 });
     child.SetParent(&other, true);
-    EXPECT_TRUE(Near(child.Transform().Position(), {12, 0, 0}));
+    EXPECT_TRUE(Near(child.Transform().Position(), { 12, 0, 0 }));
     child.SetParent(&parent, true);
     child.SetParent(&other, false);
-    EXPECT_TRUE(Near(child.Transform().Position(), {0, 5, 1}));
+    EXPECT_TRUE(Near(child.Transform().Position(), { 0, 5, 1 }));
 
     EXPECT_THROW(parent.SetParent(&parent), std::logic_error);
 }
 
 TEST_F(SceneTest, LookRotationPutsForwardOnTheDirection)
 {
-    const Vector3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 0, 1}, {0.3f, 0.5f, -2}};
+    const Vector3 dirs[] = { { 1, 0, 0 }, { 0, 0, -1 }, { 1, 0, 1 }, { 0.3f, 0.5f, -2 } };
     for (Vector3 d : dirs) {
         const Quaternion q = Math::LookRotation(d);
         EXPECT_TRUE(Near(q * Math::Forward, glm::normalize(d))) << d.x << "," << d.y << "," << d.z;
         EXPECT_GT((q * Math::Up).y, 0.0f);
     }
-    EXPECT_EQ(Math::LookRotation({0, 0, 0}), Math::Identity());
+    EXPECT_EQ(Math::LookRotation({ 0, 0, 0 }), Math::Identity());
 }
 
 TEST_F(SceneTest, FindsComponentsByTypeAndInterfaceInHierarchyOrder)
@@ -87,11 +96,11 @@ TEST_F(SceneTest, FindsComponentsByTypeAndInterfaceInHierarchyOrder)
             out.push_back(t->Tag());
         return out;
     };
-    EXPECT_EQ(tags(root.GetComponentsInChildren<ITagged>()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(tags(root.GetComponentsInChildren<ITagged>()), (std::vector<int> { 1, 2, 3 }));
 
     a.SetActive(false);
-    EXPECT_EQ(tags(root.GetComponentsInChildren<ITagged>()), (std::vector<int>{3}));
-    EXPECT_EQ(tags(root.GetComponentsInChildren<ITagged>(true)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(tags(root.GetComponentsInChildren<ITagged>()), (std::vector<int> { 3 }));
+    EXPECT_EQ(tags(root.GetComponentsInChildren<ITagged>(true)), (std::vector<int> { 1, 2, 3 }));
     EXPECT_EQ(a1.GetComponentInParent<Other>(), root.GetComponent<Other>());
 
     EXPECT_EQ(engine.Scenes().FindObjectOfType<Tagged>()->Tag(), 3);
@@ -104,16 +113,16 @@ TEST_F(SceneTest, TemplateCopiesRememberTheirTemplateAndWakeWhenComplete)
         bool sawChildAtAwake = false;
         void Awake() override { sawChildAtAwake = Object().FindChild("part") != nullptr; }
     };
-    Template crate{"crate", [](Scene& s, GameObject* parent) -> GameObject& {
-                       GameObject& root = s.CreateObject("crate", parent);
-                       root.AddComponent<Probe>();
-                       s.CreateObject("part", &root);
-                       return root;
-                   }};
-    GameObject& first = scene->Instantiate(crate, Vector3{1, 2, 3}, Math::Identity());
+    Template crate { "crate", [](Scene& s, GameObject* parent) -> GameObject& {
+                        GameObject& root = s.CreateObject("crate", parent);
+                        root.AddComponent<Probe>();
+                        s.CreateObject("part", &root);
+                        return root;
+                    } };
+    GameObject& first = scene->Instantiate(crate, Vector3 { 1, 2, 3 }, Math::Identity());
     EXPECT_TRUE(first.GetComponent<Probe>()->sawChildAtAwake);
     EXPECT_EQ(first.MadeFrom(), &crate);
-    EXPECT_TRUE(Near(first.Transform().Position(), {1, 2, 3}));
+    EXPECT_TRUE(Near(first.Transform().Position(), { 1, 2, 3 }));
 
     GameObject& copy = scene->InstantiateCopy(first);
     EXPECT_NE(&copy, &first);
@@ -181,6 +190,64 @@ TEST_F(SceneTest, AdditiveAsyncLoadReportsCompletionAfterItsObjectsAreAwake)
     // Additive: the fixture's own scene is still loaded.
     EXPECT_EQ(scenes.LoadedScenes().size(), 2u);
     EXPECT_EQ(op.LoadedScene()->BuildIndex(), 2);
+}
+
+// Counts its hooks into a shared journal, so the order across objects shows.
+struct HookJournal : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string tag;
+    int updates = 0;
+    void Note(const char* hook) { journal->push_back(tag + "." + hook); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { ++updates; }
+};
+
+TEST_F(SceneTest, ObjectsMarkedPersistentByTheBuilderWakeWithTheLoadAndKeepRunning)
+{
+    std::vector<std::string> journal;
+    auto journalled = [&journal](GameObject& object, std::string tag) -> HookJournal& {
+        HookJournal& h = object.AddComponent<HookJournal>();
+        h.journal = &journal;
+        h.tag = std::move(tag);
+        return h;
+    };
+    HookJournal* keeper = nullptr;
+    HookJournal* keeperChild = nullptr;
+    SceneManager& scenes = engine.Scenes();
+    scenes.Register(0, "boot", [&](Scene& s) {
+        journalled(s.CreateObject("first"), "first");
+        GameObject& services = s.CreateObject("services");
+        keeper = &journalled(services, "keeper");
+        keeperChild = &journalled(s.CreateObject("child", &services), "child");
+        services.DontDestroyOnLoad();
+        journalled(s.CreateObject("last"), "last");
+        GameObject& tail = s.CreateObject("tail");
+        journalled(tail, "tail");
+        tail.DontDestroyOnLoad();
+    });
+    scenes.Register(1, "game", [](Scene& s) { s.CreateObject("level"); });
+
+    scenes.LoadScene(0);
+    RunFrames(1);
+    // Every Awake of the load before any Start, the marked tree in its place among the roots.
+    const std::vector<std::string> woken { "first.Awake", "first.OnEnable", "keeper.Awake", "keeper.OnEnable",
+        "child.Awake", "child.OnEnable", "last.Awake", "last.OnEnable", "tail.Awake", "tail.OnEnable", "first.Start",
+        "keeper.Start", "child.Start", "last.Start", "tail.Start" };
+    EXPECT_EQ(journal, woken);
+    EXPECT_EQ(&keeper->Object().OwnerScene(), &scenes.PersistentScene());
+    EXPECT_EQ(keeper->updates, 1);
+
+    journal.clear();
+    scenes.LoadScene(1);
+    RunFrames(2);
+    // The boot scene's own objects stop; the marked tree runs on and never wakes twice.
+    EXPECT_EQ(journal, (std::vector<std::string> { "first.OnDisable", "last.OnDisable" }));
+    EXPECT_EQ(keeper->updates, 3);
+    EXPECT_EQ(keeperChild->updates, 3);
+    EXPECT_TRUE(keeper->IsRunning());
 }
 
 } // namespace

@@ -130,7 +130,7 @@ void SceneManager::MoveToPersistent(GameObject& root)
     Scene& source = root.OwnerScene();
     if (&source == &target)
         return;
-    source.RemoveRoot(root);
+    source.Depart(root);
     std::vector<GameObject*> subtree{&root};
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (GameObject* child : subtree[i]->Children())

@@ -73,6 +73,8 @@ public:
         return out;
     }
 
+    // Moves a root and its tree to the persistent scene. A tree sent there by the builder of the
+    // scene being loaded still wakes with that scene's load, in its place among the roots.
     void MoveToPersistent(GameObject& root);
     // Unloads everything, persistent scene included; the engine calls this when it shuts down.
     void UnloadAll();
