@@ -1,8 +1,6 @@
 #include "scene/Scene.h"
 
-#include "core/Engine.h"
 #include "scene/SceneManager.h"
-#include "tween/TweenRunner.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,11 +12,7 @@ Scene::Scene(SceneManager& manager, std::string name, int buildIndex)
 {
 }
 
-Scene::~Scene()
-{
-    // Tweens still moving this scene's objects (or calling back into them) go before the objects.
-    Engine().Tweens().KillBoundTo(*this);
-}
+Scene::~Scene() = default;
 
 Engine& Scene::Engine() const { return _manager->Engine(); }
 
