@@ -44,7 +44,7 @@ private:
 // A small figure: Body > Hips > ArmL, Body > Head. Head rests at (0, 1.6, 0).
 // Layer 0: "Idle" (head up by 0.1), "Run" (head up by its time), "Duck" (head down by 0.5).
 // Layer 1: "Carry" turns the arm by -90 about x and leaves the head alone.
-class AnimatorTest : public EngineFixture {
+class Animator : public EngineFixture {
 protected:
     void BuildFigure(bool withLayer = true)
     {
@@ -55,7 +55,7 @@ protected:
             head = &Make("Head", body);
             head->Transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
             arm->Transform().SetLocalRotation(Math::Euler(0.0f, 0.0f, 10.0f));
-            animator = &body->AddComponent<Animator>();
+            animator = &body->AddComponent<Kiln::Animator>();
             headBone = animator->AddBone("Head");
             armBone = animator->AddBone("ArmL");
             animator->AddState("Idle", 0, [this](float, Pose& pose) { pose.Bone(headBone).position.y = 0.1f; });
@@ -73,12 +73,12 @@ protected:
     GameObject* body = nullptr;
     GameObject* arm = nullptr;
     GameObject* head = nullptr;
-    Animator* animator = nullptr;
+    Kiln::Animator* animator = nullptr;
     int headBone = -1;
     int armBone = -1;
 };
 
-TEST_F(AnimatorTest, PosesLandOnNamedChildrenOverTheirRestPose)
+TEST_F(Animator, PosesLandOnNamedChildrenOverTheirRestPose)
 {
     BuildFigure();
     // Found by name at any depth, before the first frame is drawn.
@@ -94,12 +94,12 @@ TEST_F(AnimatorTest, PosesLandOnNamedChildrenOverTheirRestPose)
     EXPECT_EQ(WarningCount(log), 0);
 }
 
-TEST_F(AnimatorTest, MissingBoneIsReportedAndTheRestStillMove)
+TEST_F(Animator, MissingBoneIsReportedAndTheRestStillMove)
 {
     scene->Build([&] {
         body = &Make("Body");
         head = &Make("Head", body);
-        animator = &body->AddComponent<Animator>();
+        animator = &body->AddComponent<Kiln::Animator>();
         const int tail = animator->AddBone("Tail");
         headBone = animator->AddBone("Head");
         animator->AddState("Idle", 0, [this, tail](float, Pose& pose) {
@@ -113,7 +113,7 @@ TEST_F(AnimatorTest, MissingBoneIsReportedAndTheRestStillMove)
     EXPECT_NEAR(HeadY(), 0.25f, Eps);
 }
 
-TEST_F(AnimatorTest, PlayingTheRunningStateLeavesItRunning)
+TEST_F(Animator, PlayingTheRunningStateLeavesItRunning)
 {
     BuildFigure();
     animator->SetBlendDuration(0.0f);
@@ -134,7 +134,7 @@ TEST_F(AnimatorTest, PlayingTheRunningStateLeavesItRunning)
     EXPECT_FLOAT_EQ(animator->StateTime(0), 0.0f);
 }
 
-TEST_F(AnimatorTest, ChangeBlendsFromTheOldPose)
+TEST_F(Animator, ChangeBlendsFromTheOldPose)
 {
     BuildFigure();
     RunFrames(2);
@@ -149,7 +149,7 @@ TEST_F(AnimatorTest, ChangeBlendsFromTheOldPose)
     EXPECT_NEAR(HeadY(), 1.6f - 0.5f, Eps);
 }
 
-TEST_F(AnimatorTest, InterruptedBlendContinuesFromWhereItWas)
+TEST_F(Animator, InterruptedBlendContinuesFromWhereItWas)
 {
     BuildFigure();
     RunFrames(2);
@@ -164,7 +164,7 @@ TEST_F(AnimatorTest, InterruptedBlendContinuesFromWhereItWas)
     EXPECT_NEAR(HeadY(), 1.7f, Eps);
 }
 
-TEST_F(AnimatorTest, ZeroBlendDurationSnaps)
+TEST_F(Animator, ZeroBlendDurationSnaps)
 {
     BuildFigure();
     animator->SetBlendDuration(0.0f);
@@ -174,7 +174,7 @@ TEST_F(AnimatorTest, ZeroBlendDurationSnaps)
     EXPECT_NEAR(HeadY(), 1.1f, Eps);
 }
 
-TEST_F(AnimatorTest, LayerWeightBlendsTheLayerOverTheBase)
+TEST_F(Animator, LayerWeightBlendsTheLayerOverTheBase)
 {
     BuildFigure();
     const Quaternion rest = Math::Euler(0.0f, 0.0f, 10.0f);
@@ -206,7 +206,7 @@ TEST_F(AnimatorTest, LayerWeightBlendsTheLayerOverTheBase)
     EXPECT_LT(AngleBetween(arm->Transform().LocalRotation(), rest), 0.01f);
 }
 
-TEST_F(AnimatorTest, LayerWeightIsClampedAndBadLayersAreRefused)
+TEST_F(Animator, LayerWeightIsClampedAndBadLayersAreRefused)
 {
     BuildFigure();
     struct Case {
@@ -218,12 +218,12 @@ TEST_F(AnimatorTest, LayerWeightIsClampedAndBadLayersAreRefused)
         EXPECT_FLOAT_EQ(animator->LayerWeight(1), c.read) << "set " << c.set;
     }
     EXPECT_EQ(WarningCount(log), 0);
-    animator->SetLayerWeight(Animator::MaxLayers, 1.0f);
+    animator->SetLayerWeight(Kiln::Animator::MaxLayers, 1.0f);
     EXPECT_EQ(WarningCount(log), 1);
-    EXPECT_FLOAT_EQ(animator->LayerWeight(Animator::MaxLayers), 0.0f);
+    EXPECT_FLOAT_EQ(animator->LayerWeight(Kiln::Animator::MaxLayers), 0.0f);
 }
 
-TEST_F(AnimatorTest, PlaySelectsTheLayerThatHoldsTheState)
+TEST_F(Animator, PlaySelectsTheLayerThatHoldsTheState)
 {
     BuildFigure();
     animator->AddState("Wave", 1, [](float, Pose&) {});
@@ -240,7 +240,7 @@ TEST_F(AnimatorTest, PlaySelectsTheLayerThatHoldsTheState)
     EXPECT_EQ(WarningCount(log), 1);
 }
 
-TEST_F(AnimatorTest, UnknownStateIsIgnoredWithOneWarning)
+TEST_F(Animator, UnknownStateIsIgnoredWithOneWarning)
 {
     BuildFigure();
     animator->Play("Run");
@@ -256,7 +256,7 @@ TEST_F(AnimatorTest, UnknownStateIsIgnoredWithOneWarning)
     EXPECT_EQ(WarningCount(log), 2) << "each unknown name is reported once";
 }
 
-TEST_F(AnimatorTest, SwitchedBackOnItStartsFromTheDefaultState)
+TEST_F(Animator, SwitchedBackOnItStartsFromTheDefaultState)
 {
     BuildFigure();
     animator->Play("Duck");
@@ -274,7 +274,7 @@ TEST_F(AnimatorTest, SwitchedBackOnItStartsFromTheDefaultState)
     EXPECT_FLOAT_EQ(animator->LayerWeight(1), 1.0f);
 }
 
-TEST_F(AnimatorTest, OnlyTheStateItsFunctionPosesAreTouched)
+TEST_F(Animator, OnlyTheStateItsFunctionPosesAreTouched)
 {
     // A state that leaves a bone unposed hands it back to the rest pose through the fade.
     BuildFigure(false);
