@@ -33,7 +33,11 @@ int WarningCount(const RecordingLogSink& log)
 // Asks for a state every physics step, as the game's movement listeners do.
 class EveryStepPlayer : public Component {
 public:
-    EveryStepPlayer(Animator& animator, std::string state) : _animator(&animator), _state(std::move(state)) {}
+    EveryStepPlayer(Animator& animator, std::string state)
+        : _animator(&animator)
+        , _state(std::move(state))
+    {
+    }
     void FixedUpdate() override { _animator->Play(_state); }
 
 private:
@@ -53,7 +57,7 @@ protected:
             GameObject& hips = Make("Hips", body);
             arm = &Make("ArmL", &hips);
             head = &Make("Head", body);
-            head->Transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+            head->Transform().SetLocalPosition({ 0.0f, 1.6f, 0.0f });
             arm->Transform().SetLocalRotation(Math::Euler(0.0f, 0.0f, 10.0f));
             animator = &body->AddComponent<Kiln::Animator>();
             headBone = animator->AddBone("Head");
@@ -62,9 +66,8 @@ protected:
             animator->AddState("Run", 0, [this](float t, Pose& pose) { pose.Bone(headBone).position.y = t; });
             animator->AddState("Duck", 0, [this](float, Pose& pose) { pose.Bone(headBone).position.y = -0.5f; });
             if (withLayer)
-                animator->AddState("Carry", 1, [this](float, Pose& pose) {
-                    pose.Bone(armBone).rotation = Math::Euler(-90.0f, 0.0f, 0.0f);
-                });
+                animator->AddState("Carry", 1,
+                    [this](float, Pose& pose) { pose.Bone(armBone).rotation = Math::Euler(-90.0f, 0.0f, 0.0f); });
         });
     }
 
@@ -213,7 +216,7 @@ TEST_F(Animator, LayerWeightIsClampedAndBadLayersAreRefused)
         float set;
         float read;
     };
-    for (const Case c : {Case{2.0f, 1.0f}, Case{-1.0f, 0.0f}, Case{0.25f, 0.25f}}) {
+    for (const Case c : { Case { 2.0f, 1.0f }, Case { -1.0f, 0.0f }, Case { 0.25f, 0.25f } }) {
         animator->SetLayerWeight(1, c.set);
         EXPECT_FLOAT_EQ(animator->LayerWeight(1), c.read) << "set " << c.set;
     }

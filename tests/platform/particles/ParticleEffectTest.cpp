@@ -37,7 +37,8 @@ ParticleEffectDef Stream(float rate, float lifetime = 1.0f)
 
 class ParticleEffect : public EngineFixture {
 protected:
-    Kiln::ParticleEffect& MakeEffect(const ParticleEffectDef& def, GameObject* parent = nullptr, const char* name = "Effect")
+    Kiln::ParticleEffect& MakeEffect(
+        const ParticleEffectDef& def, GameObject* parent = nullptr, const char* name = "Effect")
     {
         return Make(name, parent).AddComponent<Kiln::ParticleEffect>(def);
     }
@@ -139,7 +140,8 @@ TEST_F(ParticleEffect, LoopingBurstsAtEachCycleAndOneShotEnds)
         bool playing;
     };
     // Bursts of 3 every 0.5 s cycle, nothing from the rate; particles outlive the test.
-    for (const Case c : {Case{true, 1.05f, 9, true}, Case{false, 1.05f, 3, false}, Case{false, 0.4f, 3, true}}) {
+    for (const Case c :
+        { Case { true, 1.05f, 9, true }, Case { false, 1.05f, 3, false }, Case { false, 0.4f, 3, true } }) {
         ParticleEffectDef def = BurstOnly(3, 10.0f);
         def.duration = 0.5f;
         def.looping = c.looping;
@@ -250,11 +252,11 @@ TEST_F(ParticleEffect, ParticlesMoveFromTheEffectAndFadeOverLife)
     def.startSpeed = 2.0f;
     def.startSize = 0.4f;
     def.endSize = 0.0f;
-    def.startColor = {1.0f, 0.0f, 0.0f, 1.0f};
-    def.endColor = {0.0f, 0.0f, 1.0f, 0.0f};
+    def.startColor = { 1.0f, 0.0f, 0.0f, 1.0f };
+    def.endColor = { 0.0f, 0.0f, 1.0f, 0.0f };
     Kiln::ParticleEffect& effect = MakeEffect(def);
     // Cone axis is local up; turned 90 degrees about x it points along world +z.
-    effect.Transform().SetPosition({1.0f, 2.0f, 3.0f});
+    effect.Transform().SetPosition({ 1.0f, 2.0f, 3.0f });
     effect.Transform().SetRotation(Math::Euler(90.0f, 0.0f, 0.0f));
     const Vector3 axis = effect.Transform().Rotation() * Math::Up;
 
@@ -278,11 +280,11 @@ TEST_F(ParticleEffect, GravityPullsAndWorldSpaceLeavesParticlesBehind)
 {
     ParticleEffectDef def = BurstOnly(1, 5.0f);
     def.startSpeed = 0.0f;
-    def.gravity = {0.0f, -10.0f, 0.0f};
+    def.gravity = { 0.0f, -10.0f, 0.0f };
     Kiln::ParticleEffect& effect = MakeEffect(def);
     effect.Play();
     RunSeconds(1.0f);
-    effect.Transform().SetPosition({5.0f, 0.0f, 0.0f});
+    effect.Transform().SetPosition({ 5.0f, 0.0f, 0.0f });
     const std::vector<ParticleDraw> draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_NEAR(draws[0].position.x, 0.0f, 1e-5f);
@@ -299,7 +301,7 @@ TEST_F(ParticleEffect, LocalSpaceParticlesMoveWithTheEffect)
     Kiln::ParticleEffect& effect = MakeEffect(def);
     effect.Play();
     RunSeconds(1.0f);
-    effect.Transform().SetPosition({5.0f, 0.0f, 0.0f});
+    effect.Transform().SetPosition({ 5.0f, 0.0f, 0.0f });
     const std::vector<ParticleDraw> draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_NEAR(glm::distance(draws[0].position, Vector3(5.0f, 1.0f, 0.0f)), 0.0f, 1e-3f);
@@ -312,8 +314,8 @@ TEST_F(ParticleEffect, SpawnShapesStayInsideTheirBounds)
         float radius;
         float coneAngle;
     };
-    for (const Case c : {Case{ParticleShape::Point, 0.0f, 0.0f}, Case{ParticleShape::Sphere, 0.5f, 0.0f},
-                         Case{ParticleShape::Cone, 0.0f, 30.0f}}) {
+    for (const Case c : { Case { ParticleShape::Point, 0.0f, 0.0f }, Case { ParticleShape::Sphere, 0.5f, 0.0f },
+             Case { ParticleShape::Cone, 0.0f, 30.0f } }) {
         ParticleEffectDef def = BurstOnly(200, 5.0f);
         def.maxParticles = 200;
         def.shape = c.shape;

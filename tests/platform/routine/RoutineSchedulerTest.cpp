@@ -15,7 +15,7 @@ public:
     Routine WaitSeconds(float seconds)
     {
         steps.push_back("before");
-        co_await WaitForSeconds{seconds};
+        co_await WaitForSeconds { seconds };
         resumedFrame = Engine().Time().FrameCount();
         steps.push_back("after");
     }
@@ -23,7 +23,7 @@ public:
     {
         for (int i = 0; i < frames; ++i) {
             steps.push_back("f" + std::to_string(Engine().Time().FrameCount()));
-            co_await WaitOneFrame{};
+            co_await WaitOneFrame {};
         }
         steps.push_back("done");
     }
@@ -44,7 +44,7 @@ protected:
 TEST_F(RoutineScheduler, StartingRunsAtOnceUpToTheFirstWait)
 {
     waiter->StartRoutine(waiter->WaitSeconds(1.0f));
-    EXPECT_EQ(waiter->steps, (std::vector<std::string>{"before"}));
+    EXPECT_EQ(waiter->steps, (std::vector<std::string> { "before" }));
 }
 
 TEST_F(RoutineScheduler, TimedWaitResumesInTheFirstFrameAtWhichTheTimeHasPassed)
@@ -72,8 +72,9 @@ TEST_F(RoutineScheduler, OneFrameWaitResumesInTheNextFrame)
     const std::int64_t f = engine.Time().FrameCount();
     waiter->StartRoutine(waiter->FrameByFrame(3));
     RunFrames(3);
-    EXPECT_EQ(waiter->steps, (std::vector<std::string>{"f" + std::to_string(f), "f" + std::to_string(f + 1),
-                                                        "f" + std::to_string(f + 2), "done"}));
+    EXPECT_EQ(waiter->steps,
+        (std::vector<std::string> {
+            "f" + std::to_string(f), "f" + std::to_string(f + 1), "f" + std::to_string(f + 2), "done" }));
 }
 
 TEST_F(RoutineScheduler, StoppedByHandleNeverResumes)
@@ -103,7 +104,7 @@ TEST_F(RoutineScheduler, EndsWhenTheOwnersObjectIsSwitchedOffButNotWhenOnlyTheCo
     EXPECT_FALSE(engine.Routines().IsRunning(h));
     parent.SetActive(true);
     RunSeconds(0.5f);
-    EXPECT_EQ(waiter->steps, (std::vector<std::string>{"before"}));
+    EXPECT_EQ(waiter->steps, (std::vector<std::string> { "before" }));
 }
 
 TEST_F(RoutineScheduler, RoutineThatSwitchesItsOwnObjectOffEndsCleanly)
@@ -112,10 +113,10 @@ TEST_F(RoutineScheduler, RoutineThatSwitchesItsOwnObjectOffEndsCleanly)
         int after = 0;
         Routine Body()
         {
-            co_await WaitOneFrame{};
+            co_await WaitOneFrame {};
             Object().SetActive(false);
             ++after; // the body finishes the step it is in
-            co_await WaitOneFrame{};
+            co_await WaitOneFrame {};
             ++after;
         }
     };

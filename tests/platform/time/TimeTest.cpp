@@ -10,7 +10,7 @@
 namespace Kiln::Testing {
 namespace {
 
-class Time : public EngineFixture {};
+class Time : public EngineFixture { };
 
 // Writes down DeltaTime as each phase sees it.
 class ClockReader : public Component {
@@ -33,8 +33,8 @@ TEST_F(Time, DeltaTimeIsTheFixedStepInsideAStepAndTheFrameTimeOutside)
     ASSERT_EQ(reader.fixed.size(), 2u);
     for (float dt : reader.fixed)
         EXPECT_FLOAT_EQ(dt, 0.02f);
-    EXPECT_EQ(reader.update, (std::vector<float>{0.05f}));
-    EXPECT_EQ(reader.late, (std::vector<float>{0.05f}));
+    EXPECT_EQ(reader.update, (std::vector<float> { 0.05f }));
+    EXPECT_EQ(reader.late, (std::vector<float> { 0.05f }));
     EXPECT_FLOAT_EQ(engine.Time().FixedDeltaTime(), 0.02f);
 
     // The carried 0.01 s plus this frame's 0.01 s make the third step.

@@ -21,7 +21,7 @@ struct ButtonJournal {
     }
 };
 
-class Button : public UiFixture {};
+class Button : public UiFixture { };
 
 TEST_F(Button, TapOnButtonRaisesDownUpAndClick)
 {

@@ -1,11 +1,10 @@
 // The canvas scale factor fits the reference layout to any screen.
 #include "platform/ui/UiFixture.h"
 
-
 namespace Kiln::Testing {
 namespace {
 
-class Canvas : public UiFixture {};
+class Canvas : public UiFixture { };
 
 TEST_F(Canvas, CanvasScaleFactorFitsTheReferenceLayoutToTheScreen)
 {

@@ -45,7 +45,8 @@ TEST_F(FontAtlas, MissingCjkFontIsReportedAndLatinStillDraws)
 
 TEST_F(FontAtlas, NoFontAtAllIsAnErrorButNoFailure)
 {
-    Kiln::FontAtlas fonts(FontSources { { "/nonexistent/dir" }, { "/nonexistent/cjk.ttc" }, { "/nonexistent/plain.ttf" } });
+    Kiln::FontAtlas fonts(
+        FontSources { { "/nonexistent/dir" }, { "/nonexistent/cjk.ttc" }, { "/nonexistent/plain.ttf" } });
     EXPECT_FALSE(fonts.EnsureLoaded());
     EXPECT_EQ(fonts.Glyph(U'A', 32), nullptr);
     ASSERT_FALSE(log.Lines().empty());

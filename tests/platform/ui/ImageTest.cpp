@@ -7,7 +7,7 @@
 namespace Kiln::Testing {
 namespace {
 
-class Image : public UiFixture {};
+class Image : public UiFixture { };
 
 TEST_F(Image, ClampsItsFillAmount)
 {

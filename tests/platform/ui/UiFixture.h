@@ -74,7 +74,7 @@ protected:
         return names;
     }
 
-    TouchScript touch{engine};
+    TouchScript touch { engine };
 };
 
 } // namespace Kiln::Testing

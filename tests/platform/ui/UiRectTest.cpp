@@ -7,7 +7,7 @@
 namespace Kiln::Testing {
 namespace {
 
-class UiRect : public UiFixture {};
+class UiRect : public UiFixture { };
 
 TEST_F(UiRect, RectanglesFollowAnchorsPivotsAndTheAccumulatedScale)
 {

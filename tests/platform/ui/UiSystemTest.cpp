@@ -19,7 +19,7 @@ public:
     }
 };
 
-class UiSystem : public UiFixture {};
+class UiSystem : public UiFixture { };
 
 TEST_F(UiSystem, CanvasesDrawInSortOrderElementsInHierarchyOrderWithGroupAlpha)
 {
