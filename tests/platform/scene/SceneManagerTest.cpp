@@ -14,16 +14,6 @@
 namespace Kiln::Testing {
 namespace {
 
-struct Counter : Component {
-    static inline int disabled = 0;
-    void OnDisable() override { ++disabled; }
-};
-
-struct AwakeFlag : Component {
-    static inline bool awake = false;
-    void Awake() override { awake = true; }
-};
-
 class SceneManager : public JournalFixture { };
 
 TEST_F(SceneManager, SceneLoadRunsEveryAwakeBeforeAnyStartInHierarchyOrder)
@@ -52,42 +42,41 @@ TEST_F(SceneManager, SceneLoadRunsEveryAwakeBeforeAnyStartInHierarchyOrder)
 TEST_F(SceneManager, LoadSceneReplacesScenesButKeepsPersistentObjects)
 {
     Kiln::SceneManager& scenes = engine.Scenes();
-    scenes.Register(0, "boot", [](Scene& s) {
+    scenes.Register(0, "boot", [this](Scene& s) {
         GameObject& keeper = s.CreateObject("keeper");
-        keeper.AddComponent<Counter>();
+        Rec(keeper, "keeper");
         keeper.DontDestroyOnLoad();
-        s.CreateObject("temporary").AddComponent<Counter>();
+        Rec(s.CreateObject("temporary"), "temporary");
     });
     scenes.Register(1, "game", [](Scene& s) { s.CreateObject("level").AddComponent<Tagged>(7); });
     EXPECT_THROW(scenes.LoadScene(5), std::out_of_range);
 
     scenes.LoadScene(0);
     RunFrames(1);
-    EXPECT_EQ(scenes.FindObjectsOfType<Counter>().size(), 2u);
+    EXPECT_EQ(scenes.FindObjectsOfType<Recorder>().size(), 2u);
 
-    Counter::disabled = 0;
+    Take();
     scenes.LoadScene(1);
     // Nothing changes until the next frame begins.
     EXPECT_EQ(scenes.FindObjectOfType<Tagged>(), nullptr);
     RunFrames(1);
-    EXPECT_EQ(Counter::disabled, 1);
-    EXPECT_EQ(scenes.FindObjectsOfType<Counter>().size(), 1u);
+    EXPECT_EQ(Only(Take(), "OnDisable"), (Journal { "temporary.OnDisable" }));
+    EXPECT_EQ(scenes.FindObjectsOfType<Recorder>().size(), 1u);
     ASSERT_NE(scenes.FindObjectOfType<Tagged>(), nullptr);
     EXPECT_EQ(scenes.FindObjectOfType<Tagged>()->Tag(), 7);
-    EXPECT_EQ(scenes.FindObjectOfType<Counter>()->Object().Name(), "keeper");
+    EXPECT_EQ(scenes.FindObjectOfType<Recorder>()->Object().Name(), "keeper");
 }
 
 TEST_F(SceneManager, AdditiveAsyncLoadReportsCompletionAfterItsObjectsAreAwake)
 {
     Kiln::SceneManager& scenes = engine.Scenes();
-    scenes.Register(2, "extra", [](Scene& s) { s.CreateObject("x").AddComponent<AwakeFlag>(); });
-    AwakeFlag::awake = false;
+    scenes.Register(2, "extra", [this](Scene& s) { Rec(s.CreateObject("x"), "x"); });
     AsyncOperation& op = scenes.LoadSceneAsync(2);
     bool awakeAtCompletion = false;
     int completions = 0;
     op.Completed.Subscribe([&] {
         ++completions;
-        awakeAtCompletion = AwakeFlag::awake;
+        awakeAtCompletion = Only(journal, "Awake") == Journal { "x.Awake" };
     });
     EXPECT_FALSE(op.IsDone());
     RunFrames(2);
