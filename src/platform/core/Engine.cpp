@@ -27,6 +27,8 @@ Engine::Engine()
     for (PhaseList& list : _phases)
         list.items.reserve(1024);
     _startQueue.reserve(1024);
+    // Tweens still moving a scene's objects (or calling back into them) go before the objects.
+    _scenes->SceneUnloaded.Subscribe(_tweens.get(), &TweenRunner::KillBoundTo);
     if (Context::HasCurrent())
         Context::Current().SetRunningEngine(this);
 }

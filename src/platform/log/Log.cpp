@@ -36,10 +36,33 @@ bool RecordingLogSink::Contains(std::string_view text) const
     return false;
 }
 
+namespace {
+// Before the application installs its context (or after a test's is gone) a line still has to
+// reach someone, so it goes to standard error rather than aborting the process.
+void Write(LogLevel level, std::string_view line)
+{
+    if (Context::HasCurrent()) {
+        Context::Current().Log().Write(level, line);
+        return;
+    }
+    StderrLogSink fallback;
+    fallback.Write(level, line);
+}
+} // namespace
+
 namespace Log {
-void Info(std::string_view line) { Context::Current().Log().Write(LogLevel::Info, line); }
-void Warning(std::string_view line) { Context::Current().Log().Write(LogLevel::Warning, line); }
-void Error(std::string_view line) { Context::Current().Log().Write(LogLevel::Error, line); }
+void Info(std::string_view line)
+{
+    Write(LogLevel::Info, line);
+}
+void Warning(std::string_view line)
+{
+    Write(LogLevel::Warning, line);
+}
+void Error(std::string_view line)
+{
+    Write(LogLevel::Error, line);
+}
 } // namespace Log
 
 } // namespace Kiln

@@ -1,5 +1,6 @@
 #pragma once
-// Diagnostic log. Lines go to the current context's sink (stderr in the game, a recorder in tests).
+// Diagnostic log. Lines go to the current context's sink (stderr in the game, a recorder in tests);
+// with no context installed they go to standard error, so code may log without one.
 #include <mutex>
 #include <string>
 #include <string_view>

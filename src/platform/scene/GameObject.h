@@ -44,7 +44,8 @@ public:
     // The template this object was built from, if any (see Scene::Instantiate).
     const Template* MadeFrom() const { return _template; }
 
-    // Marks this root object to survive scene loads; it moves to the persistent scene.
+    // Marks this root object to survive scene loads; it moves to the persistent scene. Marked
+    // while its scene is being built, it wakes with that scene's load all the same.
     void DontDestroyOnLoad();
 
     template <class T, class... A>

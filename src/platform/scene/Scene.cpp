@@ -1,8 +1,6 @@
 #include "scene/Scene.h"
 
-#include "core/Engine.h"
 #include "scene/SceneManager.h"
-#include "tween/TweenRunner.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,11 +12,7 @@ Scene::Scene(SceneManager& manager, std::string name, int buildIndex)
 {
 }
 
-Scene::~Scene()
-{
-    // Tweens still moving this scene's objects (or calling back into them) go before the objects.
-    Engine().Tweens().KillBoundTo(*this);
-}
+Scene::~Scene() = default;
 
 Engine& Scene::Engine() const { return _manager->Engine(); }
 
@@ -99,8 +93,12 @@ void Scene::MarkLoaded()
     _loaded = true;
     _bornPending.clear();
     // A root's Awake may move it to the persistent scene, which shifts the roots after it; walk
-    // the roots as they stood when the load ended.
-    const std::vector<GameObject*> roots = _roots;
+    // the roots as they stood when the load ended. Roots that the builder already sent away wake
+    // here too, back in their place: undoing the departures latest first restores each index.
+    std::vector<GameObject*> roots = _roots;
+    for (auto it = _departedBeforeLoad.rbegin(); it != _departedBeforeLoad.rend(); ++it)
+        roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(std::min(it->index, roots.size())), it->root);
+    _departedBeforeLoad.clear();
     for (GameObject* root : roots)
         root->Birth();
 }
@@ -120,6 +118,16 @@ void Scene::RemoveRoot(GameObject& object)
     auto it = std::find(_roots.begin(), _roots.end(), &object);
     if (it != _roots.end())
         _roots.erase(it);
+}
+
+void Scene::Depart(GameObject& root)
+{
+    auto it = std::find(_roots.begin(), _roots.end(), &root);
+    if (it == _roots.end())
+        return;
+    if (!_loaded && !root._live)
+        _departedBeforeLoad.push_back({ &root, static_cast<std::size_t>(it - _roots.begin()) });
+    _roots.erase(it);
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object)

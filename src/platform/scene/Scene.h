@@ -78,6 +78,10 @@ private:
     void Unload();
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
+    // Takes a root out of this scene on its way to another (see SceneManager::MoveToPersistent).
+    // A root that leaves while this scene is still being built has not woken yet: the scene keeps
+    // it to wake with its own load, where it stood among the roots.
+    void Depart(GameObject& root);
     std::unique_ptr<GameObject> Release(GameObject& object);
     void Adopt(std::unique_ptr<GameObject> object);
 
@@ -89,6 +93,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<GameObject*> _bornPending; // roots made during a build, brought alive at its end
+    struct Departed {
+        GameObject* root;
+        std::size_t index; // its place in _roots when it left
+    };
+    std::vector<Departed> _departedBeforeLoad;
 };
 
 } // namespace Kiln

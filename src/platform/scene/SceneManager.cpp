@@ -86,6 +86,7 @@ Scene& SceneManager::Build(int buildIndex)
 void SceneManager::Unload(Scene& scene)
 {
     scene.Unload();
+    SceneUnloaded.Raise(scene);
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& p) { return p.get() == &scene; });
     if (it != _scenes.end()) {
         std::unique_ptr<Scene> doomed = std::move(*it);
@@ -101,6 +102,7 @@ void SceneManager::UnloadAll()
         Unload(*_scenes.back());
     if (_persistent) {
         _persistent->Unload();
+        SceneUnloaded.Raise(*_persistent);
         _persistent.reset();
     }
     _loadedView.clear();
@@ -130,7 +132,7 @@ void SceneManager::MoveToPersistent(GameObject& root)
     Scene& source = root.OwnerScene();
     if (&source == &target)
         return;
-    source.RemoveRoot(root);
+    source.Depart(root);
     std::vector<GameObject*> subtree{&root};
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (GameObject* child : subtree[i]->Children())

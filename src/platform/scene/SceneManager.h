@@ -73,7 +73,14 @@ public:
         return out;
     }
 
+    // Moves a root and its tree to the persistent scene. A tree sent there by the builder of the
+    // scene being loaded still wakes with that scene's load, in its place among the roots.
     void MoveToPersistent(GameObject& root);
+
+    // Raised once for each scene that goes (a replacing load, UnloadAll), after its objects'
+    // OnDisable and before they are destroyed: whatever still points into them lets go here.
+    Event<const Scene&> SceneUnloaded;
+
     // Unloads everything, persistent scene included; the engine calls this when it shuts down.
     void UnloadAll();
 

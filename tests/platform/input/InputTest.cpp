@@ -47,7 +47,8 @@ SDL_Event MouseMotion(int x, int y, Uint32 which = 0)
     return e;
 }
 
-class InputTest : public ::testing::Test {
+// Raw events go to a bare Input of the test's own; injected touches go through the engine's frame.
+class Input : public EngineFixture {
 protected:
     void Send(const SDL_Event& e) { input.HandleSdlEvent(e, W, H); }
     void Down(SDL_FingerID f, float x, float y) { Send(Finger(SDL_FINGERDOWN, f, x, y)); }
@@ -55,10 +56,10 @@ protected:
     void Up(SDL_FingerID f, float x, float y) { Send(Finger(SDL_FINGERUP, f, x, y)); }
     const Touch& First() const { return input.GetTouch(0); }
 
-    Input input;
+    Kiln::Input input;
 };
 
-TEST_F(InputTest, FingerGoesThroughEveryPhaseInPixelsFromTheBottomLeft)
+TEST_F(Input, FingerGoesThroughEveryPhaseInPixelsFromTheBottomLeft)
 {
     Down(42, 0.25f, 0.75f);
     input.Poll();
@@ -91,7 +92,7 @@ TEST_F(InputTest, FingerGoesThroughEveryPhaseInPixelsFromTheBottomLeft)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
-TEST_F(InputTest, TapWithinOneFrameIsSeenAsBeganThenEnded)
+TEST_F(Input, TapWithinOneFrameIsSeenAsBeganThenEnded)
 {
     Down(1, 0.5f, 0.5f);
     Motion(1, 0.6f, 0.5f);
@@ -118,7 +119,7 @@ TEST_F(InputTest, TapWithinOneFrameIsSeenAsBeganThenEnded)
     EXPECT_NEAR(First().position.x, 100.0f, 1e-3f);
 }
 
-TEST_F(InputTest, MouseIsTouchZeroAndSyntheticEventsAreIgnored)
+TEST_F(Input, MouseIsTouchZeroAndSyntheticEventsAreIgnored)
 {
     // SDL's mouse made up from a finger, and its finger made up from the mouse: neither counts.
     Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_TOUCH_MOUSEID));
@@ -155,7 +156,7 @@ TEST_F(InputTest, MouseIsTouchZeroAndSyntheticEventsAreIgnored)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
-TEST_F(InputTest, TouchesAreInTheOrderTheyBeganAndIdsAreSmallAndReused)
+TEST_F(Input, TouchesAreInTheOrderTheyBeganAndIdsAreSmallAndReused)
 {
     Down(900001, 0.1f, 0.5f);
     input.Poll();
@@ -183,7 +184,7 @@ TEST_F(InputTest, TouchesAreInTheOrderTheyBeganAndIdsAreSmallAndReused)
     EXPECT_NEAR(input.FindTouch(0)->position.x, 500.0f, 1e-3f);
 }
 
-TEST_F(InputTest, PositionsOutsideTheWindowAreClamped)
+TEST_F(Input, PositionsOutsideTheWindowAreClamped)
 {
     struct Case {
         float x, y;
@@ -207,7 +208,7 @@ TEST_F(InputTest, PositionsOutsideTheWindowAreClamped)
     }
 }
 
-TEST_F(InputTest, NanAndHugeCoordinatesAreIgnoredWithoutLeavingTouchesStuck)
+TEST_F(Input, NanAndHugeCoordinatesAreIgnoredWithoutLeavingTouchesStuck)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -242,19 +243,19 @@ TEST_F(InputTest, NanAndHugeCoordinatesAreIgnoredWithoutLeavingTouchesStuck)
     }
 }
 
-TEST_F(InputTest, FingersBeyondTenAreIgnoredUntilTheyLift)
+TEST_F(Input, FingersBeyondTenAreIgnoredUntilTheyLift)
 {
     for (SDL_FingerID f = 0; f < 12; ++f)
         Down(f, 0.05f * static_cast<float>(f), 0.5f);
     input.Poll();
-    EXPECT_EQ(input.TouchCount(), Input::MaxTouches);
+    EXPECT_EQ(input.TouchCount(), Kiln::Input::MaxTouches);
 
     // The eleventh finger moving and lifting is harmless; freeing a slot does not adopt it.
     Up(0, 0.0f, 0.5f);
     Motion(10, 0.9f, 0.9f);
     input.Poll();
     input.Poll();
-    EXPECT_EQ(input.TouchCount(), Input::MaxTouches - 1);
+    EXPECT_EQ(input.TouchCount(), Kiln::Input::MaxTouches - 1);
     for (SDL_FingerID f = 1; f < 12; ++f)
         Up(f, 0.5f, 0.5f);
     input.Poll();
@@ -262,7 +263,7 @@ TEST_F(InputTest, FingersBeyondTenAreIgnoredUntilTheyLift)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
-TEST_F(InputTest, EndsAndMovesWithoutABeginAreIgnored)
+TEST_F(Input, EndsAndMovesWithoutABeginAreIgnored)
 {
     Up(5, 0.5f, 0.5f);
     Motion(6, 0.5f, 0.5f);
@@ -274,7 +275,7 @@ TEST_F(InputTest, EndsAndMovesWithoutABeginAreIgnored)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
-TEST_F(InputTest, SecondBeginOfALiveFingerIsAMove)
+TEST_F(Input, SecondBeginOfALiveFingerIsAMove)
 {
     Down(3, 0.1f, 0.1f);
     input.Poll();
@@ -290,7 +291,7 @@ TEST_F(InputTest, SecondBeginOfALiveFingerIsAMove)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
-TEST_F(InputTest, CancelAllEndsEveryTouchAsCancelledOnce)
+TEST_F(Input, CancelAllEndsEveryTouchAsCancelledOnce)
 {
     Down(1, 0.1f, 0.1f);
     Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
@@ -317,7 +318,7 @@ TEST_F(InputTest, CancelAllEndsEveryTouchAsCancelledOnce)
     EXPECT_EQ(input.TouchCount(), 1);
 }
 
-TEST_F(InputTest, GoingToTheBackgroundOrLosingFocusCancels)
+TEST_F(Input, GoingToTheBackgroundOrLosingFocusCancels)
 {
     SDL_Event background {};
     background.type = SDL_APP_WILLENTERBACKGROUND;
@@ -336,7 +337,7 @@ TEST_F(InputTest, GoingToTheBackgroundOrLosingFocusCancels)
     }
 }
 
-TEST_F(InputTest, AFloodOfMovesInOneFrameKeepsTheLastPositionAndTheEnd)
+TEST_F(Input, AFloodOfMovesInOneFrameKeepsTheLastPositionAndTheEnd)
 {
     Down(1, 0.0f, 0.5f);
     input.Poll();
@@ -351,9 +352,7 @@ TEST_F(InputTest, AFloodOfMovesInOneFrameKeepsTheLastPositionAndTheEnd)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
-class InputFrameTest : public EngineFixture { };
-
-TEST_F(InputFrameTest, InjectedTouchesArePolledByTheFrameAndClampedToTheScreen)
+TEST_F(Input, InjectedTouchesArePolledByTheFrameAndClampedToTheScreen)
 {
     engine.Render().SetScreenSize(540, 960);
     engine.Input().InjectBegin(3, { -5.0f, 2000.0f });

@@ -15,9 +15,9 @@
 namespace Kiln::Testing {
 namespace {
 
-class UiTweensTest : public EngineFixture { };
+class UiTweens : public EngineFixture { };
 
-TEST_F(UiTweensTest, EachMakerReachesItsTargetOverTheDuration)
+TEST_F(UiTweens, EachMakerReachesItsTargetOverTheDuration)
 {
     GameObject& canvas = Make("Canvas");
     canvas.AddComponent<Canvas>();

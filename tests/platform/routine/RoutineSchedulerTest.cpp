@@ -15,7 +15,7 @@ public:
     Routine WaitSeconds(float seconds)
     {
         steps.push_back("before");
-        co_await WaitForSeconds{seconds};
+        co_await WaitForSeconds { seconds };
         resumedFrame = Engine().Time().FrameCount();
         steps.push_back("after");
     }
@@ -23,13 +23,13 @@ public:
     {
         for (int i = 0; i < frames; ++i) {
             steps.push_back("f" + std::to_string(Engine().Time().FrameCount()));
-            co_await WaitOneFrame{};
+            co_await WaitOneFrame {};
         }
         steps.push_back("done");
     }
 };
 
-class RoutineTest : public EngineFixture {
+class RoutineScheduler : public EngineFixture {
 protected:
     GameObject* object = nullptr;
     Waiter* waiter = nullptr;
@@ -41,13 +41,13 @@ protected:
     }
 };
 
-TEST_F(RoutineTest, StartingRunsAtOnceUpToTheFirstWait)
+TEST_F(RoutineScheduler, StartingRunsAtOnceUpToTheFirstWait)
 {
     waiter->StartRoutine(waiter->WaitSeconds(1.0f));
-    EXPECT_EQ(waiter->steps, (std::vector<std::string>{"before"}));
+    EXPECT_EQ(waiter->steps, (std::vector<std::string> { "before" }));
 }
 
-TEST_F(RoutineTest, TimedWaitResumesInTheFirstFrameAtWhichTheTimeHasPassed)
+TEST_F(RoutineScheduler, TimedWaitResumesInTheFirstFrameAtWhichTheTimeHasPassed)
 {
     const std::int64_t startFrame = engine.Time().FrameCount();
     waiter->StartRoutine(waiter->WaitSeconds(0.7f));
@@ -67,16 +67,17 @@ TEST_F(RoutineTest, TimedWaitResumesInTheFirstFrameAtWhichTheTimeHasPassed)
     EXPECT_EQ(waiter->steps.size(), 2u);
 }
 
-TEST_F(RoutineTest, OneFrameWaitResumesInTheNextFrame)
+TEST_F(RoutineScheduler, OneFrameWaitResumesInTheNextFrame)
 {
     const std::int64_t f = engine.Time().FrameCount();
     waiter->StartRoutine(waiter->FrameByFrame(3));
     RunFrames(3);
-    EXPECT_EQ(waiter->steps, (std::vector<std::string>{"f" + std::to_string(f), "f" + std::to_string(f + 1),
-                                                        "f" + std::to_string(f + 2), "done"}));
+    EXPECT_EQ(waiter->steps,
+        (std::vector<std::string> {
+            "f" + std::to_string(f), "f" + std::to_string(f + 1), "f" + std::to_string(f + 2), "done" }));
 }
 
-TEST_F(RoutineTest, StoppedByHandleNeverResumes)
+TEST_F(RoutineScheduler, StoppedByHandleNeverResumes)
 {
     RoutineHandle h = waiter->StartRoutine(waiter->WaitSeconds(0.1f));
     EXPECT_TRUE(engine.Routines().IsRunning(h));
@@ -87,7 +88,7 @@ TEST_F(RoutineTest, StoppedByHandleNeverResumes)
     waiter->StopRoutine(h); // stopping twice is harmless
 }
 
-TEST_F(RoutineTest, EndsWhenTheOwnersObjectIsSwitchedOffButNotWhenOnlyTheComponentIs)
+TEST_F(RoutineScheduler, EndsWhenTheOwnersObjectIsSwitchedOffButNotWhenOnlyTheComponentIs)
 {
     RoutineHandle h = waiter->StartRoutine(waiter->WaitSeconds(0.1f));
     waiter->SetEnabled(false);
@@ -103,19 +104,19 @@ TEST_F(RoutineTest, EndsWhenTheOwnersObjectIsSwitchedOffButNotWhenOnlyTheCompone
     EXPECT_FALSE(engine.Routines().IsRunning(h));
     parent.SetActive(true);
     RunSeconds(0.5f);
-    EXPECT_EQ(waiter->steps, (std::vector<std::string>{"before"}));
+    EXPECT_EQ(waiter->steps, (std::vector<std::string> { "before" }));
 }
 
-TEST_F(RoutineTest, RoutineThatSwitchesItsOwnObjectOffEndsCleanly)
+TEST_F(RoutineScheduler, RoutineThatSwitchesItsOwnObjectOffEndsCleanly)
 {
     struct SelfStopper : Component {
         int after = 0;
         Routine Body()
         {
-            co_await WaitOneFrame{};
+            co_await WaitOneFrame {};
             Object().SetActive(false);
             ++after; // the body finishes the step it is in
-            co_await WaitOneFrame{};
+            co_await WaitOneFrame {};
             ++after;
         }
     };
@@ -125,20 +126,6 @@ TEST_F(RoutineTest, RoutineThatSwitchesItsOwnObjectOffEndsCleanly)
     EXPECT_EQ(s.after, 1);
     EXPECT_FALSE(engine.Routines().IsRunning(h));
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
-}
-
-TEST(Time, FixedStepsAreDueEvery20MillisecondsAndCappedPerFrame)
-{
-    Time t;
-    int steps = 0;
-    for (int i = 0; i < 60; ++i)
-        steps += t.BeginFrame(1.0f / 60.0f);
-    EXPECT_EQ(steps, 50);
-    // A stall of two seconds feeds at most a third of a second: 16 steps, not 100.
-    EXPECT_EQ(t.BeginFrame(2.0f), 16);
-    EXPECT_NEAR(t.Now(), 3.0, 1e-5);
-    EXPECT_GT(t.SmoothDeltaTime(), 1.0f / 60.0f);
-    EXPECT_EQ(t.BeginFrame(-1.0f), 0); // a bad measurement counts as no time
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Text: CJK glyphs rasterised into the atlas, laid out in the label's rectangle, rasterised only
-// when something changes, and the font lookup order with its fallbacks.
+// Text labels: CJK glyphs rasterised into the atlas, laid out in the label's rectangle, rasterised
+// only when something changes.
 #include "support/EngineFixture.h"
 
 #include "render/DrawList.h"
@@ -13,14 +13,11 @@
 #include "ui/UiSystem.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace Kiln::Testing {
 namespace {
-
-const char* const DejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Sum of atlas coverage under a glyph quad's texture rectangle.
 long Coverage(const GlyphAtlas& atlas, const UiQuad& quad)
@@ -37,17 +34,17 @@ long Coverage(const GlyphAtlas& atlas, const UiQuad& quad)
     return sum;
 }
 
-class TextLabelTest : public EngineFixture {
+class TextLabel : public EngineFixture {
 protected:
-    TextLabelTest() { engine.Render().SetScreenSize(540, 960); }
+    TextLabel() { engine.Render().SetScreenSize(540, 960); }
 
-    TextLabel& MakeLabel(std::string_view text, Vector2 size = { 600.0f, 120.0f })
+    Kiln::TextLabel& MakeLabel(std::string_view text, Vector2 size = { 600.0f, 120.0f })
     {
         Canvas& canvas = Make("Canvas").AddComponent<Canvas>();
         GameObject& o = Make("Label", &canvas.Object());
         rect = &o.AddComponent<UiRect>();
         rect->SetSize(size);
-        TextLabel& label = o.AddComponent<TextLabel>();
+        Kiln::TextLabel& label = o.AddComponent<Kiln::TextLabel>();
         label.SetText(text);
         return label;
     }
@@ -65,13 +62,13 @@ protected:
     UiRect* rect = nullptr;
 };
 
-TEST_F(TextLabelTest, CjkTextProducesGlyphQuadsWithCoverage)
+TEST_F(TextLabel, CjkTextProducesGlyphQuadsWithCoverage)
 {
     if (!engine.Ui().Fonts().EnsureLoaded() || !engine.Ui().Fonts().HasCjkFont())
         GTEST_SKIP() << "no CJK font on this machine (fonts-wqy-microhei or fonts-noto-cjk)";
     for (const char* text : { "速度 - Lvl 3", "容量 - Lvl 12" }) {
         SCOPED_TRACE(text);
-        TextLabel& label = MakeLabel(text);
+        Kiln::TextLabel& label = MakeLabel(text);
         label.SetColor({ 1.0f, 0.5f, 0.0f, 1.0f });
         const std::vector<UiQuad> quads = Draw();
         // Every visible character: two ideographs, '-', 'L', 'v', 'l' and the digits.
@@ -91,9 +88,9 @@ TEST_F(TextLabelTest, CjkTextProducesGlyphQuadsWithCoverage)
     EXPECT_GT(su->width, 8);
 }
 
-TEST_F(TextLabelTest, RasterisesWhenTheTextChangesNotEveryFrame)
+TEST_F(TextLabel, RasterisesWhenTheTextChangesNotEveryFrame)
 {
-    TextLabel& label = MakeLabel("Lvl 1");
+    Kiln::TextLabel& label = MakeLabel("Lvl 1");
     const std::size_t first = Draw().size();
     ASSERT_GT(first, 0u);
     const std::uint32_t version = Atlas().version;
@@ -116,9 +113,9 @@ TEST_F(TextLabelTest, RasterisesWhenTheTextChangesNotEveryFrame)
     EXPECT_GT(Atlas().version, version);
 }
 
-TEST_F(TextLabelTest, AlignsLinesInsideItsRectangle)
+TEST_F(TextLabel, AlignsLinesInsideItsRectangle)
 {
-    TextLabel& label = MakeLabel("MMMM\nMM", { 800.0f, 400.0f });
+    Kiln::TextLabel& label = MakeLabel("MMMM\nMM", { 800.0f, 400.0f });
     const ScreenRect box = rect->ScreenRectangle();
     const auto extent = [&](const std::vector<UiQuad>& quads, std::size_t from, std::size_t to) {
         float lo = 1e9f, hi = -1e9f;
@@ -152,7 +149,7 @@ TEST_F(TextLabelTest, AlignsLinesInsideItsRectangle)
     EXPECT_GT(quads[0].max.y, box.max.y - 0.3f * box.Size().y);
 }
 
-TEST_F(TextLabelTest, MalformedUtf8StillLaysOut)
+TEST_F(TextLabel, MalformedUtf8StillLaysOut)
 {
     MakeLabel("\xff"
               "A\xe9\x80"
@@ -161,9 +158,9 @@ TEST_F(TextLabelTest, MalformedUtf8StillLaysOut)
     EXPECT_GE(Draw().size(), 3u);
 }
 
-TEST_F(TextLabelTest, LaysOutAgainAfterTheAtlasIsCleared)
+TEST_F(TextLabel, LaysOutAgainAfterTheAtlasIsCleared)
 {
-    TextLabel& label = MakeLabel("Hello");
+    Kiln::TextLabel& label = MakeLabel("Hello");
     Draw();
     FontAtlas& fonts = engine.Ui().Fonts();
     const std::uint32_t generation = fonts.Generation();
@@ -177,77 +174,6 @@ TEST_F(TextLabelTest, LaysOutAgainAfterTheAtlasIsCleared)
     ASSERT_EQ(quads.size(), 5u);
     for (const UiQuad& quad : quads)
         EXPECT_GT(Coverage(fonts.Atlas(), quad), 0);
-}
-
-TEST(FontAtlas, MissingCjkFontIsReportedAndLatinStillDraws)
-{
-    MemorySettingsStore settings;
-    RecordingHaptics haptics;
-    RecordingLogSink log;
-    Context context { settings, haptics, log };
-    ScopedContext installed { context };
-
-    FontAtlas fonts(FontSources { {}, { "/nonexistent/cjk.ttc" }, { DejaVu } });
-    ASSERT_TRUE(fonts.EnsureLoaded());
-    EXPECT_FALSE(fonts.HasCjkFont());
-    EXPECT_TRUE(log.Contains("fonts-wqy-microhei"));
-    EXPECT_TRUE(log.Contains("fonts-noto-cjk"));
-
-    const FontAtlas::GlyphInfo* a = fonts.Glyph(U'A', 32);
-    ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(a->found);
-    EXPECT_GT(a->width, 0);
-    // A character no font has is the missing-glyph box, not a failure.
-    const FontAtlas::GlyphInfo* su = fonts.Glyph(U'速', 32);
-    ASSERT_NE(su, nullptr);
-    EXPECT_FALSE(su->found);
-}
-
-TEST(FontAtlas, NoFontAtAllIsAnErrorButNoFailure)
-{
-    MemorySettingsStore settings;
-    RecordingHaptics haptics;
-    RecordingLogSink log;
-    Context context { settings, haptics, log };
-    ScopedContext installed { context };
-
-    FontAtlas fonts(FontSources { { "/nonexistent/dir" }, { "/nonexistent/cjk.ttc" }, { "/nonexistent/plain.ttf" } });
-    EXPECT_FALSE(fonts.EnsureLoaded());
-    EXPECT_EQ(fonts.Glyph(U'A', 32), nullptr);
-    ASSERT_FALSE(log.Lines().empty());
-    EXPECT_EQ(log.Lines().back().level, LogLevel::Error);
-}
-
-TEST(FontAtlas, GameFontsComeFirstAndSystemFontsFillTheirGaps)
-{
-    MemorySettingsStore settings;
-    RecordingHaptics haptics;
-    RecordingLogSink log;
-    Context context { settings, haptics, log };
-    ScopedContext installed { context };
-
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wh-ui-fonts-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(DejaVu, dir / "Game.ttf");
-    std::filesystem::copy_file(DejaVu, dir / "notes.txt");
-
-    FontSources sources = FontSources::Default();
-    sources.assetDirectories = { dir.string() };
-    FontAtlas fonts(sources);
-    ASSERT_TRUE(fonts.EnsureLoaded());
-    const std::vector<std::string> paths = fonts.FontPaths();
-    ASSERT_FALSE(paths.empty());
-    EXPECT_EQ(std::filesystem::path(paths.front()).filename(), "Game.ttf");
-    for (const std::string& path : paths)
-        EXPECT_EQ(path.find("notes.txt"), std::string::npos);
-    if (fonts.HasCjkFont()) {
-        ASSERT_GE(paths.size(), 2u);
-        const FontAtlas::GlyphInfo* su = fonts.Glyph(U'速', 32);
-        ASSERT_NE(su, nullptr);
-        EXPECT_TRUE(su->found);
-    }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -18,32 +18,32 @@ struct Listener {
 TEST(Event, RaisesInSubscriptionOrderAndTwiceSubscribedRunsTwice)
 {
     std::vector<std::string> log;
-    Listener a{&log, "a"}, b{&log, "b"};
+    Listener a { &log, "a" }, b { &log, "b" };
     Event<int> e;
     e.Raise(0); // nobody listening: nothing happens
     e.Subscribe(&a, &Listener::OnValue);
     e.Subscribe(&b, &Listener::OnValue);
     e.Subscribe(&a, &Listener::OnValue);
     e.Raise(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a1"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "a1", "b1", "a1" }));
     EXPECT_EQ(e.SubscriberCount(), 3u);
 }
 
 TEST(Event, UnsubscribeRemovesTheLastOccurrenceAndIgnoresAbsentHandlers)
 {
     std::vector<std::string> log;
-    Listener a{&log, "a"}, b{&log, "b"};
+    Listener a { &log, "a" }, b { &log, "b" };
     Event<int> e;
     e.Subscribe(&a, &Listener::OnValue);
     e.Subscribe(&b, &Listener::OnValue);
     e.Subscribe(&a, &Listener::OnValue);
     e.Unsubscribe(&a, &Listener::OnValue);
     e.Raise(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "a1", "b1" }));
 
-    Listener stranger{&log, "s"};
+    Listener stranger { &log, "s" };
     e.Unsubscribe(&stranger, &Listener::OnValue); // harmless
-    e.Unsubscribe(HandlerId{}); // harmless
+    e.Unsubscribe(HandlerId {}); // harmless
     EXPECT_EQ(e.SubscriberCount(), 2u);
 
     int calls = 0;
@@ -69,10 +69,10 @@ TEST(Event, ChangesDuringARaiseApplyToTheNextRaise)
     });
     second = e.Subscribe([&] { log.push_back("second"); });
     e.Raise();
-    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "first", "second" }));
     log.clear();
     e.Raise();
-    EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "first", "late" }));
 }
 
 TEST(Event, NestedRaisesSeeTheirOwnSnapshot)
@@ -92,7 +92,7 @@ TEST(Event, NestedRaisesSeeTheirOwnSnapshot)
     });
     e.Raise(0);
     // The inner raise began after the subscription, so it includes the new handler.
-    EXPECT_EQ(seen, (std::vector<int>{0, 1, 101}));
+    EXPECT_EQ(seen, (std::vector<int> { 0, 1, 101 }));
 }
 
 TEST(Event, HandlerThatUnsubscribesItselfIsSafe)
@@ -113,7 +113,7 @@ TEST(Event, HandlerThatUnsubscribesItselfIsSafe)
 TEST(Event, SlotsFreedByUnsubscribingAreReusedWithoutLosingOrderOrSnapshots)
 {
     std::vector<std::string> log;
-    Listener a{&log, "a"}, b{&log, "b"}, c{&log, "c"}, d{&log, "d"};
+    Listener a { &log, "a" }, b { &log, "b" }, c { &log, "c" }, d { &log, "d" };
     Event<int> e;
     e.Subscribe(&a, &Listener::OnValue);
     e.Subscribe(&b, &Listener::OnValue);
@@ -127,10 +127,10 @@ TEST(Event, SlotsFreedByUnsubscribingAreReusedWithoutLosingOrderOrSnapshots)
             e.Subscribe(&d, &Listener::OnValue);
     });
     e.Raise(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "a1" }));
     log.clear();
     e.Raise(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"a2", "d2"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "a2", "d2" }));
     EXPECT_EQ(e.SubscriberCount(), 3u);
 
     // Unsubscribing a reused slot by identity still finds the right one.
@@ -138,7 +138,7 @@ TEST(Event, SlotsFreedByUnsubscribingAreReusedWithoutLosingOrderOrSnapshots)
     e.Unsubscribe(&a, &Listener::OnValue);
     log.clear();
     e.Raise(3);
-    EXPECT_EQ(log, (std::vector<std::string>{"d3"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "d3" }));
 }
 
 } // namespace

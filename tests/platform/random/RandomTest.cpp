@@ -41,7 +41,8 @@ TEST(Random, IntegerRangeNeverReachesTheTopAndCoversTheRest)
         int min;
         int max;
     };
-    const Case cases[] = {{0, 1}, {0, 2}, {0, 10}, {-5, 5}, {-3, -1}, {INT_MAX - 3, INT_MAX}, {INT_MIN, INT_MIN + 3}};
+    const Case cases[]
+        = { { 0, 1 }, { 0, 2 }, { 0, 10 }, { -5, 5 }, { -3, -1 }, { INT_MAX - 3, INT_MAX }, { INT_MIN, INT_MIN + 3 } };
     Kiln::Random random(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "[" << c.min << ", " << c.max << ")");
@@ -97,7 +98,8 @@ TEST(Random, FloatRangeIncludesBothEnds)
         float min;
         float max;
     };
-    const Case cases[] = {{0.0f, 1.0f}, {-2.5f, 7.25f}, {-FLT_MAX, FLT_MAX}, {0.0f, FLT_MAX}, {1e-30f, 1e30f}};
+    const Case cases[]
+        = { { 0.0f, 1.0f }, { -2.5f, 7.25f }, { -FLT_MAX, FLT_MAX }, { 0.0f, FLT_MAX }, { 1e-30f, 1e30f } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "[" << c.min << ", " << c.max << "]");
         float smallest = c.max;

@@ -35,11 +35,12 @@ ParticleEffectDef Stream(float rate, float lifetime = 1.0f)
     return def;
 }
 
-class ParticleEffectTest : public EngineFixture {
+class ParticleEffect : public EngineFixture {
 protected:
-    ParticleEffect& MakeEffect(const ParticleEffectDef& def, GameObject* parent = nullptr, const char* name = "Effect")
+    Kiln::ParticleEffect& MakeEffect(
+        const ParticleEffectDef& def, GameObject* parent = nullptr, const char* name = "Effect")
     {
-        return Make(name, parent).AddComponent<ParticleEffect>(def);
+        return Make(name, parent).AddComponent<Kiln::ParticleEffect>(def);
     }
 
     std::vector<ParticleDraw> Draws()
@@ -50,9 +51,9 @@ protected:
     }
 };
 
-TEST_F(ParticleEffectTest, PlayBurstsOnceAndPlayingAgainChangesNothing)
+TEST_F(ParticleEffect, PlayBurstsOnceAndPlayingAgainChangesNothing)
 {
-    ParticleEffect& effect = MakeEffect(BurstOnly(5));
+    Kiln::ParticleEffect& effect = MakeEffect(BurstOnly(5));
     EXPECT_FALSE(effect.IsPlaying());
     EXPECT_FALSE(effect.IsAlive());
 
@@ -74,9 +75,9 @@ TEST_F(ParticleEffectTest, PlayBurstsOnceAndPlayingAgainChangesNothing)
     EXPECT_EQ(effect.ParticleCount(), 10);
 }
 
-TEST_F(ParticleEffectTest, ParticlesDieAtTheEndOfTheirLifetime)
+TEST_F(ParticleEffect, ParticlesDieAtTheEndOfTheirLifetime)
 {
-    ParticleEffect& effect = MakeEffect(BurstOnly(4, 0.5f));
+    Kiln::ParticleEffect& effect = MakeEffect(BurstOnly(4, 0.5f));
     effect.Play();
     RunSeconds(0.45f);
     EXPECT_EQ(effect.ParticleCount(), 4);
@@ -85,9 +86,9 @@ TEST_F(ParticleEffectTest, ParticlesDieAtTheEndOfTheirLifetime)
     EXPECT_FALSE(effect.IsAlive());
 }
 
-TEST_F(ParticleEffectTest, RateEmitsPerSecondOfPlay)
+TEST_F(ParticleEffect, RateEmitsPerSecondOfPlay)
 {
-    ParticleEffect& effect = MakeEffect(Stream(30.0f, 10.0f));
+    Kiln::ParticleEffect& effect = MakeEffect(Stream(30.0f, 10.0f));
     effect.Play();
     RunSeconds(1.0f);
     EXPECT_NEAR(effect.ParticleCount(), 30, 1);
@@ -95,9 +96,9 @@ TEST_F(ParticleEffectTest, RateEmitsPerSecondOfPlay)
     EXPECT_NEAR(effect.ParticleCount(), 60, 1);
 }
 
-TEST_F(ParticleEffectTest, StopLetsLiveParticlesFinish)
+TEST_F(ParticleEffect, StopLetsLiveParticlesFinish)
 {
-    ParticleEffect& effect = MakeEffect(Stream(60.0f, 1.0f));
+    Kiln::ParticleEffect& effect = MakeEffect(Stream(60.0f, 1.0f));
     effect.Play();
     RunSeconds(0.5f);
     const int live = effect.ParticleCount();
@@ -115,14 +116,14 @@ TEST_F(ParticleEffectTest, StopLetsLiveParticlesFinish)
     EXPECT_FALSE(effect.IsAlive());
 }
 
-TEST_F(ParticleEffectTest, PlayEveryStepKeepsASteadyStream)
+TEST_F(ParticleEffect, PlayEveryStepKeepsASteadyStream)
 {
     // The movement events call Play every physics step; the stream must neither restart its
     // cycle nor stack bursts.
     ParticleEffectDef def = Stream(20.0f, 10.0f);
     def.burstCount = 3;
     def.duration = 5.0f;
-    ParticleEffect& effect = MakeEffect(def);
+    Kiln::ParticleEffect& effect = MakeEffect(def);
     for (int frame = 0; frame < 60; ++frame) {
         effect.Play();
         RunFrames(1);
@@ -130,7 +131,7 @@ TEST_F(ParticleEffectTest, PlayEveryStepKeepsASteadyStream)
     EXPECT_NEAR(effect.ParticleCount(), 3 + 20, 1);
 }
 
-TEST_F(ParticleEffectTest, LoopingBurstsAtEachCycleAndOneShotEnds)
+TEST_F(ParticleEffect, LoopingBurstsAtEachCycleAndOneShotEnds)
 {
     struct Case {
         bool looping;
@@ -139,11 +140,12 @@ TEST_F(ParticleEffectTest, LoopingBurstsAtEachCycleAndOneShotEnds)
         bool playing;
     };
     // Bursts of 3 every 0.5 s cycle, nothing from the rate; particles outlive the test.
-    for (const Case c : {Case{true, 1.05f, 9, true}, Case{false, 1.05f, 3, false}, Case{false, 0.4f, 3, true}}) {
+    for (const Case c :
+        { Case { true, 1.05f, 9, true }, Case { false, 1.05f, 3, false }, Case { false, 0.4f, 3, true } }) {
         ParticleEffectDef def = BurstOnly(3, 10.0f);
         def.duration = 0.5f;
         def.looping = c.looping;
-        ParticleEffect& effect = MakeEffect(def);
+        Kiln::ParticleEffect& effect = MakeEffect(def);
         effect.Play();
         RunSeconds(c.seconds);
         EXPECT_EQ(effect.ParticleCount(), c.expected) << "looping " << c.looping << " after " << c.seconds;
@@ -152,12 +154,12 @@ TEST_F(ParticleEffectTest, LoopingBurstsAtEachCycleAndOneShotEnds)
     }
 }
 
-TEST_F(ParticleEffectTest, PoolCapsLiveParticles)
+TEST_F(ParticleEffect, PoolCapsLiveParticles)
 {
     ParticleEffectDef def = Stream(100.0f, 10.0f);
     def.burstCount = 50;
     def.maxParticles = 10;
-    ParticleEffect& effect = MakeEffect(def);
+    Kiln::ParticleEffect& effect = MakeEffect(def);
     effect.Play();
     EXPECT_EQ(effect.ParticleCount(), 10);
     RunSeconds(1.0f);
@@ -165,12 +167,12 @@ TEST_F(ParticleEffectTest, PoolCapsLiveParticles)
     EXPECT_EQ(static_cast<int>(Draws().size()), 10);
 }
 
-TEST_F(ParticleEffectTest, ChildEffectsFollowPlayStopAndClear)
+TEST_F(ParticleEffect, ChildEffectsFollowPlayStopAndClear)
 {
-    ParticleEffect* root = nullptr;
-    ParticleEffect* child = nullptr;
-    ParticleEffect* grandchild = nullptr;
-    ParticleEffect* hidden = nullptr;
+    Kiln::ParticleEffect* root = nullptr;
+    Kiln::ParticleEffect* child = nullptr;
+    Kiln::ParticleEffect* grandchild = nullptr;
+    Kiln::ParticleEffect* hidden = nullptr;
     scene->Build([&] {
         root = &MakeEffect(Stream(0.0f), nullptr, "Root");
         GameObject& holder = Make("Holder", &root->Object());
@@ -210,10 +212,10 @@ TEST_F(ParticleEffectTest, ChildEffectsFollowPlayStopAndClear)
     EXPECT_TRUE(root->IsPlaying());
 }
 
-TEST_F(ParticleEffectTest, SwitchedOffItStopsClearsAndIgnoresPlay)
+TEST_F(ParticleEffect, SwitchedOffItStopsClearsAndIgnoresPlay)
 {
     ParticleEffectDef def = Stream(30.0f);
-    ParticleEffect& effect = MakeEffect(def);
+    Kiln::ParticleEffect& effect = MakeEffect(def);
     effect.Play();
     RunSeconds(0.5f);
     ASSERT_GT(effect.ParticleCount(), 0);
@@ -230,11 +232,11 @@ TEST_F(ParticleEffectTest, SwitchedOffItStopsClearsAndIgnoresPlay)
     EXPECT_FALSE(effect.IsAlive());
 }
 
-TEST_F(ParticleEffectTest, PlayOnAwakePlaysEachTimeItStartsRunning)
+TEST_F(ParticleEffect, PlayOnAwakePlaysEachTimeItStartsRunning)
 {
     ParticleEffectDef def = BurstOnly(3);
     def.playOnAwake = true;
-    ParticleEffect* effect = nullptr;
+    Kiln::ParticleEffect* effect = nullptr;
     scene->Build([&] { effect = &MakeEffect(def); });
     EXPECT_EQ(effect->ParticleCount(), 3);
     effect->Object().SetActive(false);
@@ -242,7 +244,7 @@ TEST_F(ParticleEffectTest, PlayOnAwakePlaysEachTimeItStartsRunning)
     EXPECT_EQ(effect->ParticleCount(), 3);
 }
 
-TEST_F(ParticleEffectTest, ParticlesMoveFromTheEffectAndFadeOverLife)
+TEST_F(ParticleEffect, ParticlesMoveFromTheEffectAndFadeOverLife)
 {
     ParticleEffectDef def = BurstOnly(1, 1.0f);
     def.shape = ParticleShape::Cone;
@@ -250,11 +252,11 @@ TEST_F(ParticleEffectTest, ParticlesMoveFromTheEffectAndFadeOverLife)
     def.startSpeed = 2.0f;
     def.startSize = 0.4f;
     def.endSize = 0.0f;
-    def.startColor = {1.0f, 0.0f, 0.0f, 1.0f};
-    def.endColor = {0.0f, 0.0f, 1.0f, 0.0f};
-    ParticleEffect& effect = MakeEffect(def);
+    def.startColor = { 1.0f, 0.0f, 0.0f, 1.0f };
+    def.endColor = { 0.0f, 0.0f, 1.0f, 0.0f };
+    Kiln::ParticleEffect& effect = MakeEffect(def);
     // Cone axis is local up; turned 90 degrees about x it points along world +z.
-    effect.Transform().SetPosition({1.0f, 2.0f, 3.0f});
+    effect.Transform().SetPosition({ 1.0f, 2.0f, 3.0f });
     effect.Transform().SetRotation(Math::Euler(90.0f, 0.0f, 0.0f));
     const Vector3 axis = effect.Transform().Rotation() * Math::Up;
 
@@ -274,15 +276,15 @@ TEST_F(ParticleEffectTest, ParticlesMoveFromTheEffectAndFadeOverLife)
     EXPECT_NEAR(draws[0].color.b, 0.5f, 1e-3f);
 }
 
-TEST_F(ParticleEffectTest, GravityPullsAndWorldSpaceLeavesParticlesBehind)
+TEST_F(ParticleEffect, GravityPullsAndWorldSpaceLeavesParticlesBehind)
 {
     ParticleEffectDef def = BurstOnly(1, 5.0f);
     def.startSpeed = 0.0f;
-    def.gravity = {0.0f, -10.0f, 0.0f};
-    ParticleEffect& effect = MakeEffect(def);
+    def.gravity = { 0.0f, -10.0f, 0.0f };
+    Kiln::ParticleEffect& effect = MakeEffect(def);
     effect.Play();
     RunSeconds(1.0f);
-    effect.Transform().SetPosition({5.0f, 0.0f, 0.0f});
+    effect.Transform().SetPosition({ 5.0f, 0.0f, 0.0f });
     const std::vector<ParticleDraw> draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_NEAR(draws[0].position.x, 0.0f, 1e-5f);
@@ -290,37 +292,37 @@ TEST_F(ParticleEffectTest, GravityPullsAndWorldSpaceLeavesParticlesBehind)
     EXPECT_NEAR(draws[0].position.y, -5.0f, 0.1f);
 }
 
-TEST_F(ParticleEffectTest, LocalSpaceParticlesMoveWithTheEffect)
+TEST_F(ParticleEffect, LocalSpaceParticlesMoveWithTheEffect)
 {
     ParticleEffectDef def = BurstOnly(1, 5.0f);
     def.startSpeed = 1.0f;
     def.coneAngle = 0.0f;
     def.space = ParticleSpace::Local;
-    ParticleEffect& effect = MakeEffect(def);
+    Kiln::ParticleEffect& effect = MakeEffect(def);
     effect.Play();
     RunSeconds(1.0f);
-    effect.Transform().SetPosition({5.0f, 0.0f, 0.0f});
+    effect.Transform().SetPosition({ 5.0f, 0.0f, 0.0f });
     const std::vector<ParticleDraw> draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_NEAR(glm::distance(draws[0].position, Vector3(5.0f, 1.0f, 0.0f)), 0.0f, 1e-3f);
 }
 
-TEST_F(ParticleEffectTest, SpawnShapesStayInsideTheirBounds)
+TEST_F(ParticleEffect, SpawnShapesStayInsideTheirBounds)
 {
     struct Case {
         ParticleShape shape;
         float radius;
         float coneAngle;
     };
-    for (const Case c : {Case{ParticleShape::Point, 0.0f, 0.0f}, Case{ParticleShape::Sphere, 0.5f, 0.0f},
-                         Case{ParticleShape::Cone, 0.0f, 30.0f}}) {
+    for (const Case c : { Case { ParticleShape::Point, 0.0f, 0.0f }, Case { ParticleShape::Sphere, 0.5f, 0.0f },
+             Case { ParticleShape::Cone, 0.0f, 30.0f } }) {
         ParticleEffectDef def = BurstOnly(200, 5.0f);
         def.maxParticles = 200;
         def.shape = c.shape;
         def.radius = c.radius;
         def.coneAngle = c.coneAngle;
         def.startSpeed = 1.0f;
-        ParticleEffect& effect = MakeEffect(def);
+        Kiln::ParticleEffect& effect = MakeEffect(def);
         effect.Play();
         // Where they were born: within the radius of the effect's position.
         for (const ParticleDraw& d : Draws())
@@ -343,7 +345,7 @@ TEST_F(ParticleEffectTest, SpawnShapesStayInsideTheirBounds)
     }
 }
 
-TEST_F(ParticleEffectTest, SeededRandomnessRepeats)
+TEST_F(ParticleEffect, SeededRandomnessRepeats)
 {
     ParticleEffectDef def = BurstOnly(20, 5.0f);
     def.maxParticles = 20;
@@ -351,7 +353,7 @@ TEST_F(ParticleEffectTest, SeededRandomnessRepeats)
     def.radius = 1.0f;
     def.startSpeed = 2.0f;
     def.startSpeedSpread = 1.5f;
-    ParticleEffect& effect = MakeEffect(def);
+    Kiln::ParticleEffect& effect = MakeEffect(def);
 
     auto run = [&](std::uint64_t seed) {
         effect.Clear();

@@ -33,7 +33,11 @@ int WarningCount(const RecordingLogSink& log)
 // Asks for a state every physics step, as the game's movement listeners do.
 class EveryStepPlayer : public Component {
 public:
-    EveryStepPlayer(Animator& animator, std::string state) : _animator(&animator), _state(std::move(state)) {}
+    EveryStepPlayer(Animator& animator, std::string state)
+        : _animator(&animator)
+        , _state(std::move(state))
+    {
+    }
     void FixedUpdate() override { _animator->Play(_state); }
 
 private:
@@ -44,7 +48,7 @@ private:
 // A small figure: Body > Hips > ArmL, Body > Head. Head rests at (0, 1.6, 0).
 // Layer 0: "Idle" (head up by 0.1), "Run" (head up by its time), "Duck" (head down by 0.5).
 // Layer 1: "Carry" turns the arm by -90 about x and leaves the head alone.
-class AnimatorTest : public EngineFixture {
+class Animator : public EngineFixture {
 protected:
     void BuildFigure(bool withLayer = true)
     {
@@ -53,18 +57,17 @@ protected:
             GameObject& hips = Make("Hips", body);
             arm = &Make("ArmL", &hips);
             head = &Make("Head", body);
-            head->Transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+            head->Transform().SetLocalPosition({ 0.0f, 1.6f, 0.0f });
             arm->Transform().SetLocalRotation(Math::Euler(0.0f, 0.0f, 10.0f));
-            animator = &body->AddComponent<Animator>();
+            animator = &body->AddComponent<Kiln::Animator>();
             headBone = animator->AddBone("Head");
             armBone = animator->AddBone("ArmL");
             animator->AddState("Idle", 0, [this](float, Pose& pose) { pose.Bone(headBone).position.y = 0.1f; });
             animator->AddState("Run", 0, [this](float t, Pose& pose) { pose.Bone(headBone).position.y = t; });
             animator->AddState("Duck", 0, [this](float, Pose& pose) { pose.Bone(headBone).position.y = -0.5f; });
             if (withLayer)
-                animator->AddState("Carry", 1, [this](float, Pose& pose) {
-                    pose.Bone(armBone).rotation = Math::Euler(-90.0f, 0.0f, 0.0f);
-                });
+                animator->AddState("Carry", 1,
+                    [this](float, Pose& pose) { pose.Bone(armBone).rotation = Math::Euler(-90.0f, 0.0f, 0.0f); });
         });
     }
 
@@ -73,12 +76,12 @@ protected:
     GameObject* body = nullptr;
     GameObject* arm = nullptr;
     GameObject* head = nullptr;
-    Animator* animator = nullptr;
+    Kiln::Animator* animator = nullptr;
     int headBone = -1;
     int armBone = -1;
 };
 
-TEST_F(AnimatorTest, PosesLandOnNamedChildrenOverTheirRestPose)
+TEST_F(Animator, PosesLandOnNamedChildrenOverTheirRestPose)
 {
     BuildFigure();
     // Found by name at any depth, before the first frame is drawn.
@@ -94,12 +97,12 @@ TEST_F(AnimatorTest, PosesLandOnNamedChildrenOverTheirRestPose)
     EXPECT_EQ(WarningCount(log), 0);
 }
 
-TEST_F(AnimatorTest, MissingBoneIsReportedAndTheRestStillMove)
+TEST_F(Animator, MissingBoneIsReportedAndTheRestStillMove)
 {
     scene->Build([&] {
         body = &Make("Body");
         head = &Make("Head", body);
-        animator = &body->AddComponent<Animator>();
+        animator = &body->AddComponent<Kiln::Animator>();
         const int tail = animator->AddBone("Tail");
         headBone = animator->AddBone("Head");
         animator->AddState("Idle", 0, [this, tail](float, Pose& pose) {
@@ -113,7 +116,7 @@ TEST_F(AnimatorTest, MissingBoneIsReportedAndTheRestStillMove)
     EXPECT_NEAR(HeadY(), 0.25f, Eps);
 }
 
-TEST_F(AnimatorTest, PlayingTheRunningStateLeavesItRunning)
+TEST_F(Animator, PlayingTheRunningStateLeavesItRunning)
 {
     BuildFigure();
     animator->SetBlendDuration(0.0f);
@@ -134,7 +137,7 @@ TEST_F(AnimatorTest, PlayingTheRunningStateLeavesItRunning)
     EXPECT_FLOAT_EQ(animator->StateTime(0), 0.0f);
 }
 
-TEST_F(AnimatorTest, ChangeBlendsFromTheOldPose)
+TEST_F(Animator, ChangeBlendsFromTheOldPose)
 {
     BuildFigure();
     RunFrames(2);
@@ -149,7 +152,7 @@ TEST_F(AnimatorTest, ChangeBlendsFromTheOldPose)
     EXPECT_NEAR(HeadY(), 1.6f - 0.5f, Eps);
 }
 
-TEST_F(AnimatorTest, InterruptedBlendContinuesFromWhereItWas)
+TEST_F(Animator, InterruptedBlendContinuesFromWhereItWas)
 {
     BuildFigure();
     RunFrames(2);
@@ -164,7 +167,7 @@ TEST_F(AnimatorTest, InterruptedBlendContinuesFromWhereItWas)
     EXPECT_NEAR(HeadY(), 1.7f, Eps);
 }
 
-TEST_F(AnimatorTest, ZeroBlendDurationSnaps)
+TEST_F(Animator, ZeroBlendDurationSnaps)
 {
     BuildFigure();
     animator->SetBlendDuration(0.0f);
@@ -174,7 +177,7 @@ TEST_F(AnimatorTest, ZeroBlendDurationSnaps)
     EXPECT_NEAR(HeadY(), 1.1f, Eps);
 }
 
-TEST_F(AnimatorTest, LayerWeightBlendsTheLayerOverTheBase)
+TEST_F(Animator, LayerWeightBlendsTheLayerOverTheBase)
 {
     BuildFigure();
     const Quaternion rest = Math::Euler(0.0f, 0.0f, 10.0f);
@@ -206,24 +209,24 @@ TEST_F(AnimatorTest, LayerWeightBlendsTheLayerOverTheBase)
     EXPECT_LT(AngleBetween(arm->Transform().LocalRotation(), rest), 0.01f);
 }
 
-TEST_F(AnimatorTest, LayerWeightIsClampedAndBadLayersAreRefused)
+TEST_F(Animator, LayerWeightIsClampedAndBadLayersAreRefused)
 {
     BuildFigure();
     struct Case {
         float set;
         float read;
     };
-    for (const Case c : {Case{2.0f, 1.0f}, Case{-1.0f, 0.0f}, Case{0.25f, 0.25f}}) {
+    for (const Case c : { Case { 2.0f, 1.0f }, Case { -1.0f, 0.0f }, Case { 0.25f, 0.25f } }) {
         animator->SetLayerWeight(1, c.set);
         EXPECT_FLOAT_EQ(animator->LayerWeight(1), c.read) << "set " << c.set;
     }
     EXPECT_EQ(WarningCount(log), 0);
-    animator->SetLayerWeight(Animator::MaxLayers, 1.0f);
+    animator->SetLayerWeight(Kiln::Animator::MaxLayers, 1.0f);
     EXPECT_EQ(WarningCount(log), 1);
-    EXPECT_FLOAT_EQ(animator->LayerWeight(Animator::MaxLayers), 0.0f);
+    EXPECT_FLOAT_EQ(animator->LayerWeight(Kiln::Animator::MaxLayers), 0.0f);
 }
 
-TEST_F(AnimatorTest, PlaySelectsTheLayerThatHoldsTheState)
+TEST_F(Animator, PlaySelectsTheLayerThatHoldsTheState)
 {
     BuildFigure();
     animator->AddState("Wave", 1, [](float, Pose&) {});
@@ -240,7 +243,7 @@ TEST_F(AnimatorTest, PlaySelectsTheLayerThatHoldsTheState)
     EXPECT_EQ(WarningCount(log), 1);
 }
 
-TEST_F(AnimatorTest, UnknownStateIsIgnoredWithOneWarning)
+TEST_F(Animator, UnknownStateIsIgnoredWithOneWarning)
 {
     BuildFigure();
     animator->Play("Run");
@@ -256,7 +259,7 @@ TEST_F(AnimatorTest, UnknownStateIsIgnoredWithOneWarning)
     EXPECT_EQ(WarningCount(log), 2) << "each unknown name is reported once";
 }
 
-TEST_F(AnimatorTest, SwitchedBackOnItStartsFromTheDefaultState)
+TEST_F(Animator, SwitchedBackOnItStartsFromTheDefaultState)
 {
     BuildFigure();
     animator->Play("Duck");
@@ -274,7 +277,7 @@ TEST_F(AnimatorTest, SwitchedBackOnItStartsFromTheDefaultState)
     EXPECT_FLOAT_EQ(animator->LayerWeight(1), 1.0f);
 }
 
-TEST_F(AnimatorTest, OnlyTheStateItsFunctionPosesAreTouched)
+TEST_F(Animator, OnlyTheStateItsFunctionPosesAreTouched)
 {
     // A state that leaves a bone unposed hands it back to the rest pose through the fade.
     BuildFigure(false);
