@@ -1,8 +1,8 @@
 #include "DemoScene.h"
 
 #include "particles/ParticleEffect.h"
-#include "render/GlRenderer.h"
-#include "render/GlWindow.h"
+#include "render/gl/GlRenderer.h"
+#include "render/gl/GlWindow.h"
 #include "render/MeshRenderer.h"
 #include "render/RenderWorld.h"
 #include "scene/SceneManager.h"

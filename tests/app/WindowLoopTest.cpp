@@ -2,7 +2,7 @@
 
 #include "input/Input.h"
 #include "render/Camera.h"
-#include "render/GlRenderer.h"
+#include "render/gl/GlRenderer.h"
 #include "render/MeshRenderer.h"
 #include "scene/SceneManager.h"
 #include "support/EngineFixture.h"

@@ -1,8 +1,8 @@
 // The GL back end, drawn into a hidden offscreen window and read back. Skipped where no GL context
 // can be made (no offscreen driver, no GL 3.3 or ES 3.0).
 #include "render/Camera.h"
-#include "render/GlRenderer.h"
-#include "render/GlWindow.h"
+#include "render/gl/GlRenderer.h"
+#include "render/gl/GlWindow.h"
 #include "render/MeshRenderer.h"
 #include "render/PngWriter.h"
 #include "render/RenderWorld.h"

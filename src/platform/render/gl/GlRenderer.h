@@ -54,7 +54,9 @@ public:
     void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
 private:
-    struct Gpu; // GL object names and per-frame scratch, kept out of this header
+    // The GL objects (GlResources, GlShadowPass, GlFrameTarget) and per-frame scratch, kept out of
+    // this header so callers need no GL headers.
+    struct Gpu;
 
     void SortMeshes();
     void UploadMeshInstances();
@@ -62,7 +64,6 @@ private:
     void DrawMeshes();
     void DrawParticles();
     void DrawUi();
-    void UploadAtlas();
     // The framebuffer this frame draws into: 0 (the window) or the offscreen target, resized.
     unsigned int FrameTarget();
 
