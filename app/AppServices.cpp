@@ -1,5 +1,7 @@
 #include "AppServices.h"
 
+#include "GameIdentity.h"
+
 #include "haptics/SdlHaptics.h"
 #include "log/Log.h"
 #include "storage/SettingsPath.h"
@@ -12,7 +14,9 @@ namespace Orv::Wardhopper::App {
 
 AppServices::AppServices(const Options& options, bool rumble)
 {
-    const std::string path = options.settingsPath.empty() ? Kiln::DefaultSettingsPath() : options.settingsPath;
+    const std::string path = options.settingsPath.empty()
+        ? Kiln::DefaultSettingsPath(GameIdentity::Organisation, GameIdentity::Application)
+        : options.settingsPath;
     _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
     if (rumble)
         _haptics = std::make_unique<Kiln::SdlHaptics>();

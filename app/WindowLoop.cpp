@@ -1,12 +1,14 @@
 #include "WindowLoop.h"
 
+#include "GameIdentity.h"
+
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "log/Log.h"
-#include "render/gl/GlRenderer.h"
-#include "render/gl/GlWindow.h"
 #include "render/PngWriter.h"
 #include "render/RenderWorld.h"
+#include "render/gl/GlRenderer.h"
+#include "render/gl/GlWindow.h"
 #include "time/Time.h"
 
 #include <SDL.h>
@@ -77,6 +79,7 @@ bool WindowLoop::Open(std::string& error)
         _controllersStarted = true;
 
     Kiln::GlWindowDef def;
+    def.title = GameIdentity::Title;
     def.width = _options.width;
     def.height = _options.height;
     def.visible = !screenshot;

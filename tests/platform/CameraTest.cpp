@@ -8,8 +8,11 @@
 namespace Kiln {
 namespace {
 
+// A portrait phone screen: the centre is (270, 480).
 class CameraTest : public Testing::EngineFixture {
 protected:
+    CameraTest() { engine.Render().SetScreenSize(540, 960); }
+
     Camera& MakeCamera(GameObject* parent = nullptr)
     {
         GameObject& object = Make("Camera", parent);
