@@ -75,6 +75,19 @@ bool GlRenderer::Initialize(std::string& error)
     return true;
 }
 
+int GlRenderer::MaxFrameSide()
+{
+    GLint viewport[2] = { 0, 0 };
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    int limit = 0;
+    for (GLint value : { viewport[0], viewport[1], renderbuffer })
+        if (value > 0)
+            limit = limit > 0 ? std::min(limit, static_cast<int>(value)) : static_cast<int>(value);
+    return limit;
+}
+
 void GlRenderer::Render(Engine& engine)
 {
     _drawCalls = 0;

@@ -35,6 +35,10 @@ public:
 
     void Render(Engine& engine) override;
 
+    // The widest and tallest frame, in pixels, the current context can draw (its viewport and
+    // renderbuffer limits); 0 when the driver does not say. Needs a current GL context.
+    static int MaxFrameSide();
+
     // glDraw* calls issued by the last Render.
     int LastFrameDrawCalls() const { return _drawCalls; }
     // What the last Render drew.

@@ -1,0 +1,77 @@
+#include "render/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Kiln {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Noise does not compress, so the file is about as big as the pixels.
+std::vector<std::uint8_t> Noise(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::mt19937 random(7);
+    for (std::uint8_t& byte : rgba)
+        byte = static_cast<std::uint8_t>(random());
+    return rgba;
+}
+
+TEST(PngWriter, FullDeviceFailsWithTheReasonAndIsLeftInPlace)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    std::string error;
+    EXPECT_FALSE(WritePng("/dev/full", 64, 64, Noise(64, 64), &error));
+    EXPECT_EQ(error, std::strerror(ENOSPC));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A disk that fills up half-way through: the truncated file is removed, not left as an image.
+TEST(PngWriter, FileCutShortByAFullDiskIsRemoved)
+{
+    const fs::path path = fs::path(::testing::TempDir()) / "png_writer_cut_short.png";
+    fs::remove(path);
+    // The file-size limit stands in for a full disk: writes past it fail (EFBIG) instead of the
+    // process being stopped by the signal.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = WritePng(path.string(), 128, 128, Noise(128, 128), &error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, std::strerror(EFBIG));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(PngWriter, WholeFileIsWrittenAndMismatchedSizesAreRefused)
+{
+    const fs::path path = fs::path(::testing::TempDir()) / "png_writer_whole.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(path.string(), 128, 128, Noise(128, 128), &error)) << error;
+    EXPECT_GT(fs::file_size(path), 128u * 128u * 4u);
+    fs::remove(path);
+
+    EXPECT_FALSE(WritePng(path.string(), 127, 128, Noise(128, 128), &error));
+    EXPECT_NE(error.find("size"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(path));
+}
+
+} // namespace
+} // namespace Kiln
