@@ -1,6 +1,7 @@
 #include "WindowLoop.h"
 
 #include "GameIdentity.h"
+#include "LeakCheckPins.h"
 
 #include "core/Engine.h"
 #include "input/Input.h"
@@ -125,6 +126,8 @@ bool WindowLoop::Open(std::string& error)
         _renderer.reset();
         return false;
     }
+    // The driver and its compiler are loaded by now.
+    PinLoadedLibrariesForLeakCheck();
     return true;
 }
 
