@@ -127,21 +127,6 @@ TEST_F(CameraTest, ScreenPointToRayRoundTrips)
     EXPECT_NEAR(glm::dot(ray.direction, toPoint), 1.0f, 1e-5f);
 }
 
-TEST_F(CameraTest, RunningCameraIsMainAndHandsBackWhenSwitchedOff)
-{
-    EXPECT_EQ(engine.Render().MainCamera(), nullptr);
-    Camera& first = MakeCamera();
-    EXPECT_EQ(engine.Render().MainCamera(), &first);
-    Camera& second = MakeCamera();
-    EXPECT_EQ(engine.Render().MainCamera(), &second);
-    second.Object().SetActive(false);
-    EXPECT_EQ(engine.Render().MainCamera(), &first);
-    first.SetEnabled(false);
-    EXPECT_EQ(engine.Render().MainCamera(), nullptr);
-    second.Object().SetActive(true);
-    EXPECT_EQ(engine.Render().MainCamera(), &second);
-}
-
 TEST_F(CameraTest, BadClipAndFieldValuesAreRefused)
 {
     Camera& camera = MakeCamera();

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ std::vector<std::uint8_t> Noise(int width, int height)
     return rgba;
 }
 
-TEST(PngWriter, FullDeviceFailsWithTheReasonAndIsLeftInPlace)
+TEST(PngWriterTest, FullDeviceFailsWithTheReasonAndIsLeftInPlace)
 {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
@@ -38,7 +40,7 @@ TEST(PngWriter, FullDeviceFailsWithTheReasonAndIsLeftInPlace)
 }
 
 // A disk that fills up half-way through: the truncated file is removed, not left as an image.
-TEST(PngWriter, FileCutShortByAFullDiskIsRemoved)
+TEST(PngWriterTest, FileCutShortByAFullDiskIsRemoved)
 {
     const fs::path path = fs::path(::testing::TempDir()) / "png_writer_cut_short.png";
     fs::remove(path);
@@ -60,17 +62,32 @@ TEST(PngWriter, FileCutShortByAFullDiskIsRemoved)
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(PngWriter, WholeFileIsWrittenAndMismatchedSizesAreRefused)
+TEST(PngWriterTest, WholeFileIsWrittenWithTheImageSizeAndMismatchedSizesAreRefused)
 {
-    const fs::path path = fs::path(::testing::TempDir()) / "png_writer_whole.png";
+    constexpr int Width = 120;
+    constexpr int Height = 200;
+    const std::vector<std::uint8_t> pixels = Noise(Width, Height);
+    const std::string path = ::testing::TempDir() + "png_writer_whole.png";
     std::string error;
-    ASSERT_TRUE(WritePng(path.string(), 128, 128, Noise(128, 128), &error)) << error;
-    EXPECT_GT(fs::file_size(path), 128u * 128u * 4u);
+    ASSERT_TRUE(WritePng(path, Width, Height, pixels, &error)) << error;
+    // Noise does not compress: a file cut short would be smaller than the pixels.
+    EXPECT_GT(fs::file_size(path), static_cast<std::uintmax_t>(Width) * Height * 4);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes[1], 'P');
+    EXPECT_EQ(bytes[2], 'N');
+    EXPECT_EQ(bytes[3], 'G');
+    // IHDR width and height, big-endian.
+    EXPECT_EQ((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19], Width);
+    EXPECT_EQ((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23], Height);
     fs::remove(path);
 
-    EXPECT_FALSE(WritePng(path.string(), 127, 128, Noise(128, 128), &error));
+    EXPECT_FALSE(WritePng(path, Width + 1, Height, pixels, &error)) << "a size that does not match the pixels";
     EXPECT_NE(error.find("size"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Width, Height, pixels, &error));
+    EXPECT_EQ(error, std::strerror(ENOENT));
 }
 
 } // namespace
