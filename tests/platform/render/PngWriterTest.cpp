@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -62,16 +63,27 @@ TEST(PngWriterTest, FileCutShortByAFullDiskIsRemoved)
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(PngWriterTest, WholeFileIsWrittenWithTheImageSizeAndMismatchedSizesAreRefused)
+TEST(PngWriterTest, WholeFileIsWrittenAndMismatchedSizesAreRefused)
+{
+    const fs::path path = fs::path(::testing::TempDir()) / "png_writer_whole.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(path.string(), 128, 128, Noise(128, 128), &error)) << error;
+    // Noise does not compress: a file cut short would be smaller than the pixels.
+    EXPECT_GT(fs::file_size(path), 128u * 128u * 4u);
+    fs::remove(path);
+
+    EXPECT_FALSE(WritePng(path.string(), 127, 128, Noise(128, 128), &error));
+    EXPECT_NE(error.find("size"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(PngWriterTest, HeaderHoldsTheImageSizeAndBadPathsAreRefused)
 {
     constexpr int Width = 120;
     constexpr int Height = 200;
     const std::vector<std::uint8_t> pixels = Noise(Width, Height);
-    const std::string path = ::testing::TempDir() + "png_writer_whole.png";
-    std::string error;
-    ASSERT_TRUE(WritePng(path, Width, Height, pixels, &error)) << error;
-    // Noise does not compress: a file cut short would be smaller than the pixels.
-    EXPECT_GT(fs::file_size(path), static_cast<std::uintmax_t>(Width) * Height * 4);
+    const std::string path = ::testing::TempDir() + "render_frame.png";
+    ASSERT_TRUE(WritePng(path, Width, Height, pixels));
     std::ifstream file(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 24u);
@@ -81,11 +93,10 @@ TEST(PngWriterTest, WholeFileIsWrittenWithTheImageSizeAndMismatchedSizesAreRefus
     // IHDR width and height, big-endian.
     EXPECT_EQ((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19], Width);
     EXPECT_EQ((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23], Height);
-    fs::remove(path);
+    std::remove(path.c_str());
 
-    EXPECT_FALSE(WritePng(path, Width + 1, Height, pixels, &error)) << "a size that does not match the pixels";
-    EXPECT_NE(error.find("size"), std::string::npos) << error;
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(WritePng(path, Width + 1, Height, pixels)) << "a size that does not match the pixels";
+    std::string error;
     EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Width, Height, pixels, &error));
     EXPECT_EQ(error, std::strerror(ENOENT));
 }
