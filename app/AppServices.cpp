@@ -1,5 +1,7 @@
 #include "AppServices.h"
 
+#include "GameIdentity.h"
+
 #include "city/CityLayoutSource.h"
 #include "haptics/SdlHaptics.h"
 #include "log/Log.h"
@@ -13,7 +15,9 @@ namespace Orv::Wardhopper::App {
 
 AppServices::AppServices(const Options& options, bool rumble)
 {
-    const std::string path = options.settingsPath.empty() ? Kiln::DefaultSettingsPath() : options.settingsPath;
+    const std::string path = options.settingsPath.empty()
+        ? Kiln::DefaultSettingsPath(GameIdentity::Organisation, GameIdentity::Application)
+        : options.settingsPath;
     _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
     if (rumble)
         _haptics = std::make_unique<Kiln::SdlHaptics>();

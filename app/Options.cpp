@@ -11,7 +11,10 @@ namespace Orv::Wardhopper::App {
 namespace {
 
 constexpr int MaxFrames = 100'000'000;
-constexpr int MaxSide = 16384;
+// A sane cap before any GPU is asked: 8192 a side is past every phone and desktop screen, and
+// 16384 a side took 5 GB and most of a minute to draw one frame. The GPU's own, often lower,
+// limit is checked once its context is made (WindowLoop::Open).
+constexpr int MaxSide = 8192;
 
 template <class T> bool ParseNumber(std::string_view text, T& out)
 {

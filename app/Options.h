@@ -13,6 +13,8 @@
 //   --help                 the list of options
 //
 // Values may follow as the next argument or after '=' (--size=720x1280).
+#include "GameIdentity.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,8 +28,8 @@ struct Options {
     bool headless = false;
     int frames = 0; // frames to run; 0 runs until the window is closed
     std::string screenshotPath; // non-empty: render offscreen and write the last frame here
-    int width = 540; // pixels
-    int height = 960;
+    int width = GameIdentity::DefaultWidth; // pixels
+    int height = GameIdentity::DefaultHeight;
     std::optional<std::uint64_t> seed;
     std::string settingsPath; // empty: the default per-user path
     std::string cityPath; // empty: the shipped layout (ResolveCityPath finds it)

@@ -1,12 +1,15 @@
 #include "WindowLoop.h"
 
+#include "GameIdentity.h"
+#include "LeakCheckPins.h"
+
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "log/Log.h"
-#include "render/GlRenderer.h"
-#include "render/GlWindow.h"
 #include "render/PngWriter.h"
 #include "render/RenderWorld.h"
+#include "render/gl/GlRenderer.h"
+#include "render/gl/GlWindow.h"
 #include "time/Time.h"
 
 #include <SDL.h>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace Orv::Wardhopper::App {
@@ -49,6 +53,14 @@ WindowLoop::~WindowLoop()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::string WindowLoop::SizeBeyondLimit(int width, int height, int limit)
+{
+    if (limit <= 0 || (width <= limit && height <= limit))
+        return {};
+    return "--size " + std::to_string(width) + "x" + std::to_string(height)
+        + " is more than this GPU can draw: at most " + std::to_string(limit) + " pixels a side";
+}
+
 float WindowLoop::CapFrameTime(double seconds)
 {
     if (!(seconds > 0.0))
@@ -64,6 +76,8 @@ double WindowLoop::Now() const
 bool WindowLoop::Open(std::string& error)
 {
     const bool screenshot = _options.IsScreenshot();
+    _failureStatus = 1;
+    const bool userDriver = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
     // Screenshots need no screen; the offscreen driver renders without X or Wayland.
     if (screenshot && !SDL_getenv("SDL_VIDEODRIVER"))
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -72,11 +86,19 @@ bool WindowLoop::Open(std::string& error)
         return false;
     }
     _videoStarted = true;
+    // Without a display SDL quietly falls back to its offscreen driver, and the game would run
+    // unseen until killed. Only a user who asks for that driver gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!screenshot && !userDriver && driver && std::string_view(driver) == "offscreen") {
+        error = "no display available; use --headless to run without a window";
+        return false;
+    }
     // Rumble is a nicety: a desktop without controllers plays on without it.
     if (!screenshot && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         _controllersStarted = true;
 
     Kiln::GlWindowDef def;
+    def.title = GameIdentity::Title;
     def.width = _options.width;
     def.height = _options.height;
     def.visible = !screenshot;
@@ -89,12 +111,23 @@ bool WindowLoop::Open(std::string& error)
             + "); use --headless to run without a window";
         return false;
     }
+    // Refused here rather than after minutes of drawing and gigabytes of memory.
+    int limit = Kiln::GlRenderer::MaxFrameSide();
+    if (_sizeLimit > 0)
+        limit = limit > 0 ? std::min(limit, _sizeLimit) : _sizeLimit;
+    if (const std::string tooLarge = SizeBeyondLimit(_options.width, _options.height, limit); !tooLarge.empty()) {
+        error = tooLarge;
+        _failureStatus = 2;
+        return false;
+    }
     _renderer = std::make_unique<Kiln::GlRenderer>();
     if (!_renderer->Initialize(reason)) {
         error = "cannot draw with this OpenGL driver: " + reason;
         _renderer.reset();
         return false;
     }
+    // The driver and its compiler are loaded by now.
+    PinLoadedLibrariesForLeakCheck();
     return true;
 }
 
@@ -214,8 +247,10 @@ int WindowLoop::WriteScreenshot()
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
     _renderer->ReadPixels(pixels, width, height);
-    if (!Kiln::WritePng(_options.screenshotPath, width, height, pixels)) {
-        std::fprintf(stderr, "wardhopper: cannot write the screenshot to %s\n", _options.screenshotPath.c_str());
+    std::string reason;
+    if (!Kiln::WritePng(_options.screenshotPath, width, height, pixels, &reason)) {
+        std::fprintf(stderr, "wardhopper: cannot write the screenshot to %s: %s\n", _options.screenshotPath.c_str(),
+            reason.c_str());
         return 1;
     }
     std::printf("wrote %s (%dx%d)\n", _options.screenshotPath.c_str(), width, height);

@@ -37,6 +37,12 @@ public:
     // Starts SDL video and opens the window with its GL context and renderer. False with one line
     // saying what is missing (naming --headless when there is no display).
     bool Open(std::string& error);
+    // The exit status for a failed Open: 2 when the size asked for is beyond what the GPU can
+    // draw (the command line is at fault), else 1.
+    int FailureStatus() const { return _failureStatus; }
+    // A limit in pixels a side below the GPU's own, for Open to enforce as well (tests; devices
+    // known to struggle). 0: the GPU's limit only.
+    void SetSizeLimit(int pixels) { _sizeLimit = pixels; }
 
     // Runs until the window is closed (or the frames asked for are done; for a screenshot, renders
     // them and writes the file). Returns the exit status. Needs Open to have succeeded.
@@ -56,12 +62,18 @@ public:
     // Seconds since the last frame as the engine is given it: never negative, at most 0.1 s.
     static float CapFrameTime(double seconds);
 
+    // Empty when width x height fits in `limit` pixels a side (a limit of 0 or less is unknown and
+    // lets any size through), else the one-line reason, naming the limit.
+    static std::string SizeBeyondLimit(int width, int height, int limit);
+
 private:
     void UpdateScreenSize(Kiln::Engine& engine);
     int WriteScreenshot();
     double Now() const;
 
     Options _options;
+    int _failureStatus = 1;
+    int _sizeLimit = 0;
     bool _videoStarted = false;
     bool _controllersStarted = false;
     std::unique_ptr<Kiln::GlWindow> _window;

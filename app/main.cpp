@@ -33,7 +33,7 @@ int Play(const App::Options& options)
         std::string error;
         if (!window->Open(error)) {
             std::fprintf(stderr, "wardhopper: %s\n", error.c_str());
-            return 1;
+            return window->FailureStatus();
         }
     }
     try {

@@ -5,6 +5,7 @@
 
 #include "core/Context.h"
 #include "core/Engine.h"
+#include "render/RenderWorld.h"
 #include "scene/Scene.h"
 #include "scene/SceneManager.h"
 
@@ -20,6 +21,9 @@ struct World {
     Kiln::ScopedContext installed{context};
     Kiln::Engine engine;
     Kiln::Scene& scene = engine.Scenes().CreateScene("bench");
+
+    // The game's portrait phone screen, as the game runs.
+    World() { engine.Render().SetScreenSize(540, 960); }
 };
 
 // Heap allocations per iteration since `scope` began, as the "allocs/op" counter.

@@ -13,10 +13,10 @@
 #include "core/Context.h"
 #include "core/Engine.h"
 #include "render/Camera.h"
-#include "render/GlRenderer.h"
-#include "render/GlWindow.h"
 #include "render/MeshRenderer.h"
 #include "render/RenderWorld.h"
+#include "render/gl/GlRenderer.h"
+#include "render/gl/GlWindow.h"
 #include "scene/Scene.h"
 #include "scene/SceneManager.h"
 
@@ -51,6 +51,9 @@ struct GlStage {
         }
         video = true;
         Kiln::GlWindowDef def;
+        // The game's portrait screen, so figures compare across runs.
+        def.width = 540;
+        def.height = 960;
         def.visible = false;
         def.resizable = false;
         def.vsync = false;

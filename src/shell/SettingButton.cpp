@@ -1,6 +1,7 @@
 #include "shell/SettingButton.h"
 
 #include "core/Engine.h"
+#include "input/Input.h"
 #include "log/Log.h"
 #include "shell/HideSettingsButton.h"
 #include "time/Time.h"
@@ -24,6 +25,9 @@ void SettingButton::Awake()
 
 void SettingButton::Update()
 {
+    // Escape or the phone's Back key closes the open panel; with it closed they do nothing here.
+    if (_isActivated && Engine().Input().WasKeyPressed(Kiln::Key::Back))
+        CloseSettings();
     if (!_isPressed)
         return;
     _holdTime += Engine().Time().DeltaTime();

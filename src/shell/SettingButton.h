@@ -1,6 +1,7 @@
 #pragma once
 // SettingButton: opens and closes the settings panel with a 0.3 s out-expo fade, whether or not
-// it is interactable (only OnClick and the tap are held back). The panel's close button closes it.
+// it is interactable (only OnClick and the tap are held back). The panel's close button closes it,
+// and so do Escape and the phone's Back key (Kiln::Key::Back) while it is open.
 //
 // Holding the button down for five seconds in all writes "ShowMediationDebugger" to the log.
 // Releasing pauses the count without clearing it, so several shorter holds add up.
@@ -22,7 +23,8 @@ public:
     // The button's own creation steps, then the close button's OnClick and the pointer
     // notifications of the engine button.
     void Awake() override;
-    // Adds the frame's time to the hold count while the pointer is down.
+    // Closes the open panel on a Back press; adds the frame's time to the hold count while the
+    // pointer is down.
     void Update() override;
 
     // Whether the panel is open or opening.

@@ -1,10 +1,11 @@
 #include "DemoScene.h"
+#include "GameIdentity.h"
 
 #include "particles/ParticleEffect.h"
-#include "render/GlRenderer.h"
-#include "render/GlWindow.h"
 #include "render/MeshRenderer.h"
 #include "render/RenderWorld.h"
+#include "render/gl/GlRenderer.h"
+#include "render/gl/GlWindow.h"
 #include "scene/SceneManager.h"
 #include "support/EngineFixture.h"
 #include "support/TouchScript.h"
@@ -23,6 +24,8 @@ class DemoSceneTest : public Kiln::Testing::EngineFixture {
 protected:
     void SetUp() override
     {
+        // The screen the game opens at, as main() sets it.
+        engine.Render().SetScreenSize(GameIdentity::DefaultWidth, GameIdentity::DefaultHeight);
         RegisterDemoScene(engine.Scenes());
         engine.Scenes().LoadScene(0);
         RunFrames(2);
@@ -133,6 +136,8 @@ TEST_F(DemoSceneTest, DrawnWithTheJoystickHeldAndABurstPlaying)
         GTEST_SKIP() << SDL_GetError();
     std::string error;
     Kiln::GlWindowDef def;
+    def.width = GameIdentity::DefaultWidth;
+    def.height = GameIdentity::DefaultHeight;
     def.visible = false;
     def.vsync = false;
     std::unique_ptr<Kiln::GlWindow> window = Kiln::GlWindow::Create(def, error);

@@ -66,6 +66,14 @@ TEST(Options, HelpWinsOverEverythingElse)
     EXPECT_NE(HelpText().find("--city PATH"), std::string::npos);
 }
 
+TEST(Options, SizeUpToTheCapIsTaken)
+{
+    const ParseResult r = Parse({ "--size", "8192x8192" });
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.width, 8192);
+    EXPECT_EQ(r.options.height, 8192);
+}
+
 TEST(Options, BadCommandLinesSayWhatIsWrong)
 {
     struct Case {
@@ -85,6 +93,9 @@ TEST(Options, BadCommandLinesSayWhatIsWrong)
         { { "--size", "540x" }, "'540x'" },
         { { "--size", "x960" }, "'x960'" },
         { { "--size", "540x96000" }, "'540x96000'" },
+        // Far beyond any screen: refused before a GPU spends gigabytes on it, naming the cap.
+        { { "--size", "16384x16384" }, "8192" },
+        { { "--size", "540x8193" }, "8192" },
         { { "--seed", "-1" }, "'-1'" },
         { { "--seed", "18446744073709551616" }, "'18446744073709551616'" },
         { { "--seed", "abc" }, "'abc'" },

@@ -2,17 +2,20 @@
 
 #include "input/Input.h"
 #include "render/Camera.h"
-#include "render/GlRenderer.h"
 #include "render/MeshRenderer.h"
+#include "render/gl/GlRenderer.h"
 #include "scene/SceneManager.h"
 #include "support/EngineFixture.h"
 #include "time/Time.h"
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,12 +28,16 @@ namespace {
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
+    // A null value unsets the variable for the scope.
     ScopedEnv(const char* name, const char* value)
         : _name(name)
     {
         if (const char* old = std::getenv(name))
             _old = old;
-        setenv(name, value, 1);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv()
     {
@@ -69,6 +76,41 @@ TEST(WindowLoop, WithoutADisplaySaysSoAndPointsAtHeadless)
     EXPECT_FALSE(loop.Open(error));
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+// SDL falls back to its offscreen driver when it finds no display; a window nobody can see must
+// not run until killed, unless the user asked for that driver by name.
+TEST(WindowLoop, WithoutADisplayTheSilentOffscreenFallbackIsRefused)
+{
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    WindowLoop loop(Options {});
+    std::string error;
+    EXPECT_FALSE(loop.Open(error));
+    EXPECT_EQ(loop.FailureStatus(), 1);
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+TEST(WindowLoop, SizesBeyondTheGpuLimitAreNamedWithTheLimit)
+{
+    struct Case {
+        int width, height, limit;
+        bool refused;
+    };
+    const Case cases[] = {
+        { 540, 960, 4096, false }, { 4096, 4096, 4096, false }, { 4097, 10, 4096, true }, { 10, 5000, 4096, true },
+        { 8192, 8192, 0, false }, // a driver that gives no limit
+    };
+    for (const Case& c : cases) {
+        const std::string reason = WindowLoop::SizeBeyondLimit(c.width, c.height, c.limit);
+        EXPECT_EQ(!reason.empty(), c.refused) << c.width << "x" << c.height << " limit " << c.limit;
+        if (c.refused) {
+            EXPECT_NE(reason.find(std::to_string(c.limit)), std::string::npos) << reason;
+            EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+        }
+    }
 }
 
 // A hidden offscreen window around the engine of the shared fixture.
@@ -200,6 +242,56 @@ TEST_F(WindowLoopTest, UnwritableScreenshotFailsWithStatusOne)
     options.screenshotPath = "/nonexistent-folder/shot.png";
     OpenOrSkip(options);
     EXPECT_EQ(loop->Run(engine), 1);
+}
+
+// A full disk: every write and the close are checked, nothing claims success, and the device
+// itself is left alone (it is not a half-written file to clean up).
+TEST_F(WindowLoopTest, ScreenshotOntoAFullDiskFailsWithStatusOneAndSaysWhy)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    Options options;
+    options.width = 32;
+    options.height = 32;
+    options.frames = 1;
+    options.screenshotPath = "/dev/full";
+    OpenOrSkip(options);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = loop->Run(engine);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out.find("wrote"), std::string::npos) << out;
+    EXPECT_NE(err.find("/dev/full"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::strerror(ENOSPC)), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// The window system refuses sizes past the GPU's limit on this driver before GL is asked, so a
+// lower limit stands in for a GPU that draws less than the screen allows.
+TEST_F(WindowLoopTest, SizeBeyondWhatTheGpuDrawsIsRefusedWithStatusTwo)
+{
+    Options options;
+    options.width = 90;
+    options.height = 160;
+    loop = std::make_unique<WindowLoop>(options);
+    loop->SetSizeLimit(128);
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    std::string error;
+    ASSERT_FALSE(loop->Open(error));
+    if (error.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << error;
+    EXPECT_EQ(loop->FailureStatus(), 2) << error;
+    EXPECT_NE(error.find("90x160"), std::string::npos) << error;
+    EXPECT_NE(error.find("at most 128"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(loop->Renderer(), nullptr);
+
+    // The GPU's own limit is real and well above a phone screen.
+    loop.reset();
+    OpenOrSkip(options);
+    EXPECT_GE(Kiln::GlRenderer::MaxFrameSide(), 2048);
 }
 
 } // namespace

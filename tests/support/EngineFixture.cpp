@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "render/RenderWorld.h"
+
 #include <cmath>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,7 +22,13 @@ const bool g_keepGlDriversLoaded = [] {
 
 namespace Kiln::Testing {
 
-EngineFixture::EngineFixture() { scene = &engine.Scenes().CreateScene("test"); }
+EngineFixture::EngineFixture()
+{
+    // The game's portrait phone screen, so touches and projections in tests land where a
+    // player's would.
+    engine.Render().SetScreenSize(540, 960);
+    scene = &engine.Scenes().CreateScene("test");
+}
 
 EngineFixture::~EngineFixture() = default;
 

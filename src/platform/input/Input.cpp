@@ -57,7 +57,7 @@ void Input::Screen(int& width, int& height) const
     }
 }
 
-void Input::Enqueue(Kind kind, Key key, float x, float y, int width, int height)
+void Input::Enqueue(Kind kind, TouchKey key, float x, float y, int width, int height)
 {
     RawEvent event { kind, key, { 0.0f, 0.0f }, Usable(x) && Usable(y) };
     if (event.valid) {
@@ -94,7 +94,7 @@ void Input::Inject(Kind kind, int fingerId, Vector2 pixels)
 {
     int width = 0, height = 0;
     Screen(width, height);
-    Enqueue(kind, Key { Source::Injected, 0, fingerId }, pixels.x, pixels.y, width, height);
+    Enqueue(kind, TouchKey { Source::Injected, 0, fingerId }, pixels.x, pixels.y, width, height);
 }
 
 void Input::InjectBegin(int fingerId, Vector2 pixels)
@@ -155,8 +155,8 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
             : event.type == SDL_FINGERUP               ? Kind::End
                                                        : Kind::Move;
         // SDL's finger coordinates are 0..1 from the top-left.
-        Enqueue(
-            kind, Key { Source::Finger, f.touchId, f.fingerId }, f.x * w, (1.0f - f.y) * h, screenWidth, screenHeight);
+        Enqueue(kind, TouchKey { Source::Finger, f.touchId, f.fingerId }, f.x * w, (1.0f - f.y) * h, screenWidth,
+            screenHeight);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -165,7 +165,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
         if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT)
             return;
         const Vector2 p = mousePixels(b.windowID, b.x, b.y);
-        Enqueue(event.type == SDL_MOUSEBUTTONDOWN ? Kind::Begin : Kind::End, Key { Source::Mouse, 0, 0 }, p.x, p.y,
+        Enqueue(event.type == SDL_MOUSEBUTTONDOWN ? Kind::Begin : Kind::End, TouchKey { Source::Mouse, 0, 0 }, p.x, p.y,
             screenWidth, screenHeight);
         break;
     }
@@ -176,7 +176,17 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
         const Vector2 p = mousePixels(m.windowID, m.x, m.y);
         // Hovering moves the pointer but is no touch; a move for a mouse that is not down is
         // dropped in Poll like any other move without a begin.
-        Enqueue(Kind::Move, Key { Source::Mouse, 0, 0 }, p.x, p.y, screenWidth, screenHeight);
+        Enqueue(Kind::Move, TouchKey { Source::Mouse, 0, 0 }, p.x, p.y, screenWidth, screenHeight);
+        break;
+    }
+    case SDL_KEYDOWN: {
+        const SDL_Keysym& k = event.key.keysym;
+        // A held key repeats; only the first press asks for anything.
+        if (event.key.repeat)
+            return;
+        if (k.scancode == SDL_SCANCODE_ESCAPE || k.scancode == SDL_SCANCODE_AC_BACK || k.sym == SDLK_ESCAPE
+            || k.sym == SDLK_AC_BACK)
+            InjectKeyPress(Key::Back);
         break;
     }
     case SDL_APP_WILLENTERBACKGROUND:
@@ -191,7 +201,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
     }
 }
 
-Input::Slot* Input::FindSlot(const Key& key)
+Input::Slot* Input::FindSlot(const TouchKey& key)
 {
     for (Slot& slot : _slots)
         if (slot.live && slot.key == key)
@@ -271,8 +281,24 @@ bool Input::Apply(const RawEvent& event)
     return true;
 }
 
+bool Input::WasKeyPressed(Key key) const
+{
+    const auto index = static_cast<std::size_t>(key);
+    return index < KeyCount && _keysPressed[index];
+}
+
+void Input::InjectKeyPress(Key key)
+{
+    const auto index = static_cast<std::size_t>(key);
+    if (index < KeyCount)
+        _keysQueued[index] = true;
+}
+
 void Input::Poll()
 {
+    _keysPressed = _keysQueued;
+    _keysQueued.fill(false);
+
     // Touches reported as ended last frame are gone; the rest start the frame unchanged.
     for (Slot& slot : _slots) {
         if (!slot.live)
@@ -299,7 +325,7 @@ void Input::Poll()
 
     // Events apply in arrival order. Once one event of a finger has to wait, every later event
     // of that finger waits too, so a finger's events never overtake each other.
-    std::array<Key, 2 * MaxTouches> waiting {};
+    std::array<TouchKey, 2 * MaxTouches> waiting {};
     std::size_t waitingCount = 0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _queue.size(); ++i) {

@@ -15,6 +15,11 @@
 // - a move or end for a finger that is not down is ignored; a second begin for a finger that is
 //   down is taken as a move to the new point;
 // - CancelAll() (the app going to the background) ends every live touch as Cancelled.
+//
+// Keys go the same way: presses queue up (from SDL or injected) and Poll() makes them this
+// frame's; a key pressed several times between two polls counts once, and held-key repeats are
+// not presses.
+#include "input/Key.h"
 #include "input/Touch.h"
 
 #include <array>
@@ -49,10 +54,14 @@ public:
     // else the last place the mouse or a touch was seen.
     Vector2 PointerPosition() const { return _pointerPosition; }
 
+    // Whether `key` went down between the last two polls; the same answer all frame.
+    bool WasKeyPressed(Key key) const;
+
     // Feeds one SDL event; the window loop calls it for every event. Sizes are the drawable's
     // pixels. Finger events, the left mouse button and mouse motion are used; mouse events that
     // SDL makes up from touches (and touches it makes up from the mouse) are ignored so nothing
-    // counts twice. Going to the background or losing focus cancels every touch.
+    // counts twice. Going to the background or losing focus cancels every touch. Escape and the
+    // phone's Back key press Key::Back.
     void HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHeight);
 
     // Every live touch is reported Cancelled at the next poll; events queued before this call are
@@ -65,6 +74,8 @@ public:
     void InjectMove(int fingerId, Vector2 pixels);
     void InjectEnd(int fingerId, Vector2 pixels);
     void InjectCancel(int fingerId, Vector2 pixels);
+    // An injected key press, seen at the next poll like a real one.
+    void InjectKeyPress(Key key);
 
     // The screen whose size clamps injected positions (the engine's render world). Without one,
     // the size last given to HandleSdlEvent is used.
@@ -74,23 +85,23 @@ private:
     enum class Source : std::uint8_t { Injected, Mouse, Finger };
     enum class Kind : std::uint8_t { Begin, Move, End, Cancel };
 
-    struct Key {
+    struct TouchKey {
         Source source = Source::Injected;
         std::int64_t device = 0;
         std::int64_t id = 0;
-        friend bool operator==(const Key&, const Key&) = default;
+        friend bool operator==(const TouchKey&, const TouchKey&) = default;
     };
 
     struct RawEvent {
         Kind kind;
-        Key key;
+        TouchKey key;
         Vector2 position; // pixels, already clamped
         bool valid; // false: NaN or absurd coordinates
     };
 
     struct Slot {
         bool live = false;
-        Key key;
+        TouchKey key;
         Touch touch;
         Vector2 previous { 0.0f };
         std::uint64_t order = 0; // begin sequence, oldest first
@@ -98,13 +109,17 @@ private:
         bool finalNow = false; // ended or cancelled in this poll
     };
 
-    void Enqueue(Kind kind, Key key, float x, float y, int width, int height);
+    void Enqueue(Kind kind, TouchKey key, float x, float y, int width, int height);
     void Inject(Kind kind, int fingerId, Vector2 pixels);
-    Slot* FindSlot(const Key& key);
+    Slot* FindSlot(const TouchKey& key);
     // Applies one event; false when it must wait for the next poll.
     bool Apply(const RawEvent& event);
     int AllocateFingerId() const;
     void Screen(int& width, int& height) const;
+
+    static constexpr std::size_t KeyCount = static_cast<std::size_t>(Key::Count);
+    std::array<bool, KeyCount> _keysQueued {}; // pressed since the last poll
+    std::array<bool, KeyCount> _keysPressed {}; // this frame's presses
 
     std::vector<RawEvent> _queue;
     std::array<Slot, MaxTouches> _slots {};

@@ -35,7 +35,8 @@ public:
     Kiln::Lighting& Lighting() { return _lighting; }
     const Kiln::Lighting& Lighting() const { return _lighting; }
 
-    // Pixels of the screen (the window's drawable size; a portrait phone size when headless).
+    // Pixels of the screen: the window's drawable size, or what the application sets when headless
+    // (640 x 480 until it does).
     int ScreenWidth() const { return _screenWidth; }
     int ScreenHeight() const { return _screenHeight; }
     void SetScreenSize(int width, int height)
@@ -49,8 +50,8 @@ private:
     std::vector<Camera*> _cameras; // running cameras, in the order they started
     Camera* _mainCamera = nullptr;
     Kiln::Lighting _lighting;
-    int _screenWidth = 540;
-    int _screenHeight = 960;
+    int _screenWidth = 640;
+    int _screenHeight = 480;
 };
 
 } // namespace Kiln

@@ -6,9 +6,9 @@
 
 namespace Kiln {
 
-std::string DefaultSettingsPath()
+std::string DefaultSettingsPath(const std::string& organisation, const std::string& application)
 {
-    char* directory = SDL_GetPrefPath("Orv", "Wardhopper");
+    char* directory = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!directory)
         throw SettingsStoreError(
             std::string("Cannot find the data directory for the settings store: ") + SDL_GetError());

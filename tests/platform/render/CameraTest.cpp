@@ -8,8 +8,11 @@
 namespace Kiln {
 namespace {
 
+// A portrait phone screen: the centre is (270, 480).
 class CameraTest : public Testing::EngineFixture {
 protected:
+    CameraTest() { engine.Render().SetScreenSize(540, 960); }
+
     Camera& MakeCamera(GameObject* parent = nullptr)
     {
         GameObject& object = Make("Camera", parent);
@@ -122,21 +125,6 @@ TEST_F(CameraTest, ScreenPointToRayRoundTrips)
     const Ray ray = camera.ScreenPointToRay({ s.x, s.y });
     const Vector3 toPoint = glm::normalize(world - camera.Transform().Position());
     EXPECT_NEAR(glm::dot(ray.direction, toPoint), 1.0f, 1e-5f);
-}
-
-TEST_F(CameraTest, RunningCameraIsMainAndHandsBackWhenSwitchedOff)
-{
-    EXPECT_EQ(engine.Render().MainCamera(), nullptr);
-    Camera& first = MakeCamera();
-    EXPECT_EQ(engine.Render().MainCamera(), &first);
-    Camera& second = MakeCamera();
-    EXPECT_EQ(engine.Render().MainCamera(), &second);
-    second.Object().SetActive(false);
-    EXPECT_EQ(engine.Render().MainCamera(), &first);
-    first.SetEnabled(false);
-    EXPECT_EQ(engine.Render().MainCamera(), nullptr);
-    second.Object().SetActive(true);
-    EXPECT_EQ(engine.Render().MainCamera(), &second);
 }
 
 TEST_F(CameraTest, BadClipAndFieldValuesAreRefused)

@@ -10,9 +10,9 @@ struct SDL_Window;
 namespace Kiln {
 
 struct GlWindowDef {
-    std::string title = "Wardhopper";
-    int width = 540; // window size in screen points
-    int height = 960;
+    std::string title; // the application names its window
+    int width = 640; // window size in screen points
+    int height = 480;
     bool visible = true; // false: hidden, for offscreen screenshots, tests and benchmarks
     bool resizable = true;
     bool vsync = true; // swap in step with the display, where the driver allows

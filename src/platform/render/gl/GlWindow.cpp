@@ -1,4 +1,4 @@
-#include "render/GlWindow.h"
+#include "render/gl/GlWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

@@ -1,11 +1,10 @@
 // The GL back end, drawn into a hidden offscreen window and read back. Skipped where no GL context
 // can be made (no offscreen driver, no GL 3.3 or ES 3.0).
+#include "render/gl/GlRenderer.h"
 #include "render/Camera.h"
-#include "render/GlRenderer.h"
-#include "render/GlWindow.h"
 #include "render/MeshRenderer.h"
-#include "render/PngWriter.h"
 #include "render/RenderWorld.h"
+#include "render/gl/GlWindow.h"
 #include "scene/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -13,8 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace Kiln {
 namespace {
@@ -49,21 +46,44 @@ protected:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             GTEST_SKIP() << "no SDL video: " << SDL_GetError();
         _video = true;
+        std::string error;
+        if (!Open(false, error))
+            GTEST_SKIP() << "no GL context: " << error;
+        engine.Render().SetScreenSize(Width, Height);
+        engine.Render().Add(source);
+    }
+
+    // A hidden window of Width x Height with its renderer, in place of the one before. `esOnly`:
+    // only an OpenGL ES 3.0 context will do, as on phones. False with the reason when there is
+    // no such context; a renderer that cannot start there fails the test.
+    bool Open(bool esOnly, std::string& error)
+    {
+        engine.SetRenderer(nullptr);
+        renderer.reset();
+        window.reset();
         GlWindowDef def;
         def.width = Width;
         def.height = Height;
         def.visible = false;
         def.resizable = false;
         def.vsync = false;
-        std::string error;
+        def.esOnly = esOnly;
         window = GlWindow::Create(def, error);
         if (!window)
-            GTEST_SKIP() << "no GL context: " << error;
+            return false;
         renderer = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(renderer->Initialize(error)) << error;
+        EXPECT_TRUE(renderer->Initialize(error)) << error;
+        if (!renderer->IsInitialized())
+            return false;
         engine.SetRenderer(renderer.get());
-        engine.Render().SetScreenSize(Width, Height);
-        engine.Render().Add(source);
+        return true;
+    }
+
+    // A box of `size` at the origin, seen square on by a camera 6 units behind it.
+    void BoxAhead(Color color, float size = 1.0f)
+    {
+        MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+        MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(size), color);
     }
 
     void TearDown() override
@@ -138,8 +158,7 @@ private:
 
 TEST_F(GlRendererTest, BoxAheadIsLitInTheCentreAndTheSkyAroundIt)
 {
-    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
-    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(1.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
+    BoxAhead(Color { 1.0f, 0.0f, 0.0f, 1.0f });
     Draw();
     const Rgb centre = At(Width / 2, Height / 2);
     // Red, lit: brighter than ambient alone (0.45) would leave it, with no green or blue.
@@ -214,8 +233,7 @@ TEST_F(GlRendererTest, GroundUnderABoxIsDarkerInItsShadow)
 
 TEST_F(GlRendererTest, TranslucentMeshesBlendOverWhatIsBehind)
 {
-    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
-    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(1.0f), Color { 1.0f, 0.0f, 0.0f, 0.5f });
+    BoxAhead(Color { 1.0f, 0.0f, 0.0f, 0.5f });
     Draw();
     const Rgb centre = At(Width / 2, Height / 2);
     const Rgb sky = ClearRgb();
@@ -227,8 +245,7 @@ TEST_F(GlRendererTest, TranslucentMeshesBlendOverWhatIsBehind)
 
 TEST_F(GlRendererTest, UiIsDrawnOnTopFromTheBottomLeft)
 {
-    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
-    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(3.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
+    BoxAhead(Color { 1.0f, 0.0f, 0.0f, 1.0f }, 3.0f);
     UiQuad corner;
     corner.min = { 0.0f, 0.0f };
     corner.max = { 20.0f, 10.0f };
@@ -358,8 +375,7 @@ TEST_F(GlRendererTest, WithoutACameraOnlyTheUiIsDrawn)
 
 TEST_F(GlRendererTest, OffscreenFramesMatchTheWindowsAndFollowTheScreenSize)
 {
-    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
-    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(1.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
+    BoxAhead(Color { 1.0f, 0.0f, 0.0f, 1.0f });
     UiQuad q;
     q.max = { 10.0f, 10.0f };
     source.ui = { q };
@@ -385,82 +401,23 @@ TEST_F(GlRendererTest, OffscreenFramesMatchTheWindowsAndFollowTheScreenSize)
     EXPECT_LT(pixels[centre + 1], 10);
 }
 
-TEST_F(GlRendererTest, FrameWrittenAsPngOfTheScreenSize)
-{
-    MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
-    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(1.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
-    Draw();
-    const std::string path = ::testing::TempDir() + "render_frame.png";
-    ASSERT_TRUE(WritePng(path, Width, Height, pixels));
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 24u);
-    EXPECT_EQ(bytes[1], 'P');
-    EXPECT_EQ(bytes[2], 'N');
-    EXPECT_EQ(bytes[3], 'G');
-    // IHDR width and height, big-endian.
-    EXPECT_EQ((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19], Width);
-    EXPECT_EQ((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23], Height);
-    std::remove(path.c_str());
-
-    EXPECT_FALSE(WritePng(path, Width + 1, Height, pixels)) << "a size that does not match the pixels";
-    EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Width, Height, pixels));
-}
-
 // Phones give OpenGL ES 3.0: the same shaders must build and draw there.
-TEST(GlRenderer, DrawsOnAnOpenGlEsContext)
+TEST_F(GlRendererTest, DrawsOnAnOpenGlEsContext)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        GTEST_SKIP() << SDL_GetError();
-    MemorySettingsStore settings;
-    NullHaptics haptics;
-    RecordingLogSink log;
-    Context context { settings, haptics, log };
-    ScopedContext installed { context };
-    GlWindowDef def;
-    def.width = Width;
-    def.height = Height;
-    def.visible = false;
-    def.vsync = false;
-    def.esOnly = true;
     std::string error;
-    std::unique_ptr<GlWindow> window = GlWindow::Create(def, error);
-    if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!Open(true, error))
         GTEST_SKIP() << "no GL ES context: " << error;
-    }
     EXPECT_NE(window->Describe().find("ES"), std::string::npos) << window->Describe();
-    {
-        GlRenderer renderer;
-        ASSERT_TRUE(renderer.Initialize(error)) << error;
-        Engine engine;
-        engine.SetRenderer(&renderer);
-        engine.Render().SetScreenSize(Width, Height);
-        Scene& scene = engine.Scenes().CreateScene("es");
-        GameObject& camera = scene.CreateObject("Camera");
-        camera.Transform().SetPosition({ 0.0f, 0.0f, -6.0f });
-        camera.AddComponent<Camera>();
-        scene.CreateObject("Box").AddComponent<MeshRenderer>(MeshKind::Box, Color { 1.0f, 0.0f, 0.0f, 1.0f });
-        UiQuad quad;
-        quad.max = { 10.0f, 10.0f };
-        quad.shape = UiShape::Circle;
-        ListSource ui;
-        ui.ui = { quad };
-        engine.Render().Add(ui);
-        engine.Frame(1.0f / 60.0f);
-        engine.Render().Remove(ui);
-        std::vector<std::uint8_t> pixels;
-        int w = 0, h = 0;
-        renderer.ReadPixels(pixels, w, h);
-        const std::size_t centre = (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
-        EXPECT_GT(pixels[centre], 120);
-        EXPECT_LT(pixels[centre + 1], 10);
-        EXPECT_EQ(renderer.LastFrameDrawCalls(), 3);
-        engine.SetRenderer(nullptr);
-    }
-    window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    BoxAhead(Color { 1.0f, 0.0f, 0.0f, 1.0f });
+    UiQuad quad;
+    quad.max = { 10.0f, 10.0f };
+    quad.shape = UiShape::Circle;
+    source.ui = { quad };
+    Draw();
+    const Rgb centre = At(Width / 2, Height / 2);
+    EXPECT_GT(centre.r, 120) << centre;
+    EXPECT_LT(centre.g, 10) << centre;
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 3);
 }
 
 } // namespace

@@ -35,6 +35,10 @@ public:
 
     void Render(Engine& engine) override;
 
+    // The widest and tallest frame, in pixels, the current context can draw (its viewport and
+    // renderbuffer limits); 0 when the driver does not say. Needs a current GL context.
+    static int MaxFrameSide();
+
     // glDraw* calls issued by the last Render.
     int LastFrameDrawCalls() const { return _drawCalls; }
     // What the last Render drew.
@@ -54,7 +58,9 @@ public:
     void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
 private:
-    struct Gpu; // GL object names and per-frame scratch, kept out of this header
+    // The GL objects (GlResources, GlShadowPass, GlFrameTarget) and per-frame scratch, kept out of
+    // this header so callers need no GL headers.
+    struct Gpu;
 
     void SortMeshes();
     void UploadMeshInstances();
@@ -62,7 +68,6 @@ private:
     void DrawMeshes();
     void DrawParticles();
     void DrawUi();
-    void UploadAtlas();
     // The framebuffer this frame draws into: 0 (the window) or the offscreen target, resized.
     unsigned int FrameTarget();
 

@@ -1,0 +1,348 @@
+#include "render/gl/GlRenderer.h"
+
+#include "core/Engine.h"
+#include "render/Camera.h"
+#include "render/RenderWorld.h"
+#include "render/gl/GlBuffers.h"
+#include "render/gl/GlFrameTarget.h"
+#include "render/gl/GlInstances.h"
+#include "render/gl/GlResources.h"
+#include "render/gl/GlShadowPass.h"
+#include "scene/Transform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace Kiln {
+namespace {
+
+// Distance fog towards the clear colour, so the far edge of the city fades instead of cutting off.
+constexpr float FogStart = 90.0f;
+constexpr float FogEnd = 220.0f;
+
+void CopyMatrix(float* out, const glm::mat4& m)
+{
+    std::copy_n(glm::value_ptr(m), 16, out);
+}
+
+} // namespace
+
+struct GlRenderer::Gpu {
+    GlResources resources;
+    GlShadowPass shadow;
+    GlFrameTarget target;
+    GLuint frameTarget = 0; // what this frame draws into: 0 (the window) or the offscreen target
+
+    // Per frame, capacity kept between frames.
+    std::vector<MeshInstance> instances;
+    MeshBatches batches;
+    std::vector<UiInstance> ui;
+
+    float cameraNear = 0.3f, cameraFar = 1000.0f;
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Initialize(std::string& error)
+{
+    _initialized = false;
+    _gpu = std::make_unique<Gpu>();
+    Gpu& g = *_gpu;
+    if (!g.resources.Create(error) || !g.shadow.Create(error)) {
+        _gpu.reset();
+        return false;
+    }
+
+    g.instances.reserve(1024);
+    g.ui.reserve(512);
+    _list.meshes.reserve(1024);
+    _list.particles.reserve(1024);
+    _list.ui.reserve(512);
+
+    const GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(glError) + " while setting up the renderer";
+        _gpu.reset();
+        return false;
+    }
+    _initialized = true;
+    return true;
+}
+
+int GlRenderer::MaxFrameSide()
+{
+    GLint viewport[2] = { 0, 0 };
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    int limit = 0;
+    for (GLint value : { viewport[0], viewport[1], renderbuffer })
+        if (value > 0)
+            limit = limit > 0 ? std::min(limit, static_cast<int>(value)) : static_cast<int>(value);
+    return limit;
+}
+
+void GlRenderer::Render(Engine& engine)
+{
+    _drawCalls = 0;
+    if (!_initialized)
+        return;
+    Gpu& g = *_gpu;
+    RenderWorld& world = engine.Render();
+
+    // Gather: camera first (sources may read the view, e.g. for billboards), then every source.
+    _list.Clear();
+    _list.atlas = nullptr;
+    _width = std::max(world.ScreenWidth(), 1);
+    _height = std::max(world.ScreenHeight(), 1);
+    const Camera* camera = world.MainCamera();
+    _hasCamera = camera != nullptr;
+    if (camera) {
+        _list.view = camera->ViewMatrix();
+        _list.projection = camera->ProjectionMatrix();
+        _list.cameraPosition = camera->Transform().Position();
+        g.cameraNear = camera->NearClipPlane();
+        g.cameraFar = camera->FarClipPlane();
+    }
+    const Lighting& lighting = world.Lighting();
+    _list.lightDirection = lighting.lightDirection;
+    _list.lightColor = lighting.lightColor;
+    _list.ambient = lighting.ambient;
+    _list.clearColor = lighting.clearColor;
+    world.Collect(_list);
+
+    g.frameTarget = FrameTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameTarget);
+    glViewport(0, 0, _width, _height);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClearColor(_list.clearColor.r, _list.clearColor.g, _list.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (_hasCamera) {
+        SortMeshes();
+        UploadMeshInstances();
+        DrawShadowMap();
+        DrawMeshes();
+        DrawParticles();
+    }
+    DrawUi();
+    glBindVertexArray(0);
+}
+
+void GlRenderer::SortMeshes()
+{
+    Gpu& g = *_gpu;
+    for (auto& groups : g.batches.count)
+        groups.fill(0);
+    for (const MeshDraw& draw : _list.meshes) {
+        const auto kind = static_cast<std::size_t>(draw.mesh);
+        if (kind < static_cast<std::size_t>(MeshKindCount))
+            ++g.batches.count[kind][GroupOf(draw)];
+    }
+    int next = 0;
+    for (int k = 0; k < MeshKindCount; ++k)
+        for (int group = 0; group < MeshGroupCount; ++group) {
+            g.batches.first[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)] = next;
+            next += g.batches.count[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)];
+        }
+    g.instances.resize(static_cast<std::size_t>(next));
+
+    // Scatter into place; `cursor` walks each range from its start.
+    std::array<std::array<int, MeshGroupCount>, MeshKindCount> cursor = g.batches.first;
+    for (const MeshDraw& draw : _list.meshes) {
+        const auto kind = static_cast<std::size_t>(draw.mesh);
+        if (kind >= static_cast<std::size_t>(MeshKindCount))
+            continue;
+        MeshInstance& out = g.instances[static_cast<std::size_t>(cursor[kind][GroupOf(draw)]++)];
+        CopyMatrix(out.model, draw.model);
+        out.color[0] = draw.color.r;
+        out.color[1] = draw.color.g;
+        out.color[2] = draw.color.b;
+        out.color[3] = draw.color.a;
+        const glm::mat3 linear(draw.model);
+        // A zero scale has no inverse; such a mesh is invisible anyway, any normal will do.
+        const glm::mat3 normal
+            = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+        std::copy_n(glm::value_ptr(normal), 9, out.normal);
+    }
+}
+
+void GlRenderer::UploadMeshInstances()
+{
+    Gpu& g = *_gpu;
+    StreamBuffer(GL_ARRAY_BUFFER, g.resources.meshInstances, g.resources.meshInstanceBytes, g.instances.data(),
+        g.instances.size() * sizeof(MeshInstance));
+}
+
+void GlRenderer::DrawShadowMap()
+{
+    Gpu& g = *_gpu;
+    if (!_shadowsEnabled || !g.shadow.IsReady() || g.batches.Casters() == 0)
+        return;
+    _drawCalls += g.shadow.Draw(_list, g.cameraNear, g.cameraFar, g.resources.meshes, g.resources.meshInstances,
+        g.batches, g.frameTarget, _width, _height);
+}
+
+void GlRenderer::DrawMeshes()
+{
+    Gpu& g = *_gpu;
+    if (g.instances.empty())
+        return;
+    const bool shadowed = _shadowsEnabled && g.shadow.IsReady() && g.batches.Casters() > 0;
+    const GlResources& r = g.resources;
+
+    const glm::mat4 viewProjection = _list.projection * _list.view;
+    Vector3 light = _list.lightDirection;
+    light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vector3(0.0f, -1.0f, 0.0f);
+
+    glUseProgram(r.meshProgram.Id());
+    glUniformMatrix4fv(r.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(r.mesh.lightViewProjection, 1, GL_FALSE, glm::value_ptr(g.shadow.LightViewProjection()));
+    glUniform1f(r.mesh.normalOffset, g.shadow.NormalOffset());
+    glUniform3f(r.mesh.lightDirection, light.x, light.y, light.z);
+    glUniform3f(r.mesh.lightColor, _list.lightColor.r, _list.lightColor.g, _list.lightColor.b);
+    glUniform3f(r.mesh.ambient, _list.ambient.r, _list.ambient.g, _list.ambient.b);
+    glUniform3f(r.mesh.cameraPosition, _list.cameraPosition.x, _list.cameraPosition.y, _list.cameraPosition.z);
+    glUniform3f(r.mesh.fogColor, _list.clearColor.r, _list.clearColor.g, _list.clearColor.b);
+    glUniform2f(r.mesh.fog, FogStart, FogEnd);
+    glUniform1f(r.mesh.shadowStrength, shadowed ? 0.62f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.shadow.Texture());
+    glUniform1i(r.mesh.shadowMap, 0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Left-handed world seen through a view that keeps its handedness: outward faces (wound so
+    // cross(b - a, c - a) points out) come out clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    const auto drawRange = [&](std::size_t k, int first, int count) {
+        if (!count)
+            return;
+        glBindVertexArray(r.meshes[k].vao);
+        BindMeshInstances(r.meshInstances, first);
+        glDrawElementsInstanced(GL_TRIANGLES, r.meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+        ++_drawCalls;
+    };
+    // Opaque: casters and the rest of a kind are adjacent, one draw.
+    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k)
+        drawRange(
+            k, g.batches.first[k][OpaqueCaster], g.batches.count[k][OpaqueCaster] + g.batches.count[k][OpaqueOnly]);
+
+    // Translucent over the opaque scene, without hiding one another.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k)
+        drawRange(k, g.batches.first[k][Translucent], g.batches.count[k][Translucent]);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawParticles()
+{
+    Gpu& g = *_gpu;
+    if (_list.particles.empty())
+        return;
+    StreamBuffer(GL_ARRAY_BUFFER, g.resources.particleInstances, g.resources.particleBytes, _list.particles.data(),
+        _list.particles.size() * sizeof(ParticleDraw));
+
+    // The camera's right and up in world space face every quad towards it.
+    const glm::mat4 cameraToWorld = glm::inverse(_list.view);
+    const Vector3 right = glm::normalize(Vector3(cameraToWorld[0]));
+    const Vector3 up = glm::normalize(Vector3(cameraToWorld[1]));
+    const glm::mat4 viewProjection = _list.projection * _list.view;
+
+    glUseProgram(g.resources.particleProgram.Id());
+    glUniformMatrix4fv(g.resources.particle.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(g.resources.particle.cameraRight, right.x, right.y, right.z);
+    glUniform3f(g.resources.particle.cameraUp, up.x, up.y, up.z);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(g.resources.particleVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_list.particles.size()));
+    ++_drawCalls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawUi()
+{
+    Gpu& g = *_gpu;
+    if (_list.ui.empty())
+        return;
+    g.resources.UploadAtlas(_list.atlas);
+    g.ui.resize(_list.ui.size());
+    for (std::size_t i = 0; i < _list.ui.size(); ++i) {
+        const UiQuad& q = _list.ui[i];
+        UiInstance& out = g.ui[i];
+        out = UiInstance { { q.min.x, q.min.y, q.max.x, q.max.y }, { q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y },
+            { q.color.r, q.color.g, q.color.b, q.color.a },
+            { static_cast<float>(q.shape), std::isnan(q.fill) ? 0.0f : q.fill, q.radialFill ? 1.0f : 0.0f,
+                q.cornerRadius },
+            { q.rotation, q.thickness } };
+    }
+    StreamBuffer(
+        GL_ARRAY_BUFFER, g.resources.uiInstances, g.resources.uiBytes, g.ui.data(), g.ui.size() * sizeof(UiInstance));
+
+    glUseProgram(g.resources.uiProgram.Id());
+    glUniform2f(g.resources.uiScreenSize, static_cast<float>(_width), static_cast<float>(_height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.resources.atlasTexture);
+    glUniform1i(g.resources.uiAtlas, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(g.resources.uiVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(g.ui.size()));
+    ++_drawCalls;
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+unsigned int GlRenderer::FrameTarget()
+{
+    // A driver that cannot make the offscreen target still has the window to draw into.
+    if (_offscreen && !_gpu->target.Resize(_width, _height))
+        _offscreen = false;
+    return _offscreen ? _gpu->target.Framebuffer() : 0;
+}
+
+void GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const
+{
+    width = _width;
+    height = _height;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    rgba.resize(row * static_cast<std::size_t>(height));
+    if (!_initialized || rgba.empty())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, _gpu->frameTarget);
+    glReadBuffer(_gpu->frameTarget ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows run from the bottom; images run from the top.
+    for (int y = 0; y < height / 2; ++y) {
+        auto top = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
+        auto bottom = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y));
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
+    }
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+}
+
+} // namespace Kiln

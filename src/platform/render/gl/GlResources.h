@@ -1,0 +1,65 @@
+#pragma once
+// The GL objects the renderer draws with for its whole life: the programs and their uniform
+// locations, one vertex array per primitive mesh, the streaming instance buffers and the glyph
+// atlas texture. Made once by Create, deleted with the object; both need a current GL context.
+// The shadow map and the offscreen target have owners of their own (GlShadowPass, GlFrameTarget).
+#include "render/gl/GlInstances.h"
+#include "render/gl/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Kiln {
+
+struct GlyphAtlas;
+
+struct GlMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GlResources {
+    GlResources() = default;
+    ~GlResources();
+    GlResources(const GlResources&) = delete;
+    GlResources& operator=(const GlResources&) = delete;
+
+    // Compiles the programs and uploads the meshes; false with the reason when the context cannot
+    // run them.
+    bool Create(std::string& error);
+
+    // Uploads the atlas when it is another one or has changed since the last upload; an empty or
+    // inconsistent atlas keeps the texture as it is.
+    void UploadAtlas(const GlyphAtlas* atlas);
+
+    std::array<GlMesh, MeshKindCount> meshes {};
+
+    GlProgram meshProgram, particleProgram, uiProgram;
+    struct {
+        GLint viewProjection, lightViewProjection, normalOffset, lightDirection, lightColor, ambient, cameraPosition,
+            fogColor, fog, shadowStrength, shadowMap;
+    } mesh {};
+    struct {
+        GLint viewProjection, cameraRight, cameraUp;
+    } particle {};
+    GLint uiScreenSize = -1, uiAtlas = -1;
+
+    // Streaming buffers; the byte counts are their current capacities.
+    GLuint meshInstances = 0;
+    std::size_t meshInstanceBytes = 0;
+    GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
+    std::size_t particleBytes = 0;
+    GLuint uiVao = 0, uiCorners = 0, uiInstances = 0;
+    std::size_t uiBytes = 0;
+
+    GLuint atlasTexture = 0;
+    const GlyphAtlas* atlasSource = nullptr;
+    std::uint32_t atlasVersion = 0;
+    int atlasWidth = 0, atlasHeight = 0;
+};
+
+} // namespace Kiln

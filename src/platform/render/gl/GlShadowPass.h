@@ -1,0 +1,58 @@
+#pragma once
+// The shadow pass: a depth map of the shadow casters seen from the scene's directional light,
+// over the part of the world the camera sees. The mesh program samples it (Texture) through the
+// same light matrix (LightViewProjection). Needs a current GL context from Create to destruction.
+#include "render/gl/GlInstances.h"
+#include "render/gl/GlProgram.h"
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+
+#include <array>
+#include <string>
+
+namespace Kiln {
+
+struct DrawList;
+struct GlMesh;
+
+class GlShadowPass {
+public:
+    static constexpr int MapSize = 2048; // texels per side
+    // World units in front of the camera whose surfaces receive shadows.
+    static constexpr float Distance = 60.0f;
+    // How far beyond that region, towards the light, casters are still caught (tall buildings).
+    static constexpr float CasterReach = 40.0f;
+
+    GlShadowPass() = default;
+    ~GlShadowPass();
+    GlShadowPass(const GlShadowPass&) = delete;
+    GlShadowPass& operator=(const GlShadowPass&) = delete;
+
+    // Builds the depth program and the map; false with the reason when the program does not build.
+    // A driver without a usable depth target leaves the pass not ready: scenes are then drawn
+    // unshadowed rather than not at all.
+    bool Create(std::string& error);
+    bool IsReady() const { return _ready; }
+
+    // Draws the casters of `batches` (instances in `instanceBuffer`) into the map, then binds
+    // `frameTarget` again with a viewport of width x height. Returns the draw calls issued.
+    int Draw(const DrawList& list, float cameraNear, float cameraFar, const std::array<GlMesh, MeshKindCount>& meshes,
+        GLuint instanceBuffer, const MeshBatches& batches, GLuint frameTarget, int width, int height);
+
+    GLuint Texture() const { return _texture; }
+    // World to the map's clip space, as of the last Draw.
+    const glm::mat4& LightViewProjection() const { return _lightViewProjection; }
+    // World units receivers look the map up off their surface, as of the last Draw.
+    float NormalOffset() const { return _normalOffset; }
+
+private:
+    GlProgram _program;
+    GLint _lightViewProjectionUniform = -1;
+    GLuint _texture = 0, _framebuffer = 0;
+    bool _ready = false;
+    glm::mat4 _lightViewProjection { 1.0f };
+    float _normalOffset = 0.0f;
+};
+
+} // namespace Kiln
