@@ -32,6 +32,10 @@ class btCollisionShape;
 
 namespace Kiln {
 
+namespace PhysicsDetail {
+class PairTracker;
+}
+
 class PhysicsWorld;
 class Rigidbody;
 
@@ -66,6 +70,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsDetail::PairTracker; // reads the join generation
 
     Vector3 _center { 0.0f };
     bool _isTrigger = false;
