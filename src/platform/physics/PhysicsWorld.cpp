@@ -471,30 +471,52 @@ struct PhysicsWorld::Impl {
             RebuildCollider(*c);
     }
 
+    // True when nothing from the collider's object up to the root was set, and no parent
+    // changed, since its pose was last worked out (see Collider::_seenChain).
+    static bool Unmoved(const Collider& c)
+    {
+        if (!c._seenValid)
+            return false;
+        int level = 0;
+        for (const GameObject* o = &c.Object(); o; o = o->Parent(), ++level) {
+            const Transform& t = o->Transform();
+            if (level == c._seenCount || &t != c._seenChain[level] || t.ChangeCount() != c._seenChanges[level])
+                return false;
+        }
+        return level == c._seenCount;
+    }
+
+    static void Seen(Collider& c)
+    {
+        int level = 0;
+        for (const GameObject* o = &c.Object(); o; o = o->Parent(), ++level) {
+            if (level == Collider::SeenDepth) {
+                c._seenValid = false;
+                return;
+            }
+            const Transform& t = o->Transform();
+            c._seenChain[level] = &t;
+            c._seenChanges[level] = t.ChangeCount();
+        }
+        c._seenCount = static_cast<std::uint8_t>(level);
+        c._seenValid = true;
+    }
+
+    // Static colliders are handed to Bullet again only when a transform on their way to the root
+    // was set: most of a city stands still, and comparing change counts is all it costs.
     void SyncStatics()
     {
         rescaled.clear();
         for (Collider* item : statics) {
             Collider& c = *item;
-            const GameObject& o = c.Object();
-            const Transform& t = o.Transform();
-            const bool root = !o.Parent();
-            // Most of a city stands still: raw values unchanged means nothing to do.
-            if (root && c._seenValid && t.LocalPosition() == c._seenPosition && t.LocalRotation() == c._seenRotation
-                && t.LocalScale() == c._seenScale && c.Center() == c._seenCenter)
+            if (Unmoved(c))
                 continue;
             const PhysicsPose shape = ShapePose(c);
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
                 rescaled.push_back(&c);
                 continue;
             }
-            c._seenValid = root;
-            if (root) {
-                c._seenPosition = t.LocalPosition();
-                c._seenRotation = t.LocalRotation();
-                c._seenScale = t.LocalScale();
-                c._seenCenter = c.Center();
-            }
+            Seen(c);
             if (shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
                 continue;
             c._object->setWorldTransform(ToBt(shape.position, shape.rotation));
