@@ -507,10 +507,12 @@ struct PhysicsWorld::Impl {
     void SyncStatics()
     {
         rescaled.clear();
+        rechecked = 0;
         for (Collider* item : statics) {
             Collider& c = *item;
             if (Unmoved(c))
                 continue;
+            ++rechecked;
             const PhysicsPose shape = ShapePose(c);
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
                 rescaled.push_back(&c);
@@ -706,6 +708,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> statics; // static colliders in the world
     std::vector<Rigidbody*> bodies;
     std::size_t colliderCount = 0;
+    std::size_t rechecked = 0; // static colliders whose pose the last step worked out
 
     PhysicsDetail::PairTracker pairs;
     bool dispatching = false;
@@ -781,6 +784,10 @@ std::size_t PhysicsWorld::ColliderCount() const
 std::size_t PhysicsWorld::TouchingPairCount() const
 {
     return _impl->pairs.TouchingCount();
+}
+std::size_t PhysicsWorld::RecheckedStaticCount() const
+{
+    return _impl->rechecked;
 }
 
 void PhysicsWorld::Join(Collider& collider)

@@ -122,4 +122,109 @@ TEST_F(PhysicsWorldTest, StaticTriggerMovedOntoARestingBodyEnters)
     EXPECT_EQ(TriggersOf(ball).Exits(), 1);
 }
 
+TEST_F(PhysicsWorldTest, StaticColliderMovedByCodeReachesBullet)
+{
+    // A zone hangs 10 m off a floating ball, at the end of a chain of holders; each case brings
+    // it onto the ball in another way, and the ball must be found inside it.
+    struct Case {
+        const char* name;
+        int holders; // objects above the zone's own; beyond the world's remembered depth, too
+        std::function<void(GameObject& top, GameObject& zone, GameObject& spot)> move;
+    };
+    const Case cases[] = {
+        { "its own transform", 2,
+            [](GameObject&, GameObject& zone, GameObject&) {
+                zone.Transform().SetPosition({ 0.5f, 0, 0 });
+            } },
+        { "the top holder", 2,
+            [](GameObject& top, GameObject&, GameObject&) {
+                top.Transform().SetLocalPosition({ -9.5f, 0, 0 });
+            } },
+        { "the top holder, deeper than remembered", 8,
+            [](GameObject& top, GameObject&, GameObject&) {
+                top.Transform().SetLocalPosition({ -9.5f, 0, 0 });
+            } },
+        { "the top holder scaled down", 2,
+            [](GameObject& top, GameObject&, GameObject&) {
+                top.Transform().SetLocalScale({ 0.05f, 0.05f, 0.05f });
+            } },
+        { "its centre", 2,
+            [](GameObject&, GameObject& zone, GameObject&) {
+                zone.GetComponent<Collider>()->SetCenter({ -9.5f, 0, 0 });
+            } },
+        { "a new parent, local pose kept", 2,
+            [](GameObject&, GameObject& zone, GameObject& spot) { zone.SetParent(&spot, false); } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        scene = &engine.Scenes().CreateScene(test.name);
+        GameObject& ball = Ball("ball", { 0, 0, 0 });
+        GameObject& spot = Make("spot");
+        spot.Transform().SetPosition({ -9.5f, 0, 0 });
+        GameObject& top = Make("top");
+        GameObject* holder = &top;
+        for (int level = 1; level < test.holders; ++level)
+            holder = &Make("holder", holder);
+        GameObject& zone = Make("zone", holder);
+        zone.Transform().SetLocalPosition({ 10, 0, 0 });
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.SetSize({ 2, 2, 2 });
+        box.SetIsTrigger(true);
+        zone.AddComponent<TriggerLog>();
+        RunFrames(5);
+        ASSERT_TRUE(TriggersOf(zone).entries.empty());
+
+        test.move(top, zone, spot);
+        RunFrames(5);
+        EXPECT_EQ(TriggersOf(zone).Enters("ball"), 1);
+        EXPECT_EQ(TriggersOf(ball).Enters("zone"), 1);
+
+        for (GameObject* o : { &ball, &spot, &top })
+            o->SetActive(false);
+    }
+}
+
+TEST_F(PhysicsWorldTest, StaticCollidersStandingStillAreNotWorkedOutAgain)
+{
+    // Ten loose statics and five under one block; stepped by hand, so that each call is exactly
+    // one step.
+    PhysicsWorld& physics = engine.Physics();
+    GameObject& ball = Ball("ball", { 0, 0, 0 });
+    std::vector<GameObject*> loose;
+    for (int i = 0; i < 10; ++i)
+        loose.push_back(&StaticBox("loose", { 10.0f + 3.0f * float(i), 0, 0 }, { 1, 1, 1 }, true));
+    GameObject& block = Make("block");
+    block.Transform().SetPosition({ 0, 0, 20 });
+    for (int i = 0; i < 5; ++i) {
+        GameObject& part = Make("part", &block);
+        part.Transform().SetLocalPosition({ 2.0f * float(i), 0, 0 });
+        part.AddComponent<BoxCollider>();
+    }
+    auto step = [&] {
+        physics.Step(Time::FixedStep);
+        physics.DispatchEvents();
+        return physics.RecheckedStaticCount();
+    };
+
+    EXPECT_EQ(step(), 15u) << "each worked out once after joining";
+    EXPECT_EQ(step(), 0u);
+    EXPECT_EQ(step(), 0u);
+
+    // Moved by code: only it is looked at again, and Bullet has it where it was put.
+    loose[3]->Transform().SetPosition({ 0.5f, 0, 0 });
+    EXPECT_EQ(step(), 1u);
+    step();
+    EXPECT_EQ(TriggersOf(*loose[3]).Enters("ball"), 1);
+    EXPECT_EQ(TriggersOf(ball).Enters("loose"), 1);
+    EXPECT_EQ(step(), 0u);
+
+    // Moving the block moves its five parts; a setter that writes the same value still counts
+    // as a change.
+    block.Transform().SetPosition({ 0, 0, 30 });
+    EXPECT_EQ(step(), 5u);
+    loose[0]->Transform().SetLocalScale(loose[0]->Transform().LocalScale());
+    EXPECT_EQ(step(), 1u);
+    EXPECT_EQ(step(), 0u);
+}
+
 } // namespace
