@@ -4,6 +4,7 @@
 #include "physics/Collider.h"
 #include "physics/Collision.h"
 #include "physics/CollisionGroups.h"
+#include "physics/CompoundAlgorithmPool.h"
 #include "physics/DynamicsWorld.h"
 #include "physics/PairFilter.h"
 #include "physics/PairTracker.h"
@@ -59,6 +60,7 @@ struct PhysicsWorld::Impl {
         , world(&dispatcher, &broadphase, &solver, &configuration)
         , pairs(ReservedPairs)
     {
+        compounds.Install(dispatcher, configuration);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         // Only what moves gets its bounding box refreshed: bodies and their parts are always
@@ -698,6 +700,8 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration configuration;
     PhysicsDetail::TriggerDispatcher dispatcher;
+    // Before the world: the world's pairs hand their algorithms back to it as they go.
+    PhysicsDetail::CompoundAlgorithmPool compounds;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
