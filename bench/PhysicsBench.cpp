@@ -1,6 +1,8 @@
 // Physics on a city-sized world: what our layer (transform sync, pair filter, manifold scan,
 // events) costs on top of bare Bullet stepping the same world, and that a steady step allocates
-// nothing.
+// nothing, Bullet's own allocations included (bench/AllocationCounter.cpp counts them). Bare
+// Bullet allocates about once every ten steps here: a compound algorithm's arrays for every pair
+// a body starts to overlap, which our world keeps for reuse.
 //
 // The city: a 200 x 200 m ground, 150 buildings around a plaza, 4 district volumes and 36 small
 // zones (triggers), 30 lying patients (small static capsules), a paramedic walking a circle

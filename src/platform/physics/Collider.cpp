@@ -21,6 +21,7 @@ void Collider::SetCenter(const Vector3& center)
 {
     // The world picks the new pose up before its next step, like any other move.
     _center = center;
+    _seenValid = false;
 }
 
 void Collider::SetIsTrigger(bool isTrigger)

@@ -24,6 +24,7 @@
 #include "math/Math.h"
 #include "scene/Component.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -32,8 +33,13 @@ class btCollisionShape;
 
 namespace Kiln {
 
+namespace PhysicsDetail {
+class PairTracker;
+}
+
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 class Collider : public Component {
 public:
@@ -66,6 +72,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsDetail::PairTracker; // reads the join generation
 
     Vector3 _center { 0.0f };
     bool _isTrigger = false;
@@ -82,13 +89,15 @@ private:
     Vector3 _shapeScale { 1.0f }; // scale the shape was made for
     Vector3 _pushedPosition { 0.0f }; // last pose handed to Bullet (world or body-relative)
     Quaternion _pushedRotation { 1.0f, 0.0f, 0.0f, 0.0f };
-    // A static collider on a root object: its local values when last pushed, so that a step
-    // can tell "not moved" from raw values without working out the pose.
+    // A static collider: the transforms from its object up to the root and their change counts
+    // when its pose was last worked out, so that a step tells "not moved" without working it
+    // out again. A new parent anywhere up the chain shows as another transform. Chains deeper
+    // than this are worked out every step.
+    static constexpr int SeenDepth = 6;
     bool _seenValid = false;
-    Vector3 _seenPosition { 0.0f };
-    Quaternion _seenRotation { 1.0f, 0.0f, 0.0f, 0.0f };
-    Vector3 _seenScale { 1.0f };
-    Vector3 _seenCenter { 0.0f };
+    std::uint8_t _seenCount = 0;
+    std::array<const Kiln::Transform*, SeenDepth> _seenChain {};
+    std::array<std::uint32_t, SeenDepth> _seenChanges {};
 };
 
 } // namespace Kiln

@@ -3,7 +3,14 @@
 #include "physics/BulletConvert.h"
 #include "physics/Collider.h"
 #include "physics/Collision.h"
+#include "physics/CollisionGroups.h"
+#include "physics/CompoundAlgorithmPool.h"
+#include "physics/DynamicsWorld.h"
+#include "physics/PairFilter.h"
+#include "physics/PairTracker.h"
+#include "physics/PhysicsPose.h"
 #include "physics/Rigidbody.h"
+#include "physics/TriggerDispatcher.h"
 #include "scene/GameObject.h"
 #include "scene/Transform.h"
 
@@ -16,18 +23,23 @@
 
 namespace Kiln {
 
+using PhysicsDetail::DynamicsWorld;
 using PhysicsDetail::FromBt;
+using PhysicsDetail::GroupBody;
+using PhysicsDetail::GroupStatic;
+using PhysicsDetail::KindBody;
+using PhysicsDetail::KindCollider;
+using PhysicsDetail::Near;
+using PhysicsDetail::ObjectPose;
+using PhysicsDetail::PairEvent;
+using PhysicsDetail::PairEventKind;
+using PhysicsDetail::PhysicsPose;
+using PhysicsDetail::Relative;
+using PhysicsDetail::SameScale;
+using PhysicsDetail::ShapePose;
 using PhysicsDetail::ToBt;
 
 namespace {
-
-// Collision groups: static colliders meet only what belongs to a body; a body's parts meet both.
-constexpr int GroupStatic = 1;
-constexpr int GroupBody = 2;
-
-// What a Bullet object's user pointer points at (its user index says which).
-constexpr int KindBody = 1; // a Rigidbody; the object's shape is the compound of its solid colliders
-constexpr int KindCollider = 2; // a Collider with an object of its own (static, or a body's trigger)
 
 // Solid colliders this close count as touching, metres. Resting contacts hover around zero, and
 // points that drift further apart than Bullet's breaking threshold are dropped from the manifold.
@@ -40,172 +52,15 @@ constexpr float ContactRestDepth = 0.002f;
 constexpr std::size_t ReservedPairs = 4096;
 constexpr std::size_t ReservedColliders = 2048;
 
-struct Pose {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-};
-
-// World pose of an object. Roots (most of a city) skip the matrix walk. GameObject's own
-// accessors are inline, Transform::Parent is not: this runs for every collider every step.
-Pose ObjectPose(const GameObject& o)
-{
-    const Transform& t = o.Transform();
-    if (!o.Parent())
-        return { t.LocalPosition(), t.LocalRotation(), t.LocalScale() };
-    return { t.Position(), t.Rotation(), t.LossyScale() };
-}
-
-// World pose of a collider's shape: the object's pose moved by the (scaled) centre offset.
-Pose ShapePose(const Collider& c)
-{
-    const GameObject& o = c.Object();
-    const Transform& t = o.Transform();
-    if (!o.Parent())
-        return { t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * c.Center()), t.LocalRotation(),
-            t.LocalScale() };
-    const glm::mat4 m = t.LocalToWorld();
-    return { Vector3(m * glm::vec4(c.Center(), 1.0f)), t.Rotation(), t.LossyScale() };
-}
-
-// `shape` in the space of `body` (position and rotation only).
-Pose Relative(const Pose& body, const Pose& shape)
-{
-    const Quaternion inverse = glm::inverse(body.rotation);
-    return { inverse * (shape.position - body.position), inverse * shape.rotation, shape.scale };
-}
-
-bool SameScale(const Vector3& a, const Vector3& b)
-{
-    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-6f)));
-}
-
-// Poses recomputed from moving parents carry rounding noise; below this they have not moved.
-bool Near(const Vector3& a, const Vector3& b)
-{
-    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-5f)));
-}
-// q and -q are the same turn. (A dot-product test cannot resolve small turns in floats.)
-bool Near(const Quaternion& a, const Quaternion& b)
-{
-    const glm::vec4 d(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
-    const glm::vec4 s(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
-    return glm::all(glm::lessThanEqual(glm::abs(d), glm::vec4(1e-6f)))
-        || glm::all(glm::lessThanEqual(glm::abs(s), glm::vec4(1e-6f)));
-}
-
-struct Side {
-    const Rigidbody* owner;
-    bool trigger;
-    bool dynamic;
-};
-
-Side SideOf(const btCollisionObject* o)
-{
-    if (o->getUserIndex() == KindBody) {
-        const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
-        return { body, false, !body->IsKinematic() };
-    }
-    const auto* collider = static_cast<const Collider*>(o->getUserPointer());
-    return { collider->AttachedRigidbody(), collider->IsTrigger(), false };
-}
-
-// Which pairs may meet at all. Bullet's default groups get two of these wrong (a kinematic body
-// never meets a static trigger, and a body meets its own trigger child), so every object is
-// added with explicit groups and this filter has the last word.
-class PairFilter final : public btOverlapFilterCallback {
-public:
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
-    {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)
-            || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
-        const Side a = SideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const Side b = SideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (a.owner && a.owner == b.owner)
-            return false;
-        // Solid against solid only matters when something can be pushed.
-        if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic)
-            return false;
-        return true;
-    }
-};
-
-// Manifolds are contact caches: a trigger's points would linger past the breaking threshold and
-// report its exit centimetres late. Trigger pairs are therefore cleared before every narrow
-// phase, so "a point with negative distance" means "overlapping now". Solid pairs keep theirs:
-// the solver warm-starts from them.
-class TriggerDispatcher final : public btCollisionDispatcher {
-public:
-    explicit TriggerDispatcher(btCollisionConfiguration* config)
-        : btCollisionDispatcher(config)
-    {
-        _scratch.reserve(16);
-        setNearCallback(&TriggerDispatcher::NearCallback);
-    }
-
-private:
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
-    {
-        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (pair.m_algorithm && (!a->hasContactResponse() || !b->hasContactResponse())) {
-            btManifoldArray& manifolds = static_cast<TriggerDispatcher&>(dispatcher)._scratch;
-            manifolds.resize(0); // keeps the capacity, unlike clear()
-            pair.m_algorithm->getAllContactManifolds(manifolds);
-            for (int i = 0; i < manifolds.size(); ++i)
-                manifolds[i]->clearManifold();
-        }
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    }
-
-    btManifoldArray _scratch;
-};
-
-// Continuous collision leaves "predictive" manifolds in the dispatcher's list until the next
-// step; they describe where a fast body might hit, not a contact, so the scan skips them.
-class DynamicsWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    bool IsPredictive(const btPersistentManifold* manifold) const
-    {
-        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
-            if (m_predictiveManifolds[i] == manifold)
-                return true;
-        return false;
-    }
-};
-
-enum class EventKind : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
-
-// Two colliders that touch, keyed by their ids (lower first).
-struct Pair {
-    std::uint64_t key;
-    std::int32_t low;
-    std::int32_t high;
-    bool trigger;
-    std::int32_t contactBegin; // contact normals point toward `low`
-    std::int32_t contactCount;
-};
-
-struct Event {
-    EventKind kind;
-    std::int32_t low;
-    std::int32_t high;
-    std::uint32_t lowGeneration;
-    std::uint32_t highGeneration;
-    std::int32_t contactBegin;
-    std::int32_t contactCount;
-};
-
 } // namespace
 
 struct PhysicsWorld::Impl {
     Impl()
         : dispatcher(&configuration)
         , world(&dispatcher, &broadphase, &solver, &configuration)
+        , pairs(ReservedPairs)
     {
+        compounds.Install(dispatcher, configuration);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         // Only what moves gets its bounding box refreshed: bodies and their parts are always
@@ -224,11 +79,6 @@ struct PhysicsWorld::Impl {
         scratch.reserve(256);
         detached.reserve(256);
         rescaled.reserve(256);
-        for (std::vector<Pair>* list : { &found, &current, &touching })
-            list->reserve(ReservedPairs);
-        foundContacts.reserve(ReservedPairs * 2);
-        contacts.reserve(ReservedPairs * 2);
-        events.reserve(ReservedPairs);
     }
 
     ~Impl()
@@ -290,7 +140,7 @@ struct PhysicsWorld::Impl {
         c._world = &owner;
         c._body = NearestRunningBody(c);
 
-        const Pose shape = ShapePose(c);
+        const PhysicsPose shape = ShapePose(c);
         const Vector3 scale = glm::abs(shape.scale);
         if (!c._shape || !SameScale(scale, c._shapeScale)) {
             c._shape = c.MakeShape(scale);
@@ -302,12 +152,12 @@ struct PhysicsWorld::Impl {
     }
 
     // Puts a collider whose shape is ready into Bullet and into our lists.
-    void Insert(Collider& c, const Pose& shape)
+    void Insert(Collider& c, const PhysicsPose& shape)
     {
         c._seenValid = false;
         Rigidbody* body = c._body;
         if (body && !c._isTrigger) {
-            const Pose rel = Relative(ObjectPose(body->Object()), shape);
+            const PhysicsPose rel = Relative(ObjectPose(body->Object()), shape);
             body->_compound->addChildShape(ToBt(rel.position, rel.rotation), c._shape.get());
             c._pushedPosition = rel.position;
             c._pushedRotation = rel.rotation;
@@ -315,7 +165,7 @@ struct PhysicsWorld::Impl {
         } else {
             btTransform transform;
             if (body) {
-                const Pose rel = Relative(ObjectPose(body->Object()), shape);
+                const PhysicsPose rel = Relative(ObjectPose(body->Object()), shape);
                 c._pushedPosition = rel.position;
                 c._pushedRotation = rel.rotation;
                 transform = body->_rigidBody->getWorldTransform() * ToBt(rel.position, rel.rotation);
@@ -373,7 +223,7 @@ struct PhysicsWorld::Impl {
         if (!c._world)
             return;
         Extract(c);
-        Purge(c._id);
+        pairs.Purge(c._id);
         c._world = nullptr;
         c._body = nullptr;
         --colliderCount;
@@ -384,7 +234,7 @@ struct PhysicsWorld::Impl {
     void RebuildCollider(Collider& c)
     {
         Extract(c);
-        const Pose shape = ShapePose(c);
+        const PhysicsPose shape = ShapePose(c);
         c._shapeScale = glm::abs(shape.scale);
         c._shape = c.MakeShape(c._shapeScale);
         c._shape->setUserIndex(c._id);
@@ -414,7 +264,7 @@ struct PhysicsWorld::Impl {
             body._rigidBody->setUserIndex(KindBody);
         }
         btRigidBody& rb = *body._rigidBody;
-        const Pose pose = ObjectPose(body.Object());
+        const PhysicsPose pose = ObjectPose(body.Object());
         const btTransform transform = ToBt(pose.position, pose.rotation);
         rb.setWorldTransform(transform);
         rb.setInterpolationWorldTransform(transform);
@@ -537,21 +387,13 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Silently forgets every pair a collider is in (it left the world).
-    void Purge(std::int32_t id)
-    {
-        touching.erase(std::remove_if(touching.begin(), touching.end(),
-                           [id](const Pair& p) { return p.low == id || p.high == id; }),
-            touching.end());
-    }
-
     // --- before the step -------------------------------------------------------------------
 
     void PushBodies(float dt)
     {
         for (Rigidbody* body : bodies) {
             btRigidBody& rb = *body->_rigidBody;
-            const Pose pose = ObjectPose(body->Object());
+            const PhysicsPose pose = ObjectPose(body->Object());
             btTransform transform = rb.getWorldTransform();
 
             if (body->_isKinematic) {
@@ -596,19 +438,19 @@ struct PhysicsWorld::Impl {
 
     // Colliders of a body follow it: solid ones are compound children (re-placed when they move
     // relative to the body), triggers are objects of their own carried along every step.
-    void SyncAttached(Rigidbody& body, const Pose& bodyPose)
+    void SyncAttached(Rigidbody& body, const PhysicsPose& bodyPose)
     {
         btCompoundShape& compound = *body._compound;
         bool childMoved = false;
         rescaled.clear();
         for (Collider* attached : body._colliders) {
             Collider& c = *attached;
-            const Pose shape = ShapePose(c);
+            const PhysicsPose shape = ShapePose(c);
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
                 rescaled.push_back(&c); // rebuilt below: that reorders the list
                 continue;
             }
-            const Pose rel = Relative(bodyPose, shape);
+            const PhysicsPose rel = Relative(bodyPose, shape);
             if (c._isTrigger) {
                 c._object->setWorldTransform(body._rigidBody->getWorldTransform() * ToBt(rel.position, rel.rotation));
                 c._pushedPosition = rel.position;
@@ -631,30 +473,54 @@ struct PhysicsWorld::Impl {
             RebuildCollider(*c);
     }
 
+    // True when nothing from the collider's object up to the root was set, and no parent
+    // changed, since its pose was last worked out (see Collider::_seenChain).
+    static bool Unmoved(const Collider& c)
+    {
+        if (!c._seenValid)
+            return false;
+        int level = 0;
+        for (const GameObject* o = &c.Object(); o; o = o->Parent(), ++level) {
+            const Transform& t = o->Transform();
+            if (level == c._seenCount || &t != c._seenChain[level] || t.ChangeCount() != c._seenChanges[level])
+                return false;
+        }
+        return level == c._seenCount;
+    }
+
+    static void Seen(Collider& c)
+    {
+        int level = 0;
+        for (const GameObject* o = &c.Object(); o; o = o->Parent(), ++level) {
+            if (level == Collider::SeenDepth) {
+                c._seenValid = false;
+                return;
+            }
+            const Transform& t = o->Transform();
+            c._seenChain[level] = &t;
+            c._seenChanges[level] = t.ChangeCount();
+        }
+        c._seenCount = static_cast<std::uint8_t>(level);
+        c._seenValid = true;
+    }
+
+    // Static colliders are handed to Bullet again only when a transform on their way to the root
+    // was set: most of a city stands still, and comparing change counts is all it costs.
     void SyncStatics()
     {
         rescaled.clear();
+        rechecked = 0;
         for (Collider* item : statics) {
             Collider& c = *item;
-            const GameObject& o = c.Object();
-            const Transform& t = o.Transform();
-            const bool root = !o.Parent();
-            // Most of a city stands still: raw values unchanged means nothing to do.
-            if (root && c._seenValid && t.LocalPosition() == c._seenPosition && t.LocalRotation() == c._seenRotation
-                && t.LocalScale() == c._seenScale && c.Center() == c._seenCenter)
+            if (Unmoved(c))
                 continue;
-            const Pose shape = ShapePose(c);
+            ++rechecked;
+            const PhysicsPose shape = ShapePose(c);
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
                 rescaled.push_back(&c);
                 continue;
             }
-            c._seenValid = root;
-            if (root) {
-                c._seenPosition = t.LocalPosition();
-                c._seenRotation = t.LocalRotation();
-                c._seenScale = t.LocalScale();
-                c._seenCenter = c.Center();
-            }
+            Seen(c);
             if (shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
                 continue;
             c._object->setWorldTransform(ToBt(shape.position, shape.rotation));
@@ -681,7 +547,7 @@ struct PhysicsWorld::Impl {
             if (body->_isKinematic) {
                 // Bullet leaves a kinematic body where it was put: only moves asked for change
                 // the transform (rewriting it would add rounding to objects under a parent).
-                const Pose pose = ObjectPose(body->Object());
+                const PhysicsPose pose = ObjectPose(body->Object());
                 if (!movePending && !rotatePending) {
                     body->_writtenPosition = pose.position;
                     body->_writtenRotation = pose.rotation;
@@ -708,7 +574,7 @@ struct PhysicsWorld::Impl {
             } else {
                 t.SetPosition(position);
                 t.SetRotation(rotation);
-                const Pose back = ObjectPose(body->Object());
+                const PhysicsPose back = ObjectPose(body->Object());
                 body->_writtenPosition = back.position;
                 body->_writtenRotation = back.rotation;
             }
@@ -731,11 +597,10 @@ struct PhysicsWorld::Impl {
         return colliders[static_cast<std::size_t>(id)];
     }
 
-    // Reads Bullet's manifolds into `found`: one entry per manifold and collider pair.
+    // Hands Bullet's touching points to the pair tracker, manifold by manifold.
     void Scan()
     {
-        found.clear();
-        foundContacts.clear();
+        pairs.BeginScan();
         const int manifoldCount = dispatcher.getNumManifolds();
         for (int i = 0; i < manifoldCount; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -755,77 +620,9 @@ struct PhysicsWorld::Impl {
                 const float distance = p.getDistance();
                 if (trigger ? !(distance < 0.0f) : !(distance <= ContactSlop))
                     continue;
-                Note(*c0, *c1, trigger, p);
+                pairs.Note(c0->_id, c1->_id, trigger, p);
             }
         }
-    }
-
-    void Note(const Collider& c0, const Collider& c1, bool trigger, const btManifoldPoint& p)
-    {
-        const bool swapped = c1._id < c0._id;
-        const std::int32_t low = swapped ? c1._id : c0._id;
-        const std::int32_t high = swapped ? c0._id : c1._id;
-        const std::uint64_t key = (std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high);
-        if (found.empty() || found.back().key != key)
-            found.push_back({ key, low, high, trigger, static_cast<std::int32_t>(foundContacts.size()), 0 });
-        Pair& pair = found.back();
-        if (trigger || pair.contactCount >= Collision::MaxContacts)
-            return;
-        // Bullet's normal points from body 1 toward body 0; ours toward the lower id.
-        Vector3 normal = FromBt(p.m_normalWorldOnB);
-        if (swapped)
-            normal = -normal;
-        foundContacts.push_back(
-            { FromBt(0.5f * (p.m_positionWorldOnA + p.m_positionWorldOnB)), normal, p.getDistance() });
-        ++pair.contactCount;
-    }
-
-    // Merges `found` into one sorted entry per pair, compares it with the last step's and
-    // queues the differences.
-    void Diff()
-    {
-        std::sort(found.begin(), found.end(), [](const Pair& a, const Pair& b) {
-            return a.key != b.key ? a.key < b.key : a.contactBegin < b.contactBegin;
-        });
-        current.clear();
-        contacts.clear();
-        for (const Pair& f : found) {
-            if (current.empty() || current.back().key != f.key)
-                current.push_back({ f.key, f.low, f.high, f.trigger, static_cast<std::int32_t>(contacts.size()), 0 });
-            Pair& merged = current.back();
-            for (std::int32_t k = 0; k < f.contactCount && merged.contactCount < Collision::MaxContacts; ++k) {
-                contacts.push_back(foundContacts[static_cast<std::size_t>(f.contactBegin + k)]);
-                ++merged.contactCount;
-            }
-        }
-
-        events.clear();
-        std::size_t i = 0, j = 0;
-        while (i < touching.size() || j < current.size()) {
-            if (j == current.size() || (i < touching.size() && touching[i].key < current[j].key)) {
-                const Pair& p = touching[i++];
-                Queue(p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p, false);
-            } else if (i == touching.size() || current[j].key < touching[i].key) {
-                const Pair& p = current[j++];
-                Queue(p.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, p, true);
-            } else {
-                const Pair& p = current[j++];
-                ++i;
-                if (!p.trigger)
-                    Queue(EventKind::CollisionStay, p, true);
-            }
-        }
-        touching.swap(current);
-    }
-
-    void Queue(EventKind kind, const Pair& p, bool withContacts)
-    {
-        const Collider* low = colliders[static_cast<std::size_t>(p.low)];
-        const Collider* high = colliders[static_cast<std::size_t>(p.high)];
-        if (!low || !high)
-            return;
-        events.push_back({ kind, p.low, p.high, low->_generation, high->_generation, p.contactBegin,
-            withContacts ? p.contactCount : 0 });
     }
 
     // --- dispatch --------------------------------------------------------------------------
@@ -837,7 +634,7 @@ struct PhysicsWorld::Impl {
         return c && c->_world && c->_generation == generation ? c : nullptr;
     }
 
-    void Dispatch(const Event& e)
+    void Dispatch(const PairEvent& e)
     {
         Collider* low = Live(e.low, e.lowGeneration);
         Collider* high = Live(e.high, e.highGeneration);
@@ -850,17 +647,17 @@ struct PhysicsWorld::Impl {
 
     // Hands one side of an event to the components of `self`'s object and of its body's object.
     // False once either collider has left the world: the rest of the event is dropped.
-    bool Deliver(const Event& e, Collider& self, Collider& other, bool flipNormals)
+    bool Deliver(const PairEvent& e, Collider& self, Collider& other, bool flipNormals)
     {
         Collision collision;
-        const bool isCollision = e.kind != EventKind::TriggerEnter && e.kind != EventKind::TriggerExit;
+        const bool isCollision = e.kind != PairEventKind::TriggerEnter && e.kind != PairEventKind::TriggerExit;
         if (isCollision) {
             collision.collider = &other;
             collision.rigidbody = other._body;
             collision.thisCollider = &self;
             collision.contactCount = e.contactCount;
             for (std::int32_t k = 0; k < e.contactCount; ++k) {
-                ContactPoint point = contacts[static_cast<std::size_t>(e.contactBegin + k)];
+                ContactPoint point = pairs.Contacts()[static_cast<std::size_t>(e.contactBegin + k)];
                 if (flipNormals)
                     point.normal = -point.normal;
                 collision.contacts[static_cast<std::size_t>(k)] = point;
@@ -880,19 +677,19 @@ struct PhysicsWorld::Impl {
                 if (!receiver.IsRunning())
                     continue;
                 switch (e.kind) {
-                case EventKind::TriggerEnter:
+                case PairEventKind::TriggerEnter:
                     receiver.OnTriggerEnter(other);
                     break;
-                case EventKind::TriggerExit:
+                case PairEventKind::TriggerExit:
                     receiver.OnTriggerExit(other);
                     break;
-                case EventKind::CollisionEnter:
+                case PairEventKind::CollisionEnter:
                     receiver.OnCollisionEnter(collision);
                     break;
-                case EventKind::CollisionStay:
+                case PairEventKind::CollisionStay:
                     receiver.OnCollisionStay(collision);
                     break;
-                case EventKind::CollisionExit:
+                case PairEventKind::CollisionExit:
                     receiver.OnCollisionExit(collision);
                     break;
                 }
@@ -902,24 +699,22 @@ struct PhysicsWorld::Impl {
     }
 
     btDefaultCollisionConfiguration configuration;
-    TriggerDispatcher dispatcher;
+    PhysicsDetail::TriggerDispatcher dispatcher;
+    // Before the world: the world's pairs hand their algorithms back to it as they go.
+    PhysicsDetail::CompoundAlgorithmPool compounds;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
-    PairFilter filter;
+    PhysicsDetail::PairFilter filter;
 
     std::vector<Collider*> colliders; // by id; null where an id is free
     std::vector<std::int32_t> freeIds;
     std::vector<Collider*> statics; // static colliders in the world
     std::vector<Rigidbody*> bodies;
     std::size_t colliderCount = 0;
+    std::size_t rechecked = 0; // static colliders whose pose the last step worked out
 
-    std::vector<Pair> found; // this step's scan, one entry per manifold and pair
-    std::vector<Pair> current; // this step's pairs, sorted
-    std::vector<Pair> touching; // the pairs touching after the last step, sorted
-    std::vector<ContactPoint> foundContacts;
-    std::vector<ContactPoint> contacts; // points of `touching`, what events point into
-    std::vector<Event> events;
+    PhysicsDetail::PairTracker pairs;
     bool dispatching = false;
 
     std::vector<Collider*> scratch;
@@ -938,7 +733,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::Step(float dt)
 {
     Impl& w = *_impl;
-    w.events.clear();
+    w.pairs.ClearEvents();
     if (!(dt > 0.0f))
         return;
     w.PushBodies(dt);
@@ -947,7 +742,7 @@ void PhysicsWorld::Step(float dt)
     w.world.stepSimulation(dt, 0);
     w.WriteBack();
     w.Scan();
-    w.Diff();
+    w.pairs.Diff(w.colliders);
 }
 
 void PhysicsWorld::DispatchEvents()
@@ -960,13 +755,14 @@ void PhysicsWorld::DispatchEvents()
         Impl& w;
         ~Done()
         {
-            w.events.clear();
+            w.pairs.ClearEvents();
             w.dispatching = false;
         }
     } done { w };
     // Handlers cannot add events (only a step does), so the count holds for the whole walk.
-    for (std::size_t i = 0; i < w.events.size(); ++i)
-        w.Dispatch(w.events[i]);
+    const std::vector<PairEvent>& events = w.pairs.Events();
+    for (std::size_t i = 0; i < events.size(); ++i)
+        w.Dispatch(events[i]);
 }
 
 Vector3 PhysicsWorld::Gravity() const
@@ -991,7 +787,11 @@ std::size_t PhysicsWorld::ColliderCount() const
 }
 std::size_t PhysicsWorld::TouchingPairCount() const
 {
-    return _impl->touching.size();
+    return _impl->pairs.TouchingCount();
+}
+std::size_t PhysicsWorld::RecheckedStaticCount() const
+{
+    return _impl->rechecked;
 }
 
 void PhysicsWorld::Join(Collider& collider)

@@ -4,7 +4,8 @@
 //
 // Step, in order:
 //   1. hands Bullet what the game moved: teleported and kinematic bodies, moves asked for,
-//      colliders that moved relative to their body, static colliders that moved;
+//      colliders that moved relative to their body, static colliders that moved (told by the
+//      change counts of the transforms on their way to the root, not by their values);
 //   2. simulates exactly one step of dt (no sub-steps, no interpolation);
 //   3. writes every body's pose to its object's transform;
 //   4. compares the pairs that now touch with those of the last step and queues the events.
@@ -12,7 +13,8 @@
 // order of the colliders' ids; handlers may switch anything off. Events not dispatched before
 // the next Step are dropped by it.
 //
-// Steady steps allocate nothing: the pair lists and the event queue are reserved up front.
+// Steady steps allocate nothing, in Bullet either: the pair lists and the event queue are
+// reserved up front, and Bullet's compound algorithms are kept for the next pair.
 #include "math/Math.h"
 
 #include <cstddef>
@@ -42,6 +44,9 @@ public:
     std::size_t ColliderCount() const; // colliders in the world, static and attached
     // Pairs found touching (triggers overlapping, solids in contact) by the last step.
     std::size_t TouchingPairCount() const;
+    // Static colliders whose pose the last step worked out again, because a transform on their
+    // way to the root was set or their centre changed; the rest cost it a look at change counts.
+    std::size_t RecheckedStaticCount() const;
 
 private:
     friend class Collider;

@@ -36,12 +36,14 @@ void Transform::SetPosition(const Vector3& world)
 {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    ++_changeCount;
 }
 
 void Transform::SetRotation(const Quaternion& world)
 {
     const Transform* parent = Parent();
     _localRotation = parent ? glm::inverse(parent->Rotation()) * world : world;
+    ++_changeCount;
 }
 
 glm::mat4 Transform::LocalToWorld() const

@@ -3,13 +3,18 @@
 // on read by walking up the parents (trees in this game are shallow).
 #include "math/Math.h"
 
+#include <cstdint>
+
 namespace Kiln {
 
 class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : _owner(&owner) {}
+    explicit Transform(GameObject& owner)
+        : _owner(&owner)
+    {
+    }
 
     GameObject& Object() const { return *_owner; }
     Transform* Parent() const;
@@ -17,9 +22,26 @@ public:
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
     const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    void SetLocalPosition(const Vector3& p)
+    {
+        _localPosition = p;
+        ++_changeCount;
+    }
+    void SetLocalRotation(const Quaternion& q)
+    {
+        _localRotation = q;
+        ++_changeCount;
+    }
+    void SetLocalScale(const Vector3& s)
+    {
+        _localScale = s;
+        ++_changeCount;
+    }
+
+    // Bumped by every setter, whether or not the value differs; never by a parent's change.
+    // Whoever caches something worked out from the local values compares it with the count it
+    // saw, instead of the values themselves.
+    std::uint32_t ChangeCount() const { return _changeCount; }
 
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -38,9 +60,10 @@ public:
 
 private:
     GameObject* _owner;
-    Vector3 _localPosition{0.0f};
+    Vector3 _localPosition { 0.0f };
     Quaternion _localRotation = Math::Identity();
-    Vector3 _localScale{1.0f};
+    Vector3 _localScale { 1.0f };
+    std::uint32_t _changeCount = 0;
 };
 
 } // namespace Kiln
