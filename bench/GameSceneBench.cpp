@@ -1,13 +1,17 @@
 // The game as a player starts it: boot scene, game scene, level; then steady frames.
 #include "BenchWorld.h"
 
+#include "city/CityLayoutSource.h"
 #include "city/GameScenes.h"
+
+#include <string>
 
 namespace {
 
 void GameSceneSteadyFrame(benchmark::State& state)
 {
     Bench::World world;
+    world.context.Get<Orv::Wardhopper::CityLayoutSource>().path = std::string(WH_ASSET_DIR) + "/city.json";
     Orv::Wardhopper::RegisterGameScenes(world.engine.Scenes());
     world.engine.Scenes().LoadScene(0);
     // Boot, load, screens fading in: all settled well within five seconds.

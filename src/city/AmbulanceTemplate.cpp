@@ -37,12 +37,12 @@ float SwingFraction(float time, float duration)
 } // namespace
 
 AmbulanceParts BuildAmbulance(Kiln::Scene& scene, const Kiln::Vector3& position, const Kiln::Quaternion& rotation,
-    const AmbulanceLinks& links, const AmbulanceTuning& tuning)
+    const AmbulanceLinks& links, const AmbulanceTuning& tuning, Kiln::GameObject* parent)
 {
     AmbulanceParts parts;
     const Kiln::Vector3& size = tuning.bodySize;
     scene.Build([&] {
-        Kiln::GameObject& root = scene.CreateObject("Ambulance");
+        Kiln::GameObject& root = scene.CreateObject("Ambulance", parent);
         root.Transform().SetPosition(position);
         root.Transform().SetRotation(rotation);
         parts.root = &root;
@@ -95,9 +95,14 @@ AmbulanceParts BuildAmbulance(Kiln::Scene& scene, const Kiln::Vector3& position,
 
         // The back door zone: just behind the car, the width of the car.
         Kiln::GameObject& zone = scene.CreateObject("BackDoorZone", &root);
-        zone.Transform().SetLocalPosition({ 0.0f, size.y * 0.5f, -size.z * 0.5f - tuning.backDoorZoneDepth * 0.5f });
+        const bool zonePlaced = tuning.backDoorZoneCenter != Kiln::Vector3 { 0.0f, 0.0f, 0.0f };
+        zone.Transform().SetLocalPosition(zonePlaced
+                ? tuning.backDoorZoneCenter
+                : Kiln::Vector3 { 0.0f, size.y * 0.5f, -size.z * 0.5f - tuning.backDoorZoneDepth * 0.5f });
         Kiln::BoxCollider& zoneBox = zone.AddComponent<Kiln::BoxCollider>();
-        zoneBox.SetSize({ size.x, size.y, tuning.backDoorZoneDepth });
+        const Kiln::Vector2 widthHeight = tuning.backDoorZoneWidthHeight;
+        zoneBox.SetSize({ widthHeight.x > 0.0f ? widthHeight.x : size.x, widthHeight.y > 0.0f ? widthHeight.y : size.y,
+            tuning.backDoorZoneDepth });
         zoneBox.SetIsTrigger(true);
         parts.receiveZone = &zone.AddComponent<AmbulanceRecieveZone>();
 

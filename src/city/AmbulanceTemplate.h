@@ -42,8 +42,11 @@ struct AmbulanceTuning {
     Kiln::Color tyreColor { 0.12f, 0.12f, 0.13f, 1.0f };
     // Metres added on every side of the body for the car trigger volume.
     float carTriggerMargin = 1.2f;
-    // The back door trigger: its depth behind the car, metres.
+    // The back door trigger: its depth behind the car, metres, and its width and height
+    // (zero: the car's own). Its centre, local; all zero: just behind the car, centred.
     float backDoorZoneDepth = 2.0f;
+    Kiln::Vector2 backDoorZoneWidthHeight { 0.0f, 0.0f };
+    Kiln::Vector3 backDoorZoneCenter { 0.0f, 0.0f, 0.0f };
     // Local positions.
     Kiln::Vector3 receiverPoint { 0.0f, 1.0f, -1.4f };
     Kiln::Vector3 cameraPivot { 0.0f, 18.0f, -15.0f };
@@ -88,9 +91,9 @@ struct AmbulanceParts {
     std::array<Kiln::GameObject*, 4> wheelObjects {};
 };
 
-// Builds "Ambulance" at the given pose as a root of `scene`, in one build, so every part is wired
-// before anything wakes.
+// Builds "Ambulance" at the given world pose under `parent` (nullptr: a root of `scene`), in one
+// build, so every part is wired before anything wakes.
 AmbulanceParts BuildAmbulance(Kiln::Scene& scene, const Kiln::Vector3& position, const Kiln::Quaternion& rotation,
-    const AmbulanceLinks& links, const AmbulanceTuning& tuning = {});
+    const AmbulanceLinks& links, const AmbulanceTuning& tuning = {}, Kiln::GameObject* parent = nullptr);
 
 } // namespace Orv::Wardhopper

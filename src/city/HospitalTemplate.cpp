@@ -9,11 +9,11 @@
 namespace Orv::Wardhopper {
 
 HospitalParts BuildHospital(Kiln::Scene& scene, const Kiln::Vector3& position, const Kiln::Quaternion& rotation,
-    PatientPool& pool, const HospitalTuning& tuning)
+    PatientPool& pool, const HospitalTuning& tuning, Kiln::GameObject* parent)
 {
     HospitalParts parts;
     scene.Build([&] {
-        Kiln::GameObject& root = scene.CreateObject("Hospital");
+        Kiln::GameObject& root = scene.CreateObject("Hospital", parent);
         root.Transform().SetPosition(position);
         root.Transform().SetRotation(rotation);
         parts.root = &root;

@@ -46,9 +46,10 @@ struct HospitalParts {
     Kiln::GameObject* patientPathPoint = nullptr;
 };
 
-// Builds "Hospital" at the given pose as a root of `scene`, in one build. The pool takes back
+// Builds "Hospital" at the given world pose under `parent` (nullptr: a root of `scene`), in one
+// build. The pool takes back
 // every delivered patient and must outlive the hospital.
 HospitalParts BuildHospital(Kiln::Scene& scene, const Kiln::Vector3& position, const Kiln::Quaternion& rotation,
-    PatientPool& pool, const HospitalTuning& tuning = {});
+    PatientPool& pool, const HospitalTuning& tuning = {}, Kiln::GameObject* parent = nullptr);
 
 } // namespace Orv::Wardhopper

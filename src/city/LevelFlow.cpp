@@ -1,6 +1,5 @@
 #include "city/LevelFlow.h"
 
-#include "city/LevelTemplates.h"
 #include "particles/ParticleEffect.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
@@ -43,7 +42,7 @@ LevelManagerParts BuildLevelManager(Kiln::Scene& scene, const LevelFlowSetup& se
         parts.object = &scene.CreateObject("Level manager");
         auto& templates = parts.object->AddComponent<Harrowmint::TemplateBasedLevelManager>();
         templates.SetLevelParent(parts.holder);
-        templates.SetTemplatesContainer(setup.templates ? setup.templates : &LevelTemplates());
+        templates.SetTemplatesContainer(setup.templates);
         parts.manager = &templates;
     } else {
         parts.object = &scene.CreateObject("Level manager");

@@ -24,7 +24,7 @@ namespace Orv::Wardhopper {
 
 struct LevelFlowSetup {
     Harrowmint::LevelManagerBaseType kind = Harrowmint::LevelManagerBaseType::Templates;
-    // Levels of a template-based manager; nullptr: the game's own (LevelTemplates()).
+    // Levels of a template-based manager (the game's come from CityAssets).
     const Harrowmint::TemplatesContainer* templates = nullptr;
     // Level scenes of a scene-based manager. Both containers must outlive the scene.
     const Harrowmint::ScenesContainer* scenes = nullptr;

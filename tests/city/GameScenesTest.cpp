@@ -11,6 +11,7 @@
 #include "shell/SettingButton.h"
 #include "shell/VibroButton.h"
 #include "support/EngineFixture.h"
+#include "support/ShippedCity.h"
 #include "support/TouchScript.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
@@ -23,6 +24,7 @@ class GameScenesTest : public Kiln::Testing::EngineFixture {
 protected:
     GameScenesTest()
     {
+        Testing::UseShippedCity(context);
         RegisterGameScenes(engine.Scenes());
         engine.Scenes().LoadScene(BootSceneBuildIndex);
     }

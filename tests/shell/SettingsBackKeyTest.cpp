@@ -12,6 +12,7 @@
 #include "shell/SettingButton.h"
 #include "shell/VibroButton.h"
 #include "support/EngineFixture.h"
+#include "support/ShippedCity.h"
 #include "support/TouchScript.h"
 #include "ui/CanvasGroup.h"
 #include "ui/UiRect.h"
@@ -36,6 +37,7 @@ class SettingsBackKeyTest : public Kiln::Testing::EngineFixture {
 protected:
     SettingsBackKeyTest()
     {
+        Orv::Wardhopper::Testing::UseShippedCity(context);
         Orv::Wardhopper::RegisterGameScenes(engine.Scenes());
         engine.Scenes().LoadScene(Orv::Wardhopper::BootSceneBuildIndex);
     }

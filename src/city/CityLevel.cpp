@@ -1,0 +1,144 @@
+#include "city/CityLevel.h"
+
+#include "ambulance/Ambulance.h"
+#include "city/JoystickBuilder.h"
+#include "city/PatientTemplate.h"
+#include "city/StreetBuilder.h"
+#include "patients/PatientPool.h"
+#include "patients/PatientsStacker.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "shell/Level.h"
+#include "ui/Canvas.h"
+
+namespace Orv::Wardhopper {
+namespace {
+
+// Kinds are told apart by their blankets until they get badges of their own.
+PatientLook LookOf(PatientTypes kind)
+{
+    PatientLook look;
+    switch (kind) {
+    case PatientTypes::CommonPatient:
+        look.bodyColor = { 0.95f, 0.95f, 0.95f, 1.0f };
+        break;
+    case PatientTypes::RarePatient:
+        look.bodyColor = { 0.35f, 0.55f, 0.95f, 1.0f };
+        break;
+    case PatientTypes::EpicPatient:
+        look.bodyColor = { 0.72f, 0.40f, 0.90f, 1.0f };
+        break;
+    }
+    return look;
+}
+
+// A point given in the world, seen from an object standing at `origin`, turned by `turn`.
+Kiln::Vector3 LocalTo(const Kiln::Vector3& origin, const Kiln::Quaternion& turn, const Kiln::Vector3& world)
+{
+    return glm::inverse(turn) * (world - origin);
+}
+
+HospitalTuning HospitalTuningOf(const LayoutHospital& layout)
+{
+    HospitalTuning tuning;
+    const Kiln::Quaternion turn = Kiln::Math::Euler(0.0f, layout.turn, 0.0f);
+    tuning.buildingSize = layout.size;
+    // The drive-in box covers the forecourt in front of the door (the front faces -z).
+    const float depth = 6.0f;
+    tuning.triggerSize = { layout.size.x + 1.0f, 3.0f, depth };
+    tuning.triggerCenter = { 0.0f, 1.5f, -(layout.size.z * 0.5f + depth * 0.5f) };
+    tuning.receivingPoint = LocalTo(layout.center, turn, layout.receivingPoint);
+    tuning.patientPathPoint = LocalTo(layout.center, turn, layout.patientPathPoint);
+    return tuning;
+}
+
+AmbulanceTuning AmbulanceTuningOf(const CityLayout& layout)
+{
+    AmbulanceTuning tuning;
+    const LayoutBox& zone = layout.ambulance.receiveZone;
+    tuning.backDoorZoneCenter = zone.center;
+    tuning.backDoorZoneWidthHeight = { zone.size.x, zone.size.y };
+    tuning.backDoorZoneDepth = zone.size.z;
+    tuning.exitPoint = layout.ambulance.exitPoint;
+    tuning.patientsCapacity = layout.tuning.ambulanceCapacity;
+    tuning.maxSpeed = layout.tuning.carMaxSpeed;
+    tuning.acceleration = layout.tuning.carAcceleration;
+    tuning.deceleration = layout.tuning.carDeceleration;
+    tuning.rotationSpeed = layout.tuning.carTurningRate;
+    return tuning;
+}
+
+DistrictLayout DistrictLayoutOf(const LayoutDistrict& layout)
+{
+    DistrictLayout district;
+    district.name = layout.name;
+    district.kind = layout.kind;
+    district.spawnAmount = layout.spawnAmount;
+    district.spawnPoints = layout.spawnPoints;
+    district.entrance = { layout.entrance.center, layout.entrance.size };
+    district.spawn = { layout.spawnVolume.center, layout.spawnVolume.size };
+    district.exit = { layout.exit.center, layout.exit.size };
+    return district;
+}
+
+} // namespace
+
+PatientRepisitorySO MakePatientRepository(const CityTuning& tuning)
+{
+    PatientRepisitorySO repository;
+    for (const PatientTypes kind :
+        { PatientTypes::CommonPatient, PatientTypes::RarePatient, PatientTypes::EpicPatient })
+        repository.Patients.push_back(
+            { MakePatientTemplate(std::string(ToString(kind)), LookOf(kind)), kind, tuning.PatientValue(kind) });
+    return repository;
+}
+
+CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayout& layout,
+    const PatientRepisitorySO& patients, const CityScreen& screen)
+{
+    CityParts city;
+    scene.Build([&] {
+        Kiln::GameObject& root = scene.CreateObject("City", parent);
+        root.AddComponent<Harrowmint::Level>();
+        city.root = &root;
+
+        city.pool = &scene.CreateObject("PatientPool", &root).AddComponent<PatientPool>();
+        city.pool->SetPatientRepository(&patients);
+
+        BuildStreet(scene, &root, layout);
+        city.joystick = &BuildJoystick(*screen.hud, JoystickTuning { .maxTouchShift = layout.tuning.joystickRadius });
+
+        const LayoutHospital& hospital = layout.hospital;
+        city.hospital = BuildHospital(scene, hospital.center, Kiln::Math::Euler(0.0f, hospital.turn, 0.0f), *city.pool,
+            HospitalTuningOf(hospital), &root);
+
+        ParamedicLinks paramedicLinks;
+        paramedicLinks.camera = screen.camera;
+        paramedicLinks.canvas = &screen.hud->Object();
+        paramedicLinks.parent = &root;
+        ParamedicTuning paramedicTuning;
+        paramedicTuning.stackWaitTime = layout.tuning.pickUpWait;
+        paramedicTuning.baseCapacity = layout.tuning.paramedicCapacity;
+        city.paramedic = BuildParamedic(scene, paramedicLinks, paramedicTuning);
+        city.paramedic.root->Transform().SetPosition(layout.paramedic.position);
+        city.paramedic.root->Transform().SetRotation(Kiln::Math::Euler(0.0f, layout.paramedic.turn, 0.0f));
+
+        for (const LayoutDistrict& district : layout.districts)
+            city.districts.push_back(
+                BuildDistrict(scene, DistrictLayoutOf(district), *city.pool, *city.paramedic.stacker, {}, &root));
+
+        AmbulanceLinks ambulanceLinks;
+        ambulanceLinks.input = city.joystick;
+        ambulanceLinks.stacker = city.paramedic.stacker;
+        ambulanceLinks.spawner = city.districts[static_cast<std::size_t>(layout.ambulance.districtIndex)].spawner;
+        ambulanceLinks.patientPathPoint = city.hospital.patientPathPoint;
+        city.ambulance = BuildAmbulance(scene, layout.ambulance.position,
+            Kiln::Math::Euler(0.0f, layout.ambulance.turn, 0.0f), ambulanceLinks, AmbulanceTuningOf(layout), &root);
+
+        city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
+        city.paramedic.stacker->SetSpawner(city.districts.front().spawner);
+    });
+    return city;
+}
+
+} // namespace Orv::Wardhopper

@@ -1,0 +1,55 @@
+#pragma once
+// The game's level: the whole city of one layout file, built and wired in one place.
+//
+// Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
+// buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
+// On the given screen canvas: the joystick and the pick-up indicator. Every reference between
+// their components is set here, before anything wakes.
+#include "city/AmbulanceTemplate.h"
+#include "city/CityLayout.h"
+#include "city/DistrictTemplate.h"
+#include "city/HospitalTemplate.h"
+#include "city/ParamedicTemplate.h"
+#include "patients/PatientRepisitorySO.h"
+
+#include <vector>
+
+namespace Kiln {
+class Camera;
+class Canvas;
+class GameObject;
+class Scene;
+} // namespace Kiln
+
+namespace Orv::Wardhopper {
+
+class PatientPool;
+class TouchInput;
+
+// What the city draws on and looks through; both live in the game scene, outside the level.
+struct CityScreen {
+    Kiln::Camera* camera = nullptr;
+    Kiln::Canvas* hud = nullptr;
+};
+
+struct CityParts {
+    Kiln::GameObject* root = nullptr;
+    PatientPool* pool = nullptr;
+    TouchInput* joystick = nullptr;
+    HospitalParts hospital;
+    AmbulanceParts ambulance;
+    ParamedicParts paramedic;
+    // In layout order.
+    std::vector<DistrictParts> districts;
+};
+
+// The three kinds of patient with their looks and the layout's values. The pool refers to the
+// entries by address: keep the repository where it is while the city lives.
+PatientRepisitorySO MakePatientRepository(const CityTuning& tuning);
+
+// Builds the city under `parent` in one build. `layout`, `patients` and the screen's objects must
+// outlive it.
+CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayout& layout,
+    const PatientRepisitorySO& patients, const CityScreen& screen);
+
+} // namespace Orv::Wardhopper
