@@ -68,19 +68,6 @@ AmbulanceTuning AmbulanceTuningOf(const CityLayout& layout)
     return tuning;
 }
 
-DistrictLayout DistrictLayoutOf(const LayoutDistrict& layout)
-{
-    DistrictLayout district;
-    district.name = layout.name;
-    district.kind = layout.kind;
-    district.spawnAmount = layout.spawnAmount;
-    district.spawnPoints = layout.spawnPoints;
-    district.entrance = { layout.entrance.center, layout.entrance.size };
-    district.spawn = { layout.spawnVolume.center, layout.spawnVolume.size };
-    district.exit = { layout.exit.center, layout.exit.size };
-    return district;
-}
-
 } // namespace
 
 PatientRepisitorySO MakePatientRepository(const CityTuning& tuning)
@@ -124,8 +111,7 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         city.paramedic.root->Transform().SetRotation(Kiln::Math::Euler(0.0f, layout.paramedic.turn, 0.0f));
 
         for (const LayoutDistrict& district : layout.districts)
-            city.districts.push_back(
-                BuildDistrict(scene, DistrictLayoutOf(district), *city.pool, *city.paramedic.stacker, {}, &root));
+            city.districts.push_back(BuildDistrict(scene, district, *city.pool, *city.paramedic.stacker, {}, &root));
 
         AmbulanceLinks ambulanceLinks;
         ambulanceLinks.input = city.joystick;

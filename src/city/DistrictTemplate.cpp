@@ -15,7 +15,7 @@
 namespace Orv::Wardhopper {
 
 namespace {
-Kiln::GameObject& MakeVolume(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, const DistrictBox& box)
+Kiln::GameObject& MakeVolume(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, const LayoutBox& box)
 {
     Kiln::GameObject& object = scene.CreateObject(name, &parent);
     object.Transform().SetPosition(box.center);
@@ -39,7 +39,7 @@ const Kiln::Color& FloorColor(const DistrictTuning& tuning, PatientTypes kind)
 }
 } // namespace
 
-DistrictParts BuildDistrict(Kiln::Scene& scene, const DistrictLayout& layout, PatientPool& pool,
+DistrictParts BuildDistrict(Kiln::Scene& scene, const LayoutDistrict& layout, PatientPool& pool,
     PatientsStacker& stacker, const DistrictTuning& tuning, Kiln::GameObject* parent)
 {
     DistrictParts parts;
@@ -56,7 +56,7 @@ DistrictParts BuildDistrict(Kiln::Scene& scene, const DistrictLayout& layout, Pa
 
         Kiln::GameObject& entrance = MakeVolume(scene, "Entrance", root, layout.entrance);
         parts.entrance = &entrance.AddComponent<EnterDistrictDeterminer>();
-        Kiln::GameObject& spawn = MakeVolume(scene, "SpawnVolume", root, layout.spawn);
+        Kiln::GameObject& spawn = MakeVolume(scene, "SpawnVolume", root, layout.spawnVolume);
         parts.spawnTrigger = &spawn.AddComponent<SpawnTrigger>();
         parts.spawnTrigger->SetEnterDeterminer(parts.entrance);
         Kiln::GameObject& exit = MakeVolume(scene, "Exit", root, layout.exit);
@@ -66,9 +66,9 @@ DistrictParts BuildDistrict(Kiln::Scene& scene, const DistrictLayout& layout, Pa
             // No collider: the floor only shows where the district lies.
             Kiln::GameObject& floor = scene.CreateObject("Floor", &root);
             floor.Transform().SetPosition(
-                { layout.spawn.center.x, tuning.floorThickness * 0.5f, layout.spawn.center.z });
+                { layout.spawnVolume.center.x, tuning.floorThickness * 0.5f, layout.spawnVolume.center.z });
             floor.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, FloorColor(tuning, layout.kind))
-                .SetMeshScale({ layout.spawn.size.x, tuning.floorThickness, layout.spawn.size.z });
+                .SetMeshScale({ layout.spawnVolume.size.x, tuning.floorThickness, layout.spawnVolume.size.z });
         }
 
         parts.gizmos = &root.AddComponent<TriggerGizmosDraw>();

@@ -1,11 +1,11 @@
 #pragma once
 // A district of the city: the spawner with its spawn points, and its entrance, spawn and exit
 // volumes as static trigger boxes, plus a tinted floor under the spawn volume that shows the
-// district's kind. Positions and boxes are in world units.
+// district's kind. Built from the district's entry of the city layout; positions and boxes are
+// in world units.
+#include "city/CityLayout.h"
 #include "math/Math.h"
-#include "patients/PatientTypes.h"
 
-#include <string>
 #include <vector>
 
 namespace Kiln {
@@ -24,26 +24,6 @@ class PatientSpawnPoint;
 class PatientsStacker;
 class SpawnTrigger;
 class TriggerGizmosDraw;
-
-// An axis-aligned box: its centre and its full edge lengths (positive), world units.
-struct DistrictBox {
-    Kiln::Vector3 center { 0.0f };
-    Kiln::Vector3 size { 1.0f };
-};
-
-struct DistrictLayout {
-    // Names the district's root object (and its log lines).
-    std::string name;
-    PatientTypes kind = PatientTypes::CommonPatient;
-    // Patients laid per spawn; one per spawn point at most.
-    int spawnAmount = 0;
-    // Where patients may lie, on the ground.
-    std::vector<Kiln::Vector3> spawnPoints;
-    // A carrier passing the entrance arms the spawn volume; the exit takes lying patients back.
-    DistrictBox entrance;
-    DistrictBox spawn;
-    DistrictBox exit;
-};
 
 struct DistrictTuning {
     bool drawFloor = true;
@@ -67,7 +47,7 @@ struct DistrictParts {
 
 // Builds the district as a root of `scene` (or under `parent`) in one build, so the spawner wakes
 // with all its parts in place. The pool and the paramedic's stacker must outlive it.
-DistrictParts BuildDistrict(Kiln::Scene& scene, const DistrictLayout& layout, PatientPool& pool,
+DistrictParts BuildDistrict(Kiln::Scene& scene, const LayoutDistrict& layout, PatientPool& pool,
     PatientsStacker& stacker, const DistrictTuning& tuning = {}, Kiln::GameObject* parent = nullptr);
 
 } // namespace Orv::Wardhopper

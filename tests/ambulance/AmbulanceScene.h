@@ -30,12 +30,12 @@ protected:
         scene->Build([&] {
             BuildBasics({ -6.0f, 0.0f, -5.0f });
             hospital = BuildHospital(*scene, HospitalAt, Kiln::Math::Identity(), *pool);
-            DistrictLayout layout;
+            LayoutDistrict layout;
             layout.name = "West";
             layout.spawnAmount = 2;
             layout.spawnPoints = { { -60.0f, 0.0f, 0.0f }, { -64.0f, 0.0f, 0.0f } };
             layout.entrance = { { -50.0f, 1.0f, 0.0f }, { 2.0f, 2.0f, 8.0f } };
-            layout.spawn = { { -55.0f, 1.0f, 0.0f }, { 2.0f, 2.0f, 8.0f } };
+            layout.spawnVolume = { { -55.0f, 1.0f, 0.0f }, { 2.0f, 2.0f, 8.0f } };
             layout.exit = { { -70.0f, 1.0f, 0.0f }, { 2.0f, 2.0f, 8.0f } };
             district = BuildDistrict(*scene, layout, *pool, *stacker);
             AmbulanceLinks links;

@@ -25,15 +25,15 @@ namespace {
 
 // North of the start: the entrance across the road at z 8, the spawn volume at z 14, the lying
 // places off the road to the north-east, and the exit to the west.
-DistrictLayout NorthDistrict(int spawnAmount = 3)
+LayoutDistrict NorthDistrict(int spawnAmount = 3)
 {
-    DistrictLayout layout;
+    LayoutDistrict layout;
     layout.name = "North";
     layout.kind = PatientTypes::RarePatient;
     layout.spawnAmount = spawnAmount;
     layout.spawnPoints = { { 6.0f, 0.0f, 22.0f }, { 10.0f, 0.0f, 22.0f }, { 14.0f, 0.0f, 22.0f } };
     layout.entrance = { { 0.0f, 1.0f, 8.0f }, { 8.0f, 2.0f, 2.0f } };
-    layout.spawn = { { 0.0f, 1.0f, 14.0f }, { 8.0f, 2.0f, 4.0f } };
+    layout.spawnVolume = { { 0.0f, 1.0f, 14.0f }, { 8.0f, 2.0f, 4.0f } };
     layout.exit = { { -10.0f, 1.0f, 14.0f }, { 2.0f, 2.0f, 8.0f } };
     return layout;
 }
@@ -47,7 +47,7 @@ class DistrictScene : public TestCity {
 protected:
     void SetUp() override { BuildCity(NorthDistrict()); }
 
-    void BuildCity(const DistrictLayout& layout)
+    void BuildCity(const LayoutDistrict& layout)
     {
         scene->Build([&] {
             BuildBasics(Start);
@@ -222,11 +222,11 @@ TEST_F(CrowdedDistrictScene, ZeroPatientsStillAnnouncesAnEmptySpawn)
 TEST_F(CrowdedDistrictScene, TheAmbulanceDrivingThroughIsACarrierToo)
 {
     // A district across the road: entrance at z 10, spawn volume at z 20, exit at z 40.
-    DistrictLayout layout = NorthDistrict();
+    LayoutDistrict layout = NorthDistrict();
     layout.spawnPoints = { { 12.0f, 0.0f, 20.0f }, { 16.0f, 0.0f, 20.0f } };
     layout.spawnAmount = 2;
     layout.entrance = { { 0.0f, 1.0f, 10.0f }, { 8.0f, 2.0f, 1.0f } };
-    layout.spawn = { { 0.0f, 1.0f, 20.0f }, { 8.0f, 2.0f, 1.0f } };
+    layout.spawnVolume = { { 0.0f, 1.0f, 20.0f }, { 8.0f, 2.0f, 1.0f } };
     layout.exit = { { 0.0f, 1.0f, 40.0f }, { 8.0f, 2.0f, 1.0f } };
     AmbulanceParts car;
     scene->Build([&] {
@@ -289,9 +289,9 @@ TEST_F(TestCity, RegistryListsLiveSpawnersInCreationOrderAndDropsDestroyedOnes)
             PatientPool& levelPool = poolObject.AddComponent<PatientPool>();
             levelPool.SetPatientRepository(&repository);
             PatientsStacker& levelStacker = levelScene.CreateObject("Paramedic").AddComponent<PatientsStacker>();
-            DistrictLayout layout = NorthDistrict();
+            LayoutDistrict layout = NorthDistrict();
             layout.name = name;
-            layout.spawn.center.x = x;
+            layout.spawnVolume.center.x = x;
             BuildDistrict(levelScene, layout, levelPool, levelStacker);
             layout.name = std::string(name) + "East";
             BuildDistrict(levelScene, layout, levelPool, levelStacker);
