@@ -115,6 +115,10 @@ struct CityLayout {
     LayoutAmbulance ambulance;
     LayoutParamedic paramedic;
     std::vector<LayoutDistrict> districts;
+    // The district that puts out its patients when the level starts, so there is something to
+    // pick up before any carrier has passed an entrance; optional (index -1: none).
+    std::string startDistrict;
+    std::int32_t startDistrictIndex = -1;
     CityTuning tuning;
 
     // The district the ambulance refills.

@@ -401,8 +401,9 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     CityLayout layout;
     layout.file = file;
     const Entry root { &document, "" };
-    reader.RequireObject(
-        root, { "ground", "roads", "buildings", "trees", "hospital", "ambulance", "paramedic", "districts", "tuning" });
+    reader.RequireObject(root,
+        { "ground", "roads", "buildings", "trees", "hospital", "ambulance", "paramedic", "districts", "startDistrict",
+            "tuning" });
 
     const Entry ground = reader.Child(root, "ground");
     reader.RequireObject(ground, { "size" });
@@ -475,14 +476,17 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
         layout.tuning = ReadTuning(reader, *tuning);
 
     // References, then where things stand: only once every entry has been read.
-    bool found = false;
-    for (std::size_t i = 0; i < layout.districts.size() && !found; ++i)
-        if (layout.districts[i].name == layout.ambulance.district) {
-            layout.ambulance.districtIndex = static_cast<std::int32_t>(i);
-            found = true;
-        }
-    if (!found)
-        reader.Fail(ambulanceDistrict.path, "no district is named " + Quoted(layout.ambulance.district));
+    const auto districtNamed = [&](const Entry& entry, const std::string& name) {
+        for (std::size_t i = 0; i < layout.districts.size(); ++i)
+            if (layout.districts[i].name == name)
+                return static_cast<std::int32_t>(i);
+        reader.Fail(entry.path, "no district is named " + Quoted(name));
+    };
+    layout.ambulance.districtIndex = districtNamed(ambulanceDistrict, layout.ambulance.district);
+    if (const std::optional<Entry> start = reader.Optional(root, "startDistrict")) {
+        layout.startDistrict = reader.Text(*start);
+        layout.startDistrictIndex = districtNamed(*start, layout.startDistrict);
+    }
 
     const LayoutValidator where(reader, layout);
     for (std::size_t i = 0; i < layout.buildings.size(); ++i)

@@ -4,6 +4,7 @@
 #include "city/JoystickBuilder.h"
 #include "city/PatientTemplate.h"
 #include "city/StreetBuilder.h"
+#include "districts/DistrictPatientSpawner.h"
 #include "patients/PatientPool.h"
 #include "patients/PatientsStacker.h"
 #include "scene/GameObject.h"
@@ -120,6 +121,12 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         ambulanceLinks.patientPathPoint = city.hospital.patientPathPoint;
         city.ambulance = BuildAmbulance(scene, layout.ambulance.position,
             Kiln::Math::Euler(0.0f, layout.ambulance.turn, 0.0f), ambulanceLinks, AmbulanceTuningOf(layout), &root);
+
+        // Until a carrier has passed an entrance, the start district is the one with patients out.
+        if (layout.startDistrictIndex >= 0) {
+            DistrictPatientSpawner* start = city.districts[static_cast<std::size_t>(layout.startDistrictIndex)].spawner;
+            root.GetComponent<Harrowmint::Level>()->OnLevelLoaded.Subscribe([start] { start->TrySpawnPatients(true); });
+        }
 
         city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
         city.paramedic.stacker->SetSpawner(city.districts.front().spawner);
