@@ -22,7 +22,7 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     // Writes are already durable; kept so callers that flush by habit have somewhere to call.
-    virtual void Save() {}
+    virtual void Save() { }
 };
 
 // Lives in memory only; what tests use.
