@@ -1,7 +1,8 @@
 #pragma once
 // Stored settings: integers, floats and strings under text keys.
 // Reads take a default, returned when the key is absent or was stored as another kind.
-// Every write is durable when the call returns.
+// Every write is durable when the call returns; a file-backed store that cannot write logs it and
+// keeps the value in memory instead (see SqliteSettingsStore).
 #include <cstdint>
 #include <map>
 #include <string>

@@ -508,8 +508,9 @@ bool SqliteSettingsStore::Write(std::string_view key, ValueView value)
 void SqliteSettingsStore::ReportWriteFailure(std::string_view key) const
 {
     const char* reason = _readOnly ? "the file cannot be written" : _db ? sqlite3_errmsg(_db) : "the store is closed";
-    Log::Error("Settings: could not store \"" + std::string(key) + "\" in " + _path + ": " + reason
-        + "; the value is kept in memory and written with the next change");
+    const char* fate = _access == Access::ReadOnly ? "; the value is kept in memory only"
+                                                   : "; the value is kept in memory and written with the next change";
+    Log::Error("Settings: could not store \"" + std::string(key) + "\" in " + _path + ": " + reason + fate);
 }
 
 } // namespace Kiln
