@@ -118,8 +118,10 @@ void ThrowUnwritableDirectory(const std::string& path)
 #if defined(_WIN32)
     throw Failure(path, "the directory " + dir + " is not writable");
 #else
-    const int error = errno;
-    throw Failure(path, "the directory " + dir + " is not writable: " + std::strerror(error));
+    // Asked again: errno from the first check may be long overwritten by now.
+    const int error = ::access(dir.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+    throw Failure(
+        path, "the directory " + dir + " is not writable" + (error ? ": " + std::string(std::strerror(error)) : ""));
 #endif
 }
 

@@ -440,6 +440,18 @@ TEST_F(SqliteSettingsStore, ReadOnlyFileOrDirectoryIsLoadedNotMovedAsideAndStore
         EXPECT_EQ(reopened.GetInt("Money"), 9);
         EXPECT_TRUE(AsideFiles().empty());
     }
+
+    // With no store to load, a read-only directory is still an error that names it.
+    const fs::path locked = dir.Path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, folder);
+    try {
+        Kiln::SqliteSettingsStore store((locked / "settings.db").string());
+        ADD_FAILURE() << "made a store in a read-only directory";
+    } catch (const Kiln::SettingsStoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("not writable"), std::string::npos) << e.what();
+    }
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(SqliteSettingsStore, PathThatNamesADirectoryIsAClearError)
