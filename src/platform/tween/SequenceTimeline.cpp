@@ -3,19 +3,34 @@
 #include "tween/TweenRecord.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Kiln {
 namespace Detail {
 
-bool SequenceTimeline::Reached(double time, double mark)
+// Straight to the pools, so the walk's many look-ups inline here.
+TweenRecord& SequenceTimeline::TweenAt(std::uint32_t index) const
 {
-    return time >= mark - 1e-6 * std::max(1.0, std::fabs(mark));
+    return _runner._tweens.At(index);
+}
+SequenceRecord& SequenceTimeline::SequenceAt(std::uint32_t index) const
+{
+    return _runner._sequences.At(index);
+}
+
+bool SequenceTimeline::IsLive(const TweenItemRef& item) const
+{
+    return item.isSequence ? _runner._sequences.Playing(item.index, item.generation) != nullptr
+                           : _runner._tweens.Playing(item.index, item.generation) != nullptr;
+}
+
+bool SequenceTimeline::IsTouched(const TweenItemRef& item) const
+{
+    return item.isSequence ? SequenceAt(item.index).touched : TweenAt(item.index).touched;
 }
 
 void SequenceTimeline::AdvanceTo(std::uint32_t index, double time)
 {
-    SequenceRecord& s = _runner.SequenceAt(index);
+    SequenceRecord& s = SequenceAt(index);
     if (s.state != ItemState::Playing || (s.touched && time <= s.elapsed))
         return;
     s.touched = true;
@@ -38,16 +53,15 @@ void SequenceTimeline::AdvanceTo(std::uint32_t index, double time)
         double next = target;
         for (std::size_t i = 0; i < s.steps.size(); ++i) {
             const SequenceStep step = s.steps[i];
-            if (!_runner.IsLive(step.child))
+            if (!IsLive(step.child))
                 continue;
-            const double event
-                = _runner.IsTouched(step.child) ? step.at + NextEvent(step.child, local - step.at) : step.at;
+            const double event = IsTouched(step.child) ? step.at + NextEvent(step.child, local - step.at) : step.at;
             if (event < next && !Reached(local, event))
                 next = event;
         }
         for (std::size_t i = 0; i < s.steps.size(); ++i) {
             const SequenceStep step = s.steps[i];
-            if (!_runner.IsLive(step.child) || !Reached(next, step.at))
+            if (!IsLive(step.child) || !Reached(next, step.at))
                 continue;
             const double duration = Duration(step.child);
             _runner.AdvanceItemTo(
@@ -63,7 +77,7 @@ void SequenceTimeline::AdvanceTo(std::uint32_t index, double time)
     if (!Reached(s.local, Span(s)))
         return;
     for (const SequenceStep& step : s.steps)
-        if (_runner.IsLive(step.child))
+        if (IsLive(step.child))
             return;
     _runner.FinishSequence(index, true);
 }
@@ -71,14 +85,14 @@ void SequenceTimeline::AdvanceTo(std::uint32_t index, double time)
 double SequenceTimeline::NextEvent(const TweenItemRef& item, double time) const
 {
     if (!item.isSequence) {
-        const TweenRecord& t = _runner.TweenAt(item.index);
+        const TweenRecord& t = TweenAt(item.index);
         if (!Reached(time, t.delay))
             return t.delay;
         if (!Reached(time, t.delay + t.duration))
             return t.delay + t.duration;
         return Never;
     }
-    const SequenceRecord& s = _runner.SequenceAt(item.index);
+    const SequenceRecord& s = SequenceAt(item.index);
     if (!Reached(time, s.delay))
         return s.delay;
     const double local = time - s.delay;
@@ -87,9 +101,9 @@ double SequenceTimeline::NextEvent(const TweenItemRef& item, double time) const
     if (!Reached(local, span))
         best = span;
     for (const SequenceStep& step : s.steps) {
-        if (!_runner.IsLive(step.child))
+        if (!IsLive(step.child))
             continue;
-        const double event = _runner.IsTouched(step.child) ? step.at + NextEvent(step.child, local - step.at) : step.at;
+        const double event = IsTouched(step.child) ? step.at + NextEvent(step.child, local - step.at) : step.at;
         if (event < best && !Reached(local, event))
             best = event;
     }
@@ -99,10 +113,10 @@ double SequenceTimeline::NextEvent(const TweenItemRef& item, double time) const
 double SequenceTimeline::Duration(const TweenItemRef& item) const
 {
     if (!item.isSequence) {
-        const TweenRecord& t = _runner.TweenAt(item.index);
+        const TweenRecord& t = TweenAt(item.index);
         return t.delay + t.duration;
     }
-    const SequenceRecord& s = _runner.SequenceAt(item.index);
+    const SequenceRecord& s = SequenceAt(item.index);
     return s.delay + Span(s);
 }
 

@@ -7,6 +7,8 @@
 // predecessor just left. Steps may be added, killed or completed by callbacks during the walk.
 #include "tween/TweenRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -14,6 +16,7 @@ namespace Kiln {
 namespace Detail {
 
 struct SequenceRecord;
+struct TweenRecord;
 
 class SequenceTimeline {
 public:
@@ -22,7 +25,8 @@ public:
     // A mark counts as reached a hair early (a millionth, relative). Frame times and durations
     // come in as floats: sixty frames of 1/60 s or fifty of 0.02 s must finish a one-second tween,
     // and a step that ends exactly where the next begins must not leave a sliver of time between.
-    static bool Reached(double time, double mark);
+    // Inline: every tween's step asks it twice.
+    static bool Reached(double time, double mark) { return time >= mark - 1e-6 * std::max(1.0, std::fabs(mark)); }
 
     explicit SequenceTimeline(TweenRunner& runner)
         : _runner(runner)
@@ -41,6 +45,11 @@ public:
     double Span(const SequenceRecord& sequence) const;
 
 private:
+    TweenRecord& TweenAt(std::uint32_t index) const;
+    SequenceRecord& SequenceAt(std::uint32_t index) const;
+    bool IsLive(const TweenItemRef& item) const;
+    bool IsTouched(const TweenItemRef& item) const;
+
     TweenRunner& _runner;
 };
 
