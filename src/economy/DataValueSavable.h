@@ -1,15 +1,22 @@
 #pragma once
 // A single value kept in stored settings under "DataValue " + SaveKey, read lazily on first use
-// and written back only when Save() is called. Subclasses choose the stored kind (int, float,
-// string) and its default.
+// and written back only when Save() is called. T picks the stored kind: int, float or std::string,
+// which read as 0, 0.0 and "" when nothing is stored. The named holders (IntDataValueSavable and
+// its kin) only fix T.
+#include "core/Context.h"
 #include "event/Event.h"
+#include "storage/SettingsStore.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Orv::Wardhopper {
 
 template <class T> class DataValueSavable {
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, std::string>,
+        "stored settings keep integers, floats and strings only");
+
 public:
     virtual ~DataValueSavable() = default;
     DataValueSavable(const DataValueSavable&) = delete;
@@ -35,12 +42,19 @@ public:
         OnChangeValue.Raise(_value);
     }
 
-    // Writes the cached value (subclasses). A holder that was never read loads first, so saving
-    // it puts back what was stored rather than wiping it with the empty default.
+    // Writes the cached value. A holder that was never read loads first, so saving it puts back
+    // what was stored rather than wiping it with the empty default.
     virtual void Save()
     {
         if (!_isLoaded)
             Load();
+        Kiln::ISettingsStore& settings = Kiln::Context::Current().Settings();
+        if constexpr (std::is_same_v<T, int>)
+            settings.SetInt(_storeKey, _value);
+        else if constexpr (std::is_same_v<T, float>)
+            settings.SetFloat(_storeKey, _value);
+        else
+            settings.SetString(_storeKey, _value);
     }
 
 protected:
@@ -51,8 +65,18 @@ protected:
     {
     }
 
-    // Fills _value from stored settings (subclasses) and marks the holder loaded (here).
-    virtual void Load() { _isLoaded = true; }
+    // Fills _value from stored settings and marks the holder loaded.
+    virtual void Load()
+    {
+        _isLoaded = true;
+        const Kiln::ISettingsStore& settings = Kiln::Context::Current().Settings();
+        if constexpr (std::is_same_v<T, int>)
+            _value = settings.GetInt(_storeKey, 0);
+        else if constexpr (std::is_same_v<T, float>)
+            _value = settings.GetFloat(_storeKey, 0.0f);
+        else
+            _value = settings.GetString(_storeKey, {});
+    }
 
     const std::string& SaveKey() const { return _saveKey; }
     // The stored-settings key: "DataValue " followed by SaveKey.

@@ -1,17 +1,18 @@
 #pragma once
-// A float kept in stored settings; reads as 0.0 when nothing is stored.
+// A 32-bit float kept in stored settings; reads as 0.0 when nothing is stored.
 #include "economy/DataValueSavable.h"
+
+#include <string>
+#include <utility>
 
 namespace Orv::Wardhopper {
 
-class FloatDataValueSavable : public DataValueSavable<float> {
+class FloatDataValueSavable final : public DataValueSavable<float> {
 public:
-    explicit FloatDataValueSavable(std::string saveKey);
-
-    void Save() override;
-
-protected:
-    void Load() override;
+    explicit FloatDataValueSavable(std::string saveKey)
+        : DataValueSavable(std::move(saveKey))
+    {
+    }
 };
 
 } // namespace Orv::Wardhopper

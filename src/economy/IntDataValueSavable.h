@@ -2,16 +2,17 @@
 // A 32-bit integer kept in stored settings; reads as 0 when nothing is stored.
 #include "economy/DataValueSavable.h"
 
+#include <string>
+#include <utility>
+
 namespace Orv::Wardhopper {
 
-class IntDataValueSavable : public DataValueSavable<int> {
+class IntDataValueSavable final : public DataValueSavable<int> {
 public:
-    explicit IntDataValueSavable(std::string saveKey);
-
-    void Save() override;
-
-protected:
-    void Load() override;
+    explicit IntDataValueSavable(std::string saveKey)
+        : DataValueSavable(std::move(saveKey))
+    {
+    }
 };
 
 } // namespace Orv::Wardhopper

@@ -3,13 +3,10 @@
 // and switches its canvas off once hidden. Input follows the fade: a shown window takes taps only
 // after its fade-in time, a hidden one keeps taking them until its fade-out time has passed.
 //
-// One pending-routine slot is shared by the delayed show and the delayed input switch: starting
-// either stops whichever is waiting. A new fade stops the one still running, so the last Enable
-// decides where the alpha ends.
+// The delays, fades and input timing follow WindowFader's rules.
 #include "event/Event.h"
-#include "routine/Routine.h"
 #include "scene/Component.h"
-#include "tween/TweenHandle.h"
+#include "shell/WindowFader.h"
 
 namespace Kiln {
 class Canvas;
@@ -20,6 +17,8 @@ namespace Harrowmint {
 
 class CanvasBasedWindow : public Kiln::Component {
 public:
+    CanvasBasedWindow();
+
     // Raised each time a show or hide is applied (after any delay), with the window component's
     // own enabled switch (true whenever it is enabled), not with the shown state.
     Kiln::Event<bool> OnEnabled;
@@ -32,7 +31,7 @@ public:
     void EnableInteractable(bool enabled, float duration);
 
     // The shown state last applied.
-    bool IsShown() const { return _isShown; }
+    bool IsShown() const { return _fader.IsShown(); }
 
     // Looks up the canvas and group on this object when the scene left them empty, and prepares
     // the waits of the default lengths.
@@ -56,20 +55,9 @@ protected:
     Kiln::CanvasGroup* _canvasGroup = nullptr;
 
 private:
-    void Apply(bool value, float duration);
-    void StopPendingRoutine();
-    Kiln::WaitForSeconds WaitFor(float seconds) const;
-    Kiln::Routine ApplyAfter(Kiln::WaitForSeconds wait, bool value, float duration);
-    Kiln::Routine EnableInteractableAfter(Kiln::WaitForSeconds wait, bool enabled);
+    WindowFader::Defaults Defaults() const { return { _showDelay, _fadeInDuration, _fadeOutDuration }; }
 
-    Kiln::WaitForSeconds _showDelayWPS;
-    Kiln::WaitForSeconds _fadeInDurationWPS;
-    Kiln::WaitForSeconds _fadeOutDurationOwn;
-    // The fade-in wait itself when both fades last as long.
-    const Kiln::WaitForSeconds* _fadeOutDurationWPS = &_fadeOutDurationOwn;
-    Kiln::RoutineHandle _pendingRoutine;
-    Kiln::TweenHandle _fadeTween;
-    bool _isShown = false;
+    WindowFader _fader;
 };
 
 } // namespace Harrowmint

@@ -5,9 +5,8 @@
 // Subclasses hook in through OnEnableEnd (input switched at last) and, like any component,
 // Start and Update.
 #include "event/Event.h"
-#include "routine/Routine.h"
 #include "scene/Component.h"
-#include "tween/TweenHandle.h"
+#include "shell/WindowFader.h"
 
 namespace Kiln {
 class CanvasGroup;
@@ -17,6 +16,8 @@ namespace Harrowmint {
 
 class CanvasGroupBased : public Kiln::Component {
 public:
+    CanvasGroupBased();
+
     // Raised each time a show or hide is applied (after any delay), with the component's own
     // enabled switch.
     Kiln::Event<bool> OnEnableAll;
@@ -31,7 +32,7 @@ public:
     // OnEnableInteractable and calls OnEnableEnd.
     void EnableInteractable(bool enabled, float duration);
 
-    bool IsShown() const { return _isShown; }
+    bool IsShown() const { return _fader.IsShown(); }
 
     // Prepares the waits of the default lengths.
     void Awake() override;
@@ -56,19 +57,9 @@ protected:
     float _fadeOutDuration = 0.0f;
 
 private:
-    void Apply(bool value, float duration);
-    void StopPendingRoutine();
-    Kiln::WaitForSeconds WaitFor(float seconds) const;
-    Kiln::Routine ApplyAfter(Kiln::WaitForSeconds wait, bool value, float duration);
-    Kiln::Routine EnableInteractableAfter(Kiln::WaitForSeconds wait, bool enabled);
+    WindowFader::Defaults Defaults() const { return { _showDelay, _fadeInDuration, _fadeOutDuration }; }
 
-    Kiln::WaitForSeconds _showDelayWPS;
-    Kiln::WaitForSeconds _fadeInDurationWPS;
-    Kiln::WaitForSeconds _fadeOutDurationOwn;
-    const Kiln::WaitForSeconds* _fadeOutDurationWPS = &_fadeOutDurationOwn;
-    Kiln::RoutineHandle _pendingRoutine;
-    Kiln::TweenHandle _fadeTween;
-    bool _isShown = false;
+    WindowFader _fader;
 };
 
 } // namespace Harrowmint

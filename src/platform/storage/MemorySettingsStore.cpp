@@ -26,13 +26,22 @@ std::string MemorySettingsStore::GetString(std::string_view key, std::string_vie
     return std::get<std::string>(it->second);
 }
 
-void MemorySettingsStore::SetInt(std::string_view key, int value) { _values.insert_or_assign(std::string(key), value); }
-void MemorySettingsStore::SetFloat(std::string_view key, float value) { _values.insert_or_assign(std::string(key), value); }
+void MemorySettingsStore::SetInt(std::string_view key, int value)
+{
+    _values.insert_or_assign(std::string(key), value);
+}
+void MemorySettingsStore::SetFloat(std::string_view key, float value)
+{
+    _values.insert_or_assign(std::string(key), value);
+}
 void MemorySettingsStore::SetString(std::string_view key, std::string_view value)
 {
     _values.insert_or_assign(std::string(key), std::string(value));
 }
-bool MemorySettingsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool MemorySettingsStore::HasKey(std::string_view key) const
+{
+    return _values.find(key) != _values.end();
+}
 void MemorySettingsStore::DeleteKey(std::string_view key)
 {
     auto it = _values.find(key);

@@ -1,7 +1,8 @@
 #pragma once
 // Stored settings: integers, floats and strings under text keys.
 // Reads take a default, returned when the key is absent or was stored as another kind.
-// Every write is durable when the call returns.
+// Every write is durable when the call returns; a file-backed store that cannot write logs it and
+// keeps the value in memory instead (see SqliteSettingsStore).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,7 +23,7 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     // Writes are already durable; kept so callers that flush by habit have somewhere to call.
-    virtual void Save() {}
+    virtual void Save() { }
 };
 
 // Lives in memory only; what tests use.

@@ -1,19 +1,17 @@
 #include "storage/SqliteSettingsStore.h"
 
-#include "core/Context.h"
 #include "log/Log.h"
+#include "storage/SettingsFileRecovery.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <ctime>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -32,10 +30,14 @@ namespace fs = std::filesystem;
 constexpr int ApplicationId = 0x4b6c6e53;
 constexpr int SchemaVersion = 1;
 
+// The whole schema of a store: a file whose schema differs in anything (types, key constraint, a
+// view in the table's place, other tables or triggers) is not ours, however alike it looks.
+// SQLite keeps this text in sqlite_master exactly as it was created.
+constexpr const char* SettingsTableSql
+    = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 constexpr const char* CreateSchema
     = "BEGIN IMMEDIATE;"
-      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
-      " WITHOUT ROWID;"
+      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
       "PRAGMA application_id = 1265397331;"
       "PRAGMA user_version = 1;"
       "COMMIT;";
@@ -48,30 +50,45 @@ constexpr const char* UpsertSql = "INSERT INTO settings(key, kind, value) VALUES
                                   " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* DeleteSql = "DELETE FROM settings WHERE key = ?1";
 
-void Report(LogLevel level, const std::string& line)
-{
-    if (!Context::HasCurrent()) {
-        StderrLogSink().Write(level, line);
-        return;
-    }
-    if (level == LogLevel::Error)
-        Log::Error(line);
-    else
-        Log::Warning(line);
-}
-
 SettingsStoreError Failure(const std::string& path, const std::string& reason)
 {
     return SettingsStoreError("Cannot open the settings store " + path + ": " + reason);
 }
 
 // SQLite reads an empty pointer as NULL; an empty key or value must stay an empty text.
-const char* TextOf(std::string_view text) { return text.data() ? text.data() : ""; }
+const char* TextOf(std::string_view text)
+{
+    return text.data() ? text.data() : "";
+}
 
 bool Exists(const fs::path& path)
 {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+fs::path DirectoryOf(const std::string& path)
+{
+    fs::path dir = fs::path(path).parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+bool CanWrite(const fs::path& path, bool isDirectory)
+{
+#if defined(_WIN32)
+    (void)isDirectory;
+    return _access(path.string().c_str(), 2) == 0;
+#else
+    return ::access(path.c_str(), isDirectory ? W_OK | X_OK : W_OK) == 0;
+#endif
+}
+
+// "saves/" or "." names a directory: opening it as a file would only end in a confusing attempt
+// to move the directory aside into itself.
+bool NamesDirectory(const std::string& path)
+{
+    const fs::path p(path);
+    return !p.has_filename() || p.filename() == "." || p.filename() == "..";
 }
 
 // The file is at fault: moving it aside and starting afresh is the cure. Anything else (locked
@@ -82,64 +99,30 @@ bool IsFileAtFault(int rc)
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string Stamp()
+// Makes the directory when missing. Returns whether new files can be made in it.
+bool PrepareDirectory(const std::string& path)
 {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-void EnsureWritableDirectory(const std::string& path)
-{
-    fs::path dir = fs::path(path).parent_path();
-    if (dir.empty())
-        dir = ".";
+    const fs::path dir = DirectoryOf(path);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec)
         throw Failure(path, "cannot create the directory " + dir.string() + ": " + ec.message());
     if (!fs::is_directory(dir, ec))
         throw Failure(path, dir.string() + " is not a directory");
-#if defined(_WIN32)
-    if (_access(dir.string().c_str(), 2) != 0)
-        throw Failure(path, "the directory " + dir.string() + " is not writable");
-#else
-    if (::access(dir.c_str(), W_OK | X_OK) != 0)
-        throw Failure(path, "the directory " + dir.string() + " is not writable: " + std::strerror(errno));
-#endif
+    return CanWrite(dir, true);
 }
 
-// Looks at the file before SQLite does: SQLite would treat a journal lying next to a file that is
-// not a database at all as its own and roll it back or throw it away, so such a file is caught
-// here and moved aside together with whatever lies next to it. Returns why it is not ours, or
-// empty when SQLite should look (absent, empty, unreadable here, or an SQLite file).
-std::string Sniff(const std::string& path)
+void ThrowUnwritableDirectory(const std::string& path)
 {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || status.type() == fs::file_type::not_found)
-        return {};
-    if (status.type() != fs::file_type::regular)
-        return "it is not a regular file";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    static constexpr char Magic[16] = "SQLite format 3";
-    char head[sizeof Magic] = {};
-    in.read(head, sizeof head);
-    const std::streamsize got = in.gcount();
-    if (got == 0)
-        return {};
-    if (got < static_cast<std::streamsize>(sizeof head) || std::memcmp(head, Magic, sizeof Magic) != 0)
-        return "it is not an SQLite database";
-    return {};
+    const std::string dir = DirectoryOf(path).string();
+#if defined(_WIN32)
+    throw Failure(path, "the directory " + dir + " is not writable");
+#else
+    // Asked again: errno from the first check may be long overwritten by now.
+    const int error = ::access(dir.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+    throw Failure(
+        path, "the directory " + dir + " is not writable" + (error ? ": " + std::string(std::strerror(error)) : ""));
+#endif
 }
 
 // Resets a statement when the read or write using it is over, so it holds no lock.
@@ -154,19 +137,37 @@ struct ResetOnExit {
 
 } // namespace
 
-SqliteSettingsStore::SqliteSettingsStore(std::string path) : _path(std::move(path))
+SqliteSettingsStore::SqliteSettingsStore(std::string path, Access access)
+    : _path(std::move(path))
+    , _access(access)
 {
     if (_path.empty())
         throw SettingsStoreError("Cannot open the settings store: the path is empty");
-    EnsureWritableDirectory(_path);
+    if (NamesDirectory(_path))
+        throw Failure(_path,
+            "the path names a directory; give a file in it instead, such as "
+                + (fs::path(_path) / "settings.db").lexically_normal().string());
+    const bool readWrite = access == Access::ReadWrite;
+    const bool directoryWritable = readWrite ? PrepareDirectory(_path) : false;
+    if (readWrite && !directoryWritable && !Exists(_path))
+        ThrowUnwritableDirectory(_path);
+    // A store we can read but not write is still the player's progress: open it read-only rather
+    // than let SQLite fail on the journal it cannot make next to it.
+    const bool fileWritable = !Exists(_path) || CanWrite(_path, false);
     try {
-        std::string reason = Sniff(_path);
+        std::string reason = SettingsFileRecovery::Sniff(_path);
         if (reason.empty())
-            reason = TryOpen();
+            reason = TryOpen(readWrite && directoryWritable && fileWritable);
         if (!reason.empty()) {
             Close();
-            MoveAside(reason);
-            reason = TryOpen();
+            if (!readWrite)
+                throw Failure(_path, "it is not a settings store (" + reason + ")");
+            if (!directoryWritable)
+                throw Failure(_path,
+                    "it is not a settings store (" + reason + ") and the directory " + DirectoryOf(_path).string()
+                        + " is not writable, so it cannot be moved aside");
+            _movedAsidePath = SettingsFileRecovery::MoveAside(_path, reason);
+            reason = TryOpen(true);
             if (!reason.empty())
                 throw Failure(_path, "a fresh store could not be made there (" + reason + ")");
         }
@@ -175,13 +176,24 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : _path(std::move(pat
         Close();
         throw;
     }
+    if (_readOnly) {
+        const std::string why = !readWrite ? "it was opened read-only"
+            : !directoryWritable           ? "the directory " + DirectoryOf(_path).string() + " is read-only"
+                                           : "the file is read-only";
+        Log::Warning("Settings file " + _path + " cannot be written (" + why
+            + "); progress is loaded, but changes will not be kept until the file is writable");
+    }
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() { Close(); }
-
-std::string SqliteSettingsStore::TryOpen()
+SqliteSettingsStore::~SqliteSettingsStore()
 {
-    const int opened = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Close();
+}
+
+std::string SqliteSettingsStore::TryOpen(bool writable)
+{
+    const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    const int opened = sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr);
     if (opened != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(opened);
         Close();
@@ -199,10 +211,9 @@ std::string SqliteSettingsStore::TryOpen()
             throw Failure(_path, sqlite3_errmsg(_db));
         return sqlite3_errmsg(_db);
     }
-    if (sqlite3_db_readonly(_db, "main") == 1)
-        return "it can only be opened read-only";
+    _readOnly = sqlite3_db_readonly(_db, "main") == 1;
 
-    // Runs one query of a single integer or text; file faults come back as the reason.
+    // Runs one query; file faults come back as the reason.
     std::string reason;
     auto query = [&](const char* sql, auto&& onRow) -> bool {
         sqlite3_stmt* statement = nullptr;
@@ -219,11 +230,15 @@ std::string SqliteSettingsStore::TryOpen()
         reason = sqlite3_errmsg(_db);
         return false;
     };
+    auto text = [](sqlite3_stmt* s, int column) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return std::string(t ? t : "");
+    };
 
     std::string check;
     if (!query("PRAGMA quick_check", [&](sqlite3_stmt* s) {
             if (check.empty())
-                check = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                check = text(s, 0);
         }))
         return reason;
     if (check != "ok")
@@ -231,39 +246,42 @@ std::string SqliteSettingsStore::TryOpen()
 
     int applicationId = 0;
     int objects = 0;
-    std::string columns;
+    bool ours = false;
     if (!query("PRAGMA application_id", [&](sqlite3_stmt* s) { applicationId = sqlite3_column_int(s, 0); })
-        || !query("SELECT count(*) FROM sqlite_master", [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); })
-        || !query("SELECT name FROM pragma_table_info('settings') ORDER BY cid", [&](sqlite3_stmt* s) {
-               columns += reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + std::string(" ");
+        || !query("SELECT type, name, tbl_name, sql FROM sqlite_master", [&](sqlite3_stmt* s) {
+               ++objects;
+               ours = text(s, 0) == "table" && text(s, 1) == "settings" && text(s, 2) == "settings"
+                   && text(s, 3) == SettingsTableSql;
            }))
         return reason;
 
     if (applicationId != 0 && applicationId != ApplicationId)
         return "it is another application's SQLite database (application id " + std::to_string(applicationId) + ")";
     if (objects == 0) {
+        if (_readOnly)
+            return "it holds no settings table and cannot be written to make one";
         // A new (or empty) file: make it ours, all in one transaction.
         char* message = nullptr;
         const int rc = sqlite3_exec(_db, CreateSchema, nullptr, nullptr, &message);
         if (rc != SQLITE_OK) {
-            const std::string text = message ? message : sqlite3_errstr(rc);
+            const std::string failure = message ? message : sqlite3_errstr(rc);
             sqlite3_free(message);
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
             if (!IsFileAtFault(rc))
-                throw Failure(_path, "cannot create the settings table: " + text);
-            return text;
+                throw Failure(_path, "cannot create the settings table: " + failure);
+            return failure;
         }
         return {};
     }
-    if (columns != "key kind value ")
-        return "it is an SQLite database without our settings table";
+    if (objects != 1 || !ours)
+        return "it is an SQLite database without our settings table, or with other objects beside it";
     return {};
 }
 
 void SqliteSettingsStore::Prepare()
 {
-    for (auto [sql, statement] : {std::pair{SelectSql, &_select}, std::pair{UpsertSql, &_upsert},
-                                  std::pair{DeleteSql, &_delete}}) {
+    for (auto [sql, statement] :
+        { std::pair { SelectSql, &_select }, std::pair { UpsertSql, &_upsert }, std::pair { DeleteSql, &_delete } }) {
         if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK)
             throw Failure(_path, sqlite3_errmsg(_db));
     }
@@ -271,7 +289,7 @@ void SqliteSettingsStore::Prepare()
 
 void SqliteSettingsStore::Close()
 {
-    for (sqlite3_stmt** statement : {&_select, &_upsert, &_delete}) {
+    for (sqlite3_stmt** statement : { &_select, &_upsert, &_delete }) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -281,52 +299,63 @@ void SqliteSettingsStore::Close()
     }
 }
 
-void SqliteSettingsStore::MoveAside(const std::string& reason)
+bool SqliteSettingsStore::TryBecomeWritable()
 {
-    const std::string base = _path + ".broken-" + Stamp();
-    std::string aside = base;
-    for (int n = 2; Exists(aside) || Exists(aside + "-journal") || Exists(aside + "-wal"); ++n)
-        aside = base + "-" + std::to_string(n);
-
-    std::error_code ec;
-    fs::rename(_path, aside, ec);
-    if (ec)
-        throw Failure(_path, "it is not a settings store (" + reason + ") and could not be moved aside to " + aside
-                                 + ": " + ec.message());
-    // A journal left next to the broken file belongs to it: a fresh file must not replay it, and
-    // the moved file may need it to be read again.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const std::string companion = _path + suffix;
-        if (!Exists(companion))
-            continue;
-        fs::rename(companion, aside + suffix, ec);
-        if (ec)
-            throw Failure(_path, "moved it aside to " + aside + " but could not move " + companion + " after it: "
-                                     + ec.message());
+    if (_access != Access::ReadWrite || !CanWrite(_path, false) || !CanWrite(DirectoryOf(_path), true))
+        return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_db_readonly(db, "main") != 0
+        || sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
     }
-    _movedAsidePath = aside;
-    Report(LogLevel::Warning, "Settings file " + _path + " is not a settings store (" + reason + "); moved it to "
-                                  + aside + " and started a fresh one");
+    Close();
+    _db = db;
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, 2000);
+    try {
+        Prepare();
+    } catch (const SettingsStoreError& e) {
+        // The old connection is gone; without statements every read gives its default, so say so.
+        Log::Error(std::string("Settings: reopening for writing failed: ") + e.what());
+        return false;
+    }
+    _readOnly = false;
+    Log::Info("Settings file " + _path + " can be written again; changes kept in memory are being stored");
+    return true;
 }
 
 bool SqliteSettingsStore::Find(std::string_view key) const
 {
+    if (!_select)
+        return false;
     sqlite3_bind_text64(_select, 1, TextOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     const int rc = sqlite3_step(_select);
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
-        ReportFailure("read", key);
+        Log::Error("Settings: could not read \"" + std::string(key) + "\" in " + _path + ": " + sqlite3_errmsg(_db));
     sqlite3_reset(_select);
     sqlite3_clear_bindings(_select);
     return false;
 }
 
+const SqliteSettingsStore::Value* SqliteSettingsStore::FindUnsaved(std::string_view key) const
+{
+    if (_unsaved.empty())
+        return nullptr;
+    const auto it = _unsaved.find(key);
+    return it == _unsaved.end() ? nullptr : &it->second.value;
+}
+
 int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) const
 {
+    if (const Value* kept = FindUnsaved(key))
+        return std::holds_alternative<int>(*kept) ? std::get<int>(*kept) : defaultValue;
     if (!Find(key))
         return defaultValue;
-    ResetOnExit reset{_select};
+    ResetOnExit reset { _select };
     if (sqlite3_column_int(_select, 0) != static_cast<int>(Kind::Int)
         || sqlite3_column_type(_select, 1) != SQLITE_INTEGER)
         return defaultValue;
@@ -338,24 +367,31 @@ int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) const
 
 float SqliteSettingsStore::GetFloat(std::string_view key, float defaultValue) const
 {
+    if (const Value* kept = FindUnsaved(key))
+        return std::holds_alternative<float>(*kept) ? std::get<float>(*kept) : defaultValue;
     if (!Find(key))
         return defaultValue;
-    ResetOnExit reset{_select};
+    ResetOnExit reset { _select };
     if (sqlite3_column_int(_select, 0) != static_cast<int>(Kind::Float))
         return defaultValue;
     switch (sqlite3_column_type(_select, 1)) {
-    case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(_select, 1));
+    case SQLITE_FLOAT:
+        return static_cast<float>(sqlite3_column_double(_select, 1));
     // SQLite stores a bound NaN as NULL; under a float key that is what it was.
-    case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
-    default: return defaultValue;
+    case SQLITE_NULL:
+        return std::numeric_limits<float>::quiet_NaN();
+    default:
+        return defaultValue;
     }
 }
 
 std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view defaultValue) const
 {
+    if (const Value* kept = FindUnsaved(key))
+        return std::holds_alternative<std::string>(*kept) ? std::get<std::string>(*kept) : std::string(defaultValue);
     if (!Find(key))
         return std::string(defaultValue);
-    ResetOnExit reset{_select};
+    ResetOnExit reset { _select };
     if (sqlite3_column_int(_select, 0) != static_cast<int>(Kind::String)
         || sqlite3_column_type(_select, 1) != SQLITE_TEXT)
         return std::string(defaultValue);
@@ -365,58 +401,118 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 
 bool SqliteSettingsStore::HasKey(std::string_view key) const
 {
+    if (const Value* kept = FindUnsaved(key))
+        return !std::holds_alternative<std::monostate>(*kept);
     if (!Find(key))
         return false;
-    ResetOnExit reset{_select};
+    ResetOnExit reset { _select };
     return true;
-}
-
-sqlite3_stmt* SqliteSettingsStore::BeginWrite(std::string_view key, Kind kind)
-{
-    sqlite3_bind_text64(_upsert, 1, TextOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(_upsert, 2, static_cast<int>(kind));
-    return _upsert;
-}
-
-void SqliteSettingsStore::Run(sqlite3_stmt* statement, const char* what, std::string_view key)
-{
-    ResetOnExit reset{statement};
-    // Outside a transaction each statement commits on its own, synced before step returns.
-    if (sqlite3_step(statement) != SQLITE_DONE)
-        ReportFailure(what, key);
 }
 
 void SqliteSettingsStore::SetInt(std::string_view key, int value)
 {
-    sqlite3_stmt* statement = BeginWrite(key, Kind::Int);
-    sqlite3_bind_int(statement, 3, value);
-    Run(statement, "write", key);
+    Store(key, value);
 }
-
 void SqliteSettingsStore::SetFloat(std::string_view key, float value)
 {
-    sqlite3_stmt* statement = BeginWrite(key, Kind::Float);
-    sqlite3_bind_double(statement, 3, static_cast<double>(value));
-    Run(statement, "write", key);
+    Store(key, value);
 }
-
 void SqliteSettingsStore::SetString(std::string_view key, std::string_view value)
 {
-    sqlite3_stmt* statement = BeginWrite(key, Kind::String);
-    sqlite3_bind_text64(statement, 3, TextOf(value), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-    Run(statement, "write", key);
+    Store(key, value);
 }
-
 void SqliteSettingsStore::DeleteKey(std::string_view key)
 {
-    sqlite3_bind_text64(_delete, 1, TextOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    Run(_delete, "delete", key);
+    Store(key, std::monostate {});
 }
 
-void SqliteSettingsStore::ReportFailure(const char* what, std::string_view key) const
+void SqliteSettingsStore::Store(std::string_view key, ValueView value)
 {
-    Report(LogLevel::Error, std::string("Settings: could not ") + what + " \"" + std::string(key) + "\" in " + _path
-                                + ": " + sqlite3_errmsg(_db));
+    const auto keep = [](ValueView v) {
+        return std::visit(
+            [](auto x) -> Value {
+                if constexpr (std::is_same_v<decltype(x), std::string_view>)
+                    return std::string(x);
+                else
+                    return x;
+            },
+            v);
+    };
+    // The usual case writes straight through and allocates nothing.
+    if (_unsaved.empty() && !_readOnly) {
+        if (Write(key, value))
+            return;
+        ReportWriteFailure(key);
+        _unsaved.emplace(std::string(key), Unsaved { keep(value), true });
+        return;
+    }
+    // Something waits already: this value joins it (the newest write of a key wins) and everything
+    // waiting is tried again.
+    if (const auto it = _unsaved.find(key); it != _unsaved.end())
+        it->second.value = keep(value);
+    else
+        _unsaved.emplace(std::string(key), Unsaved { keep(value), false });
+    RetryUnsaved();
+}
+
+void SqliteSettingsStore::RetryUnsaved()
+{
+    if (_readOnly && !TryBecomeWritable()) {
+        // Nothing can reach the file yet; each key is still reported once.
+        for (auto& [key, unsaved] : _unsaved) {
+            if (!unsaved.reported)
+                ReportWriteFailure(key);
+            unsaved.reported = true;
+        }
+        return;
+    }
+    for (auto it = _unsaved.begin(); it != _unsaved.end();) {
+        const ValueView view = std::visit(
+            [](const auto& x) -> ValueView {
+                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
+                    return std::string_view(x);
+                else
+                    return x;
+            },
+            it->second.value);
+        if (Write(it->first, view)) {
+            it = _unsaved.erase(it);
+            continue;
+        }
+        if (!it->second.reported)
+            ReportWriteFailure(it->first);
+        it->second.reported = true;
+        ++it;
+    }
+}
+
+bool SqliteSettingsStore::Write(std::string_view key, ValueView value)
+{
+    if (!_upsert || !_delete)
+        return false;
+    sqlite3_stmt* statement = std::holds_alternative<std::monostate>(value) ? _delete : _upsert;
+    ResetOnExit reset { statement };
+    sqlite3_bind_text64(statement, 1, TextOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Int));
+        sqlite3_bind_int(statement, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Float));
+        sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+    } else if (const std::string_view* s = std::get_if<std::string_view>(&value)) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(Kind::String));
+        sqlite3_bind_text64(statement, 3, TextOf(*s), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    // Outside a transaction each statement commits on its own, synced before step returns.
+    return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+void SqliteSettingsStore::ReportWriteFailure(std::string_view key) const
+{
+    const char* reason = _readOnly ? "the file cannot be written" : _db ? sqlite3_errmsg(_db) : "the store is closed";
+    const char* fate = _access == Access::ReadOnly ? "; the value is kept in memory only"
+                                                   : "; the value is kept in memory and written with the next change";
+    Log::Error("Settings: could not store \"" + std::string(key) + "\" in " + _path + ": " + reason + fate);
 }
 
 } // namespace Kiln

@@ -4,37 +4,39 @@
 // - Every Set and Delete is one transaction, committed with synchronous=FULL before the call
 //   returns, so a crash or a killed app never loses a write that has returned.
 // - Keys and values only ever reach SQLite as bound parameters.
-// - Opening a file that is not our store (garbage, truncated or corrupt, another SQLite file
-//   without our table, a file that cannot be read or written) moves it aside next to itself as
-//   "<name>.broken-YYYYMMDD-HHMMSS" (with "-2", "-3"... when taken), logs a warning naming both
-//   paths, and starts a fresh store. Nothing is ever deleted.
-// - A data directory that is missing is created. One that cannot be created or written, or a
-//   store that cannot be opened for any other reason (locked by another process, I/O error),
-//   throws SettingsStoreError naming the path and the reason.
-// - A write that fails after opening (disk full, file gone) is logged as an error and the value
-//   is not stored; the game keeps running.
-//
-// Log lines go to the current context's log, or to standard error while no context is installed
-// (the store is usually opened before the context that will borrow it).
+// - Opening a file that is not our store (garbage, truncated or corrupt, another SQLite file, one
+//   whose schema is not exactly ours, another application's id, a file that cannot be opened)
+//   moves it aside (SettingsFileRecovery) and starts a fresh store. Nothing is ever deleted.
+// - A store that can be read but not written (the file or its directory is read-only) is loaded
+//   as it is, never moved aside: play goes on, a warning says that changes will not be kept until
+//   the file is writable, and every write is kept in memory and retried with the next write.
+// - A write that fails for any reason (disk full, read-only, file gone) is logged once with its
+//   key, kept in memory (reads return it) and retried with every later write, until it is stored.
+// - A data directory that is missing is created. A path that names a directory, a directory that
+//   cannot be created, or a store that cannot be opened for any other reason (locked by another
+//   process, I/O error) throws SettingsStoreError naming the path and the reason.
 #include "storage/SettingsStore.h"
+#include "storage/SettingsStoreError.h"
 
-#include <stdexcept>
+#include <cstddef>
+#include <map>
 #include <string>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace Kiln {
 
-class SettingsStoreError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class SqliteSettingsStore final : public ISettingsStore {
 public:
-    // Opens the store at `path` (UTF-8), creating it and its directory when missing.
-    explicit SqliteSettingsStore(std::string path);
+    enum class Access {
+        ReadWrite, // creates the file and its directory when missing
+        ReadOnly, // opens an existing store and never writes it; writes stay in memory
+    };
+
+    // Opens the store at `path` (UTF-8).
+    explicit SqliteSettingsStore(std::string path, Access access = Access::ReadWrite);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -51,31 +53,49 @@ public:
     const std::string& Path() const { return _path; }
     // Where a broken file found at opening was moved to; empty when the file was fine or new.
     const std::string& MovedAsidePath() const { return _movedAsidePath; }
+    // True while writes cannot reach the file at all (read-only file, directory or access).
+    bool IsReadOnly() const { return _readOnly; }
+    // Keys whose last write or delete is held only in memory, waiting for the next retry.
+    std::size_t UnsavedCount() const { return _unsaved.size(); }
 
 private:
     enum class Kind : int { Int = 0, Float = 1, String = 2 };
+    // What a write puts under a key; monostate is a delete.
+    using ValueView = std::variant<std::monostate, int, float, std::string_view>;
+    using Value = std::variant<std::monostate, int, float, std::string>;
+    struct Unsaved {
+        Value value;
+        bool reported = false; // its failure has been logged
+    };
 
     // Opens and checks the file; returns the reason it is not our store, or empty when it is.
     // Throws SettingsStoreError for failures that are not the file's fault.
-    std::string TryOpen();
+    std::string TryOpen(bool writable);
     void Close();
-    void MoveAside(const std::string& reason);
     void Prepare();
+    // Reopens a read-only store for writing once its file and directory allow it.
+    bool TryBecomeWritable();
 
     // Steps the read statement for `key`; true when a row was found (read its columns, then
     // reset). Failures are logged and read as absent.
     bool Find(std::string_view key) const;
-    // Binds key and kind to the write statement; the caller binds the value (parameter 3).
-    sqlite3_stmt* BeginWrite(std::string_view key, Kind kind);
-    void Run(sqlite3_stmt* statement, const char* what, std::string_view key);
-    void ReportFailure(const char* what, std::string_view key) const;
+    const Value* FindUnsaved(std::string_view key) const;
+    // Stores or keeps in memory; see the header comment.
+    void Store(std::string_view key, ValueView value);
+    // One write or delete, committed; false (and nothing logged) when it failed.
+    bool Write(std::string_view key, ValueView value);
+    void RetryUnsaved();
+    void ReportWriteFailure(std::string_view key) const;
 
     std::string _path;
     std::string _movedAsidePath;
+    Access _access;
+    bool _readOnly = false;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    std::map<std::string, Unsaved, std::less<>> _unsaved;
 };
 
 } // namespace Kiln

@@ -1,5 +1,6 @@
 #include "tween/SequenceHandle.h"
 
+#include "tween/SequenceTimeline.h"
 #include "tween/TweenRecord.h"
 #include "tween/TweenRunner.h"
 
@@ -38,7 +39,7 @@ SequenceHandle SequenceHandle::Append(TweenHandle tween) const
     Detail::SequenceRecord* s = _runner ? _runner->PlayingSequence(_index, _generation) : nullptr;
     if (!s)
         return *this;
-    const double at = _runner->SequenceSpan(*s);
+    const double at = Detail::SequenceTimeline(*_runner).Span(*s);
     const Detail::TweenItemRef child { tween._index, tween._runner == _runner ? tween._generation : 0u, false };
     if (_runner->AddStep(_index, _generation, child, at))
         s->lastAppendAt = at;
@@ -50,7 +51,7 @@ SequenceHandle SequenceHandle::Append(SequenceHandle sequence) const
     Detail::SequenceRecord* s = _runner ? _runner->PlayingSequence(_index, _generation) : nullptr;
     if (!s)
         return *this;
-    const double at = _runner->SequenceSpan(*s);
+    const double at = Detail::SequenceTimeline(*_runner).Span(*s);
     const Detail::TweenItemRef child { sequence._index, sequence._runner == _runner ? sequence._generation : 0u, true };
     if (_runner->AddStep(_index, _generation, child, at))
         s->lastAppendAt = at;
@@ -94,7 +95,7 @@ SequenceHandle SequenceHandle::Insert(float atTime, SequenceHandle sequence) con
 SequenceHandle SequenceHandle::AppendInterval(float seconds) const
 {
     if (Detail::SequenceRecord* s = _runner ? _runner->PlayingSequence(_index, _generation) : nullptr) {
-        const double at = _runner->SequenceSpan(*s);
+        const double at = Detail::SequenceTimeline(*_runner).Span(*s);
         s->intervalEnd = std::max(s->intervalEnd, at + Seconds(seconds));
         s->lastAppendAt = at;
     }
@@ -106,7 +107,7 @@ SequenceHandle SequenceHandle::AppendCallback(Callback<void()> callback) const
     Detail::SequenceRecord* s = _runner ? _runner->PlayingSequence(_index, _generation) : nullptr;
     if (!s)
         return *this;
-    const double at = _runner->SequenceSpan(*s);
+    const double at = Detail::SequenceTimeline(*_runner).Span(*s);
     const std::uint32_t step = _runner->NewCallbackStep(std::move(callback));
     _runner->AddStep(_index, _generation, { step, _runner->TweenAt(step).generation, false }, at);
     s->lastAppendAt = at;
@@ -147,7 +148,7 @@ SequenceHandle SequenceHandle::BindTo(GameObject& object) const
 float SequenceHandle::Duration() const
 {
     const Detail::SequenceRecord* s = _runner ? _runner->PlayingSequence(_index, _generation) : nullptr;
-    return s ? static_cast<float>(s->delay + _runner->SequenceSpan(*s)) : 0.0f;
+    return s ? static_cast<float>(s->delay + Detail::SequenceTimeline(*_runner).Span(*s)) : 0.0f;
 }
 
 } // namespace Kiln

@@ -4,16 +4,16 @@
 #include "event/Callback.h"
 #include "math/Math.h"
 #include "tween/Easing.h"
+#include "tween/SlotPool.h"
 #include "tween/TweenRunner.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <variant>
 #include <vector>
 
 namespace Kiln {
 namespace Detail {
-
-enum class ItemState : std::uint8_t { Free, Playing, Done };
 
 struct FloatAccess {
     Callback<float()> get;
@@ -48,6 +48,23 @@ struct TweenRecord {
     GameObject* boundTo = nullptr;
 
     bool IsCallbackStep() const { return std::holds_alternative<std::monostate>(access); }
+
+    void Reuse()
+    {
+        touched = false;
+        began = false;
+        ease = Ease::OutQuad;
+        delay = 0.0;
+        duration = 0.0;
+        elapsed = 0.0;
+        parent = -1;
+        boundTo = nullptr;
+    }
+    void Clear()
+    {
+        access.emplace<std::monostate>();
+        onComplete.Reset();
+    }
 };
 
 struct SequenceStep {
@@ -56,6 +73,11 @@ struct SequenceStep {
 };
 
 struct SequenceRecord {
+    // Steps a sequence holds before its vector has to grow.
+    static constexpr std::size_t StepsReserved = 32;
+
+    SequenceRecord() { steps.reserve(StepsReserved); }
+
     std::uint32_t generation = 1;
     ItemState state = ItemState::Free;
     bool touched = false;
@@ -68,6 +90,25 @@ struct SequenceRecord {
     Callback<void()> onComplete;
     std::int32_t parent = -1;
     GameObject* boundTo = nullptr;
+
+    void Reuse()
+    {
+        touched = false;
+        delay = 0.0;
+        elapsed = 0.0;
+        local = 0.0;
+        intervalEnd = 0.0;
+        lastAppendAt = 0.0;
+        steps.clear();
+        parent = -1;
+        boundTo = nullptr;
+    }
+    // The steps' own slots are released by the runner first.
+    void Clear()
+    {
+        steps.clear();
+        onComplete.Reset();
+    }
 };
 
 } // namespace Detail

@@ -2,12 +2,11 @@
 
 #include "log/Log.h"
 #include "scene/GameObject.h"
+#include "tween/SequenceTimeline.h"
 #include "tween/TweenRecord.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace Kiln {
 
@@ -15,37 +14,21 @@ namespace {
 
 using Detail::ItemState;
 using Detail::SequenceRecord;
+using Detail::SequenceTimeline;
 using Detail::TweenRecord;
-
-constexpr double Never = std::numeric_limits<double>::infinity();
-constexpr std::size_t StepsReserved = 32;
-
-// A mark counts as reached a hair early (a millionth, relative). Frame times and durations come in
-// as floats: sixty frames of 1/60 s or fifty of 0.02 s must finish a one-second tween, and a step
-// that ends exactly where the next begins must not leave a sliver of time between them.
-bool Reached(double time, double mark)
-{
-    return time >= mark - 1e-6 * std::max(1.0, std::fabs(mark));
-}
 
 double Seconds(float value)
 {
     return value > 0.0f ? static_cast<double>(value) : 0.0;
 } // NaN too
 
-std::uint32_t NextGeneration(std::uint32_t g)
-{
-    return g == std::numeric_limits<std::uint32_t>::max() ? 1 : g + 1;
-}
-
 } // namespace
 
 TweenRunner::TweenRunner(std::size_t tweenCapacity, std::size_t sequenceCapacity)
-    : _tweenBlockSize(std::max<std::size_t>(tweenCapacity, 1))
-    , _sequenceBlockSize(std::max<std::size_t>(sequenceCapacity, 1))
+    : _tweens(tweenCapacity)
+    , _sequences(sequenceCapacity)
 {
-    GrowTweens();
-    GrowSequences();
+    _playing.reserve(TweenCapacity() + SequenceCapacity());
 }
 
 TweenRunner::~TweenRunner() = default;
@@ -54,126 +37,60 @@ TweenRunner::~TweenRunner() = default;
 
 TweenRecord& TweenRunner::TweenAt(std::uint32_t index) const
 {
-    return _tweenBlocks[index / _tweenBlockSize][index % _tweenBlockSize];
+    return _tweens.At(index);
 }
-
 SequenceRecord& TweenRunner::SequenceAt(std::uint32_t index) const
 {
-    return _sequenceBlocks[index / _sequenceBlockSize][index % _sequenceBlockSize];
+    return _sequences.At(index);
 }
 
 TweenRecord* TweenRunner::PlayingTween(std::uint32_t index, std::uint32_t generation) const
 {
-    if (generation == 0 || index >= TweenCapacity())
-        return nullptr;
-    TweenRecord& t = TweenAt(index);
-    return t.generation == generation && t.state == ItemState::Playing ? &t : nullptr;
+    return _tweens.Playing(index, generation);
 }
 
 SequenceRecord* TweenRunner::PlayingSequence(std::uint32_t index, std::uint32_t generation) const
 {
-    if (generation == 0 || index >= SequenceCapacity())
-        return nullptr;
-    SequenceRecord& s = SequenceAt(index);
-    return s.generation == generation && s.state == ItemState::Playing ? &s : nullptr;
+    return _sequences.Playing(index, generation);
 }
 
 std::size_t TweenRunner::TweenCapacity() const
 {
-    return _tweenBlocks.size() * _tweenBlockSize;
+    return _tweens.Capacity();
 }
 std::size_t TweenRunner::SequenceCapacity() const
 {
-    return _sequenceBlocks.size() * _sequenceBlockSize;
-}
-
-void TweenRunner::GrowTweens()
-{
-    // A new block: the old ones stay where they are, so a setter or callback running from a slot
-    // is never moved under its own feet when it makes more tweens.
-    const std::size_t first = TweenCapacity();
-    _tweenBlocks.push_back(std::make_unique<TweenRecord[]>(_tweenBlockSize));
-    _freeTweens.reserve(TweenCapacity());
-    for (std::size_t i = TweenCapacity(); i > first; --i)
-        _freeTweens.push_back(static_cast<std::uint32_t>(i - 1));
-    _playing.reserve(TweenCapacity() + SequenceCapacity());
-}
-
-void TweenRunner::GrowSequences()
-{
-    const std::size_t first = SequenceCapacity();
-    _sequenceBlocks.push_back(std::make_unique<SequenceRecord[]>(_sequenceBlockSize));
-    for (std::size_t i = 0; i < _sequenceBlockSize; ++i)
-        _sequenceBlocks.back()[i].steps.reserve(StepsReserved);
-    _freeSequences.reserve(SequenceCapacity());
-    for (std::size_t i = SequenceCapacity(); i > first; --i)
-        _freeSequences.push_back(static_cast<std::uint32_t>(i - 1));
-    _playing.reserve(TweenCapacity() + SequenceCapacity());
+    return _sequences.Capacity();
 }
 
 std::uint32_t TweenRunner::TakeTween()
 {
-    if (_freeTweens.empty())
-        GrowTweens();
-    const std::uint32_t index = _freeTweens.back();
-    _freeTweens.pop_back();
-    TweenRecord& t = TweenAt(index);
-    t.state = ItemState::Playing;
-    t.touched = false;
-    t.began = false;
-    t.ease = Ease::OutQuad;
-    t.delay = 0.0;
-    t.duration = 0.0;
-    t.elapsed = 0.0;
-    t.parent = -1;
-    t.boundTo = nullptr;
+    const std::uint32_t index = _tweens.Take();
+    // Room for every slot at top level, so listing a new item allocates only when a pool grew.
+    _playing.reserve(TweenCapacity() + SequenceCapacity());
     return index;
 }
 
 std::uint32_t TweenRunner::TakeSequence()
 {
-    if (_freeSequences.empty())
-        GrowSequences();
-    const std::uint32_t index = _freeSequences.back();
-    _freeSequences.pop_back();
-    SequenceRecord& s = SequenceAt(index);
-    s.state = ItemState::Playing;
-    s.touched = false;
-    s.delay = 0.0;
-    s.elapsed = 0.0;
-    s.local = 0.0;
-    s.intervalEnd = 0.0;
-    s.lastAppendAt = 0.0;
-    s.steps.clear();
-    s.parent = -1;
-    s.boundTo = nullptr;
+    const std::uint32_t index = _sequences.Take();
+    _playing.reserve(TweenCapacity() + SequenceCapacity());
     return index;
 }
 
 void TweenRunner::Release(const ItemRef& item)
 {
     // Only finished items are released, and only between walks: nothing of theirs is running.
-    if (item.isSequence) {
-        SequenceRecord& s = SequenceAt(item.index);
-        if (s.generation != item.generation || s.state == ItemState::Free)
-            return;
-        for (std::size_t i = 0; i < s.steps.size(); ++i)
-            Release(s.steps[i].child);
-        s.steps.clear();
-        s.onComplete.Reset();
-        s.state = ItemState::Free;
-        s.generation = NextGeneration(s.generation);
-        _freeSequences.push_back(item.index);
-    } else {
-        TweenRecord& t = TweenAt(item.index);
-        if (t.generation != item.generation || t.state == ItemState::Free)
-            return;
-        t.access.emplace<std::monostate>();
-        t.onComplete.Reset();
-        t.state = ItemState::Free;
-        t.generation = NextGeneration(t.generation);
-        _freeTweens.push_back(item.index);
+    if (!item.isSequence) {
+        _tweens.Release(item.index, item.generation);
+        return;
     }
+    SequenceRecord& s = SequenceAt(item.index);
+    if (s.generation != item.generation || s.state == ItemState::Free)
+        return;
+    for (std::size_t i = 0; i < s.steps.size(); ++i)
+        Release(s.steps[i].child);
+    _sequences.Release(item.index, item.generation);
 }
 
 void TweenRunner::Compact()
@@ -355,9 +272,9 @@ void TweenRunner::AdvanceTweenTo(std::uint32_t index, double time)
         return;
     t.touched = true;
     const double total = t.delay + t.duration;
-    const bool ends = Reached(time, total);
+    const bool ends = SequenceTimeline::Reached(time, total);
     t.elapsed = ends ? total : time;
-    if (!Reached(time, t.delay))
+    if (!SequenceTimeline::Reached(time, t.delay))
         return;
 
     if (!t.began) {
@@ -402,102 +319,7 @@ void TweenRunner::AdvanceTweenTo(std::uint32_t index, double time)
 
 void TweenRunner::AdvanceSequenceTo(std::uint32_t index, double time)
 {
-    SequenceRecord& s = SequenceAt(index);
-    if (s.state != ItemState::Playing || (s.touched && time <= s.elapsed))
-        return;
-    s.touched = true;
-    const std::uint32_t generation = s.generation;
-    if (!Reached(time, s.delay)) {
-        s.elapsed = time;
-        return;
-    }
-    const double span = SequenceSpan(s);
-    const bool toEnd = Reached(time, s.delay + span);
-    const double target = toEnd ? span : time - s.delay;
-    s.elapsed = toEnd ? s.delay + span : time;
-
-    // Walk the frame's stretch of timeline from one event (a step beginning or ending, anywhere
-    // inside nested sequences too) to the next, so that everything happens in time order and a
-    // step that begins reads the value its predecessor just left.
-    // Steps may be added by callbacks during the walk: the vector is indexed afresh every time.
-    for (;;) {
-        const double local = s.local;
-        double next = target;
-        for (std::size_t i = 0; i < s.steps.size(); ++i) {
-            const Detail::SequenceStep step = s.steps[i];
-            if (!IsLive(step.child))
-                continue;
-            const double event = IsTouched(step.child) ? step.at + NextEvent(step.child, local - step.at) : step.at;
-            if (event < next && !Reached(local, event))
-                next = event;
-        }
-        for (std::size_t i = 0; i < s.steps.size(); ++i) {
-            const Detail::SequenceStep step = s.steps[i];
-            if (!IsLive(step.child) || !Reached(next, step.at))
-                continue;
-            const double duration = ItemDuration(step.child);
-            AdvanceItemTo(step.child, Reached(next, step.at + duration) ? duration : std::max(0.0, next - step.at));
-            if (s.generation != generation || s.state != ItemState::Playing)
-                return; // killed or completed by a callback of that step
-        }
-        s.local = next;
-        if (next >= target)
-            break;
-    }
-
-    if (!Reached(s.local, SequenceSpan(s)))
-        return;
-    for (const Detail::SequenceStep& step : s.steps)
-        if (IsLive(step.child))
-            return;
-    FinishSequence(index, true);
-}
-
-double TweenRunner::NextEvent(const ItemRef& item, double time) const
-{
-    if (!item.isSequence) {
-        const TweenRecord& t = TweenAt(item.index);
-        if (!Reached(time, t.delay))
-            return t.delay;
-        if (!Reached(time, t.delay + t.duration))
-            return t.delay + t.duration;
-        return Never;
-    }
-    const SequenceRecord& s = SequenceAt(item.index);
-    if (!Reached(time, s.delay))
-        return s.delay;
-    const double local = time - s.delay;
-    double best = Never;
-    const double span = SequenceSpan(s);
-    if (!Reached(local, span))
-        best = span;
-    for (const Detail::SequenceStep& step : s.steps) {
-        if (!IsLive(step.child))
-            continue;
-        const double event = IsTouched(step.child) ? step.at + NextEvent(step.child, local - step.at) : step.at;
-        if (event < best && !Reached(local, event))
-            best = event;
-    }
-    return s.delay + best;
-}
-
-double TweenRunner::ItemDuration(const ItemRef& item) const
-{
-    if (!item.isSequence) {
-        const TweenRecord& t = TweenAt(item.index);
-        return t.delay + t.duration;
-    }
-    const SequenceRecord& s = SequenceAt(item.index);
-    return s.delay + SequenceSpan(s);
-}
-
-double TweenRunner::SequenceSpan(const SequenceRecord& sequence) const
-{
-    // Killed steps still hold their place, so killing one does not pull the end in.
-    double end = sequence.intervalEnd;
-    for (const Detail::SequenceStep& step : sequence.steps)
-        end = std::max(end, step.at + ItemDuration(step.child));
-    return end;
+    SequenceTimeline(*this).AdvanceTo(index, time);
 }
 
 bool TweenRunner::IsLive(const ItemRef& item) const
@@ -560,12 +382,12 @@ void TweenRunner::KillItem(const ItemRef& item)
 void TweenRunner::CompleteItem(const ItemRef& item)
 {
     if (!item.isSequence) {
-        AdvanceTweenTo(item.index, Never);
+        AdvanceTweenTo(item.index, SequenceTimeline::Never);
         return;
     }
     // Callbacks met on the way may append more steps; give those a few rounds, then end it.
     for (int round = 0; round < 8 && IsLive(item); ++round)
-        AdvanceSequenceTo(item.index, Never);
+        AdvanceSequenceTo(item.index, SequenceTimeline::Never);
     if (IsLive(item)) {
         Log::Warning("Sequence: still growing while being completed; its remaining steps are dropped");
         SequenceRecord& s = SequenceAt(item.index);

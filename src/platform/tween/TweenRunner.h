@@ -18,11 +18,11 @@
 #include "math/Math.h"
 #include "tween/Easing.h"
 #include "tween/SequenceHandle.h"
+#include "tween/SlotPool.h"
 #include "tween/TweenHandle.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Kiln {
@@ -33,6 +33,7 @@ class Scene;
 namespace Detail {
 struct TweenRecord;
 struct SequenceRecord;
+class SequenceTimeline;
 struct TweenItemRef {
     std::uint32_t index;
     std::uint32_t generation;
@@ -85,6 +86,7 @@ public:
 private:
     friend class TweenHandle;
     friend class SequenceHandle;
+    friend class Detail::SequenceTimeline;
 
     using ItemRef = Detail::TweenItemRef;
 
@@ -96,8 +98,6 @@ private:
 
     std::uint32_t TakeTween();
     std::uint32_t TakeSequence();
-    void GrowTweens();
-    void GrowSequences();
     void Release(const ItemRef& item);
     void Compact();
 
@@ -106,14 +106,10 @@ private:
     std::uint32_t NewCallbackStep(Callback<void()> callback);
 
     // Times are in the item's own clock (its delay included); an item never moves backwards.
+    // A sequence's walk is Detail::SequenceTimeline's.
     void AdvanceItemTo(const ItemRef& item, double time);
     void AdvanceTweenTo(std::uint32_t index, double time);
     void AdvanceSequenceTo(std::uint32_t index, double time);
-    // The earliest moment after `time`, in the item's clock, at which something in it begins or
-    // ends; infinity when nothing is left. Lets a sequence walk a frame in time order.
-    double NextEvent(const ItemRef& item, double time) const;
-    double ItemDuration(const ItemRef& item) const;
-    double SequenceSpan(const Detail::SequenceRecord& sequence) const;
     bool IsLive(const ItemRef& item) const;
     bool IsTouched(const ItemRef& item) const;
 
@@ -124,12 +120,8 @@ private:
     ItemRef RootOf(ItemRef item) const;
     bool AddStep(std::uint32_t sequence, std::uint32_t generation, const ItemRef& child, double at);
 
-    std::vector<std::unique_ptr<Detail::TweenRecord[]>> _tweenBlocks;
-    std::vector<std::unique_ptr<Detail::SequenceRecord[]>> _sequenceBlocks;
-    std::size_t _tweenBlockSize;
-    std::size_t _sequenceBlockSize;
-    std::vector<std::uint32_t> _freeTweens;
-    std::vector<std::uint32_t> _freeSequences;
+    Detail::SlotPool<Detail::TweenRecord> _tweens;
+    Detail::SlotPool<Detail::SequenceRecord> _sequences;
     // Top-level tweens and sequences in the order they were made. Entries whose item joined a
     // sequence or finished are dropped (and finished slots recycled) after each walk.
     std::vector<ItemRef> _playing;
