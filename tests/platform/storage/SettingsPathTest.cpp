@@ -20,7 +20,7 @@ TEST(SettingsPath, LivesInThePerUserDataDirectory)
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
 
-    const std::string path = Kiln::DefaultSettingsPath();
+    const std::string path = Kiln::DefaultSettingsPath("Orv", "Wardhopper");
 
     if (saved)
         setenv("XDG_DATA_HOME", saved->c_str(), 1);
