@@ -318,6 +318,29 @@ TEST_F(CharacterCarInteractionTest, TapsInOneFrameSwitchOnceAndTheJoystickNeverD
     EXPECT_EQ(probe->both, 0) << "the paramedic and the car were driven in one frame";
 }
 
+// Entering while driving and leaving while walking (a late tap, a second caller) do nothing: no
+// event, no teleport, nothing switched twice.
+TEST_F(CharacterCarInteractionTest, SwitchingToTheStateItIsInDoesNothing)
+{
+    const Kiln::Vector3 start = ParamedicAt();
+    interaction->ExitCar();
+    RunFrames(2);
+    EXPECT_EQ(Count("CharacterExitCar"), 0);
+    EXPECT_NEAR(glm::length(ParamedicAt() - start), 0.0f, 0.01f) << "put at the exit point while walking";
+    EXPECT_FALSE(ExitShown());
+
+    Enter();
+    interaction->EnterCar();
+    EXPECT_EQ(Count("CharacterEnterCar"), 1);
+    EXPECT_TRUE(ExitShown());
+    EXPECT_EQ(camera->Object().Parent(), car.cameraPivot);
+    interaction->ExitCar();
+    interaction->ExitCar();
+    EXPECT_EQ(Count("CharacterExitCar"), 1);
+    EXPECT_TRUE(paramedic->ActiveSelf());
+    EXPECT_FALSE(car.movement->Enabled());
+}
+
 // A hand-over still flying when the paramedic gets in ends while driving: the patients go into
 // the ambulance, and the enter button stays hidden beside the exit button.
 TEST_F(CharacterCarInteractionTest, AHandOverEndingWhileDrivingOffersNoEnterButton)
