@@ -37,6 +37,7 @@ struct CarButtonsTuning {
     Kiln::Color iconColor { 1.0f, 1.0f, 1.0f, 1.0f };
 };
 
+// The parts are read during the call only; what they point at must outlive the interaction.
 struct CarInteractionLinks {
     CameraManager* cameraManager = nullptr;
     // The paramedic: its Character and stacker.
