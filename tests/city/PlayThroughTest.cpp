@@ -1,0 +1,206 @@
+// The first loop of the game on the shipped city, played as a player plays it: only injected
+// touches (the joystick, "TAP TO PLAY", the enter and exit buttons) move anything. The test
+// reads what a player sees (where things stand, which buttons are up, the money) to decide
+// where to steer, the way a person looks at the screen.
+#include "ambulance/Ambulance.h"
+#include "ambulance/CharacterCarInteraction.h"
+#include "character/CameraManager.h"
+#include "city/CityAssets.h"
+#include "city/GameScenes.h"
+#include "districts/DistrictPatientSpawner.h"
+#include "economy/MoneyHandler.h"
+#include "patients/AmbulanceRecieveZone.h"
+#include "patients/Patient.h"
+#include "patients/PatientsStacker.h"
+#include "render/Camera.h"
+#include "scene/GameObject.h"
+#include "scene/SceneManager.h"
+#include "shell/GameWindow.h"
+#include "shell/MyButton.h"
+#include "support/EngineFixture.h"
+#include "support/ShippedCity.h"
+#include "support/TouchScript.h"
+#include "ui/CanvasGroup.h"
+#include "ui/UiRect.h"
+
+#include <glm/geometric.hpp>
+
+#include <functional>
+
+namespace Orv::Wardhopper {
+namespace {
+
+class PlayThroughTest : public Kiln::Testing::EngineFixture {
+protected:
+    // Where the steering finger goes down: open screen, above the car buttons.
+    static constexpr Kiln::Vector2 StickHome { 270.0f, 620.0f };
+    // How far the finger pushes from where it went down, pixels.
+    static constexpr float Push = 90.0f;
+
+    PlayThroughTest()
+    {
+        // Returning players: nothing stands between the tap and the city.
+        settings.SetInt("IsTutorialComplete", 1);
+        Testing::UseShippedCity(context);
+        RegisterGameScenes(engine.Scenes());
+        engine.Scenes().LoadScene(BootSceneBuildIndex);
+    }
+
+    bool RunUntil(const std::function<bool()>& done, float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (done())
+                return true;
+            RunFrames(1);
+        }
+        return done();
+    }
+
+    void TapToPlay()
+    {
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                game = engine.Scenes().FindObjectOfType<Harrowmint::GameWindow>();
+                return game && game->TapToPlayButton()->Object().ActiveInHierarchy() && game->IsShown()
+                    && game->WindowCanvasGroup()->Interactable();
+            },
+            10.0f));
+        assets = engine.Scenes().FindObjectOfType<CityAssets>();
+        city = &assets->City();
+        touch.Tap({ 270.0f, 300.0f });
+    }
+
+    // Holds the joystick toward `target` (on the ground) until `mover` stands within `near` of it
+    // or `done` holds; the finger lifts afterwards. The screen's up is the world's +z.
+    bool SteerTo(const Kiln::GameObject& mover, Kiln::Vector3 target, float near, float seconds,
+        const std::function<bool()>& done = {})
+    {
+        const auto arrived = [&] {
+            Kiln::Vector3 left = target - mover.Transform().Position();
+            left.y = 0.0f;
+            return (done && done()) || (!done && glm::length(left) <= near);
+        };
+        touch.Press(StickHome);
+        const bool ok = RunUntil(
+            [&] {
+                if (arrived())
+                    return true;
+                Kiln::Vector3 left = target - mover.Transform().Position();
+                left.y = 0.0f;
+                const Kiln::Vector3 way = glm::length(left) > 0.0f ? glm::normalize(left) : Kiln::Vector3 { 0.0f };
+                touch.Move(StickHome + Kiln::Vector2 { way.x, way.z } * Push);
+                return false;
+            },
+            seconds);
+        touch.Release(StickHome);
+        return ok;
+    }
+
+    void Tap(const Harrowmint::MyButton& button)
+    {
+        touch.Tap(button.Object().GetComponent<Kiln::UiRect>()->ScreenRectangle().Center());
+    }
+
+    const DistrictPatientSpawner& StartDistrict() const
+    {
+        return *city->districts[static_cast<std::size_t>(assets->Layout().startDistrictIndex)].spawner;
+    }
+
+    Kiln::Testing::TouchScript touch { engine };
+    Harrowmint::GameWindow* game = nullptr;
+    const CityAssets* assets = nullptr;
+    const CityParts* city = nullptr;
+};
+
+TEST_F(PlayThroughTest, WalkCarryLoadDriveDeliverAndGetOut)
+{
+    TapToPlay();
+    ASSERT_NE(city, nullptr);
+    const Kiln::GameObject& paramedic = *city->paramedic.root;
+    PatientsStacker& stacker = *city->paramedic.stacker;
+    Ambulance& ambulance = *city->ambulance.ambulance;
+    const CharacterCarInteraction& interaction = *city->carInteraction.interaction;
+    const Kiln::GameObject& enterButton = city->carInteraction.enterCarButton->Object();
+    const Kiln::GameObject& exitButton = city->carInteraction.exitCarButton->Object();
+    const int moneyAtStart = MoneyHandler::MoneyData().Value();
+
+    // The start district has its patients out; the garden wall in front of it is walked round
+    // by the road.
+    ASSERT_FALSE(StartDistrict().Patients().empty());
+    const Kiln::Vector3 byTheDistrict { -1.5f, 0.0f, 9.0f };
+    ASSERT_TRUE(SteerTo(paramedic, byTheDistrict, 0.6f, 10.0f));
+
+    // To whichever patient lies nearest, until it is on the back.
+    const auto nearestLying = [&]() -> const Patient* {
+        const Patient* nearest = nullptr;
+        float best = 1e9f;
+        for (const Patient* patient : StartDistrict().Patients()) {
+            const float d = glm::length(patient->Transform().Position() - paramedic.Transform().Position());
+            if (d < best) {
+                best = d;
+                nearest = patient;
+            }
+        }
+        return nearest;
+    };
+    touch.Press(StickHome);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!stacker.Patients().empty())
+                return true;
+            const Patient* patient = nearestLying();
+            if (!patient)
+                return false;
+            Kiln::Vector3 left = patient->Transform().Position() - paramedic.Transform().Position();
+            left.y = 0.0f;
+            const Kiln::Vector3 way = glm::normalize(left);
+            touch.Move(StickHome + Kiln::Vector2 { way.x, way.z } * Push);
+            return false;
+        },
+        20.0f));
+    touch.Release(StickHome);
+    ASSERT_EQ(stacker.Patients().size(), 1u);
+    const int value = assets->Layout().tuning.PatientValue(stacker.Patients()[0]->Type());
+
+    // Back to the road, then round to the back door.
+    ASSERT_TRUE(SteerTo(paramedic, byTheDistrict, 0.6f, 15.0f));
+    const Kiln::Vector3 zone = city->ambulance.receiveZone->Object().Transform().Position();
+    ASSERT_TRUE(SteerTo(paramedic, { -1.5f, 0.0f, zone.z }, 0.5f, 10.0f));
+    ASSERT_TRUE(
+        SteerTo(paramedic, zone, 0.0f, 10.0f, [&] { return stacker.IsHandingOver() || stacker.Patients().empty(); }));
+    ASSERT_TRUE(RunUntil([&] { return ambulance.CurrentPatientsAmount() == 1; }, 5.0f));
+    EXPECT_TRUE(stacker.Patients().empty());
+
+    // Empty hands at the car: the enter button is offered; tapping it hands the joystick over.
+    ASSERT_TRUE(RunUntil([&] { return enterButton.ActiveInHierarchy(); }, 2.0f));
+    Tap(*city->carInteraction.enterCarButton);
+    ASSERT_TRUE(interaction.IsDriving());
+    EXPECT_FALSE(paramedic.ActiveInHierarchy());
+    EXPECT_TRUE(exitButton.ActiveInHierarchy());
+
+    // Up the avenue into the hospital's forecourt; the patients walk in and are paid for.
+    const Kiln::GameObject& car = *city->ambulance.root;
+    const Kiln::Vector3 door = city->hospital.receivingPoint->Transform().Position();
+    ASSERT_TRUE(
+        SteerTo(car, { door.x + 0.5f, 0.0f, door.z - 3.0f }, 0.0f, 20.0f, [&] { return ambulance.IsTransferring(); }));
+    EXPECT_FALSE(exitButton.ActiveInHierarchy());
+    ASSERT_TRUE(RunUntil([&] { return !ambulance.IsTransferring(); }, 6.0f));
+    EXPECT_EQ(MoneyHandler::MoneyData().Value(), moneyAtStart + value);
+    EXPECT_EQ(settings.GetInt("DataValue MoneyDataKey", -1), moneyAtStart + value);
+    EXPECT_EQ(ambulance.CurrentPatientsAmount(), 0);
+
+    // Out of the forecourt the exit button is back; getting out puts the paramedic at the exit
+    // point with the camera on its view again.
+    ASSERT_TRUE(SteerTo(car, { 1.5f, 0.0f, 5.0f }, 0.0f, 15.0f, [&] { return exitButton.ActiveInHierarchy(); }));
+    RunSeconds(1.5f);
+    const Kiln::Vector3 exitPoint = city->ambulance.exitPoint->Transform().Position();
+    Tap(*city->carInteraction.exitCarButton);
+    EXPECT_FALSE(interaction.IsDriving());
+    EXPECT_TRUE(paramedic.ActiveInHierarchy());
+    EXPECT_NEAR(paramedic.Transform().Position().x, exitPoint.x, 0.3f);
+    EXPECT_NEAR(paramedic.Transform().Position().z, exitPoint.z, 0.3f);
+    EXPECT_EQ(city->cameraRig->Camera()->Object().Parent(), city->paramedic.cameraPivot);
+}
+
+} // namespace
+} // namespace Orv::Wardhopper
