@@ -1,6 +1,8 @@
 #include "city/CityLevel.h"
 
 #include "ambulance/Ambulance.h"
+#include "character/ObjectFollower.h"
+#include "city/CameraRigBuilder.h"
 #include "city/JoystickBuilder.h"
 #include "city/PatientTemplate.h"
 #include "city/StreetBuilder.h"
@@ -101,14 +103,16 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
             HospitalTuningOf(hospital), &root);
 
         ParamedicLinks paramedicLinks;
+        paramedicLinks.input = city.joystick;
         paramedicLinks.camera = screen.camera;
         paramedicLinks.canvas = &screen.hud->Object();
         paramedicLinks.parent = &root;
         ParamedicTuning paramedicTuning;
         paramedicTuning.stackWaitTime = layout.tuning.pickUpWait;
         paramedicTuning.baseCapacity = layout.tuning.paramedicCapacity;
+        paramedicTuning.speed = layout.tuning.paramedicSpeed;
         city.paramedic = BuildParamedic(scene, paramedicLinks, paramedicTuning);
-        city.paramedic.root->Transform().SetPosition(layout.paramedic.position);
+        PlaceParamedic(city.paramedic, layout.paramedic.position);
         city.paramedic.root->Transform().SetRotation(Kiln::Math::Euler(0.0f, layout.paramedic.turn, 0.0f));
 
         for (const LayoutDistrict& district : layout.districts)
@@ -127,6 +131,19 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
             DistrictPatientSpawner* start = city.districts[static_cast<std::size_t>(layout.startDistrictIndex)].spawner;
             root.GetComponent<Harrowmint::Level>()->OnLevelLoaded.Subscribe([start] { start->TrySpawnPatients(true); });
         }
+
+        // The joystick steers in screen directions, so neither view may turn with what it follows:
+        // the car's pivot rides beside the car, as the paramedic's rides beside the paramedic.
+        Kiln::GameObject& carPivot = *city.ambulance.cameraPivot;
+        carPivot.SetParent(&root, true);
+        carPivot.AddComponent<ObjectFollower>().SetTarget(city.ambulance.root);
+        city.cameraRig = &BuildCameraRig(scene, *screen.camera, *city.paramedic.cameraPivot);
+        CarInteractionLinks carLinks;
+        carLinks.cameraManager = city.cameraRig;
+        carLinks.paramedic = &city.paramedic;
+        carLinks.ambulance = &city.ambulance;
+        carLinks.parent = &root;
+        city.carInteraction = BuildCarInteraction(*screen.hud, carLinks);
 
         city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
         city.paramedic.stacker->SetSpawner(city.districts.front().spawner);

@@ -3,9 +3,11 @@
 //
 // Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
 // buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
-// On the given screen canvas: the joystick and the pick-up indicator. Every reference between
+// On the given screen canvas: the joystick, the pick-up indicator and the enter and exit buttons.
+// The camera rig hangs the game camera under the paramedic's view. Every reference between
 // their components is set here, before anything wakes.
 #include "city/AmbulanceTemplate.h"
+#include "city/CarButtonsBuilder.h"
 #include "city/CityLayout.h"
 #include "city/DistrictTemplate.h"
 #include "city/HospitalTemplate.h"
@@ -23,6 +25,7 @@ class Scene;
 
 namespace Orv::Wardhopper {
 
+class CameraManager;
 class PatientPool;
 class TouchInput;
 
@@ -36,6 +39,8 @@ struct CityParts {
     Kiln::GameObject* root = nullptr;
     PatientPool* pool = nullptr;
     TouchInput* joystick = nullptr;
+    CameraManager* cameraRig = nullptr;
+    CarInteractionParts carInteraction;
     HospitalParts hospital;
     AmbulanceParts ambulance;
     ParamedicParts paramedic;

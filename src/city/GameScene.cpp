@@ -30,7 +30,7 @@ void BuildGameScene(Kiln::Scene& scene)
     cameraObject.Transform().SetLocalPosition(eye);
     cameraObject.Transform().SetLocalRotation(Kiln::Math::LookRotation(Kiln::Vector3 { 0.0f, 0.0f, 3.0f } - eye));
     Kiln::Camera& camera = cameraObject.AddComponent<Kiln::Camera>();
-    camera.SetFieldOfView(50.0f);
+    camera.SetFieldOfView(56.0f);
 
     // The play screen under the shell's windows: the joystick and the markers of play.
     Kiln::Canvas& hud = scene.CreateObject("Play screen").AddComponent<Kiln::Canvas>();

@@ -3,20 +3,32 @@
 //
 // Tree (names as in the scene):
 //   Paramedic          dynamic Rigidbody (turns only about the vertical axis, never tips over),
-//                      solid CapsuleCollider standing on its feet, body mesh, PatientsStacker
+//                      solid CapsuleCollider standing on its feet, PatientsStacker, the walking
+//                      (RigidbodyMover, CharacterMovement reading the joystick) and the Animator
+//                      with its CharacterAnimatorSwitch
+//     Torso, Head, ArmLeft, ArmRight, LegLeft, LegRight
+//                      the look, and the animator's bones: "Idle" and "Run" on layer 0, and on
+//                      layer 1 "Carry", whose weight puts the arms up to hold the stack
 //     Reach            trigger SphereCollider: the volume that touches patients and receive zones
+//     CarSensor        trigger CapsuleCollider inside the body, with Character: it meets the
+//                      ambulance's trigger volume around the car but never the car's own body
+//                      (the solid capsule keeps it out), so each approach is told once
 //     StackStartPoint  base of the stack on the back; stacked patients become its children
 //     MaxCapacityAnchor where the "max" marker appears over the head
+//   CharacterCameraPivot (beside the paramedic, under the same parent)
+//                      the camera's mount while walking; an ObjectFollower keeps it at its offset
+//                      from the paramedic without turning when the paramedic turns
 //   <canvas>/StackWaitBG, <canvas>/StackWaitFillCircle
 //                      the pick-up indicator's two images, switched off until a wait runs
 //
 // The builder returns the parts so that callers (the city, tests, benchmarks) reach them without
-// searching, and so that the walking components can join the same root later.
+// searching.
 #include "math/Math.h"
 
 #include <cstdint>
 
 namespace Kiln {
+class Animator;
 class Camera;
 class CapsuleCollider;
 class GameObject;
@@ -28,8 +40,14 @@ class SphereCollider;
 
 namespace Orv::Wardhopper {
 
+class Character;
+class CharacterAnimatorSwitch;
+class CharacterMovement;
 class IDistrictInteractor;
+class ObjectFollower;
 class PatientsStacker;
+class RigidbodyMover;
+class TouchInput;
 
 struct ParamedicTuning {
     // Seconds of the pick-up wait; one second fills the indicator's circle exactly once.
@@ -51,6 +69,15 @@ struct ParamedicTuning {
     Kiln::Vector3 maxCapacityAnchor { 0.0f, 2.4f, 0.0f };
     // Edge of the indicator's square images, canvas units.
     float indicatorSize = 120.0f;
+    // Walking speed before any upgrade, world units per second (walked at 1.01 x this on flat
+    // ground); upgrades add to it.
+    float speed = 5.0f;
+    // Seconds of the cross-fades between poses and of the carrying pose coming on or off.
+    float poseBlend = 0.15f;
+    // The walking camera's mount relative to the paramedic (world axes: it does not turn with
+    // the paramedic), and the point ahead of the paramedic it looks at.
+    Kiln::Vector3 cameraPivot { 0.0f, 19.0f, -17.0f };
+    Kiln::Vector3 cameraLookAt { 0.0f, 0.0f, 3.0f };
 };
 
 // What the paramedic works with but does not own.
@@ -63,6 +90,9 @@ struct ParamedicLinks {
     Kiln::GameObject* canvas = nullptr;
     // Parent of the root; nullptr makes it a root of the scene.
     Kiln::GameObject* parent = nullptr;
+    // The joystick the paramedic walks by; none leaves it standing unless something else moves
+    // its body.
+    TouchInput* input = nullptr;
 };
 
 struct ParamedicParts {
@@ -76,10 +106,23 @@ struct ParamedicParts {
     Kiln::Image* stackWaitBG = nullptr;
     Kiln::Image* stackWaitFillCircle = nullptr;
     Kiln::Camera* camera = nullptr;
+    RigidbodyMover* mover = nullptr;
+    CharacterMovement* movement = nullptr;
+    Kiln::Animator* animator = nullptr;
+    CharacterAnimatorSwitch* animatorSwitch = nullptr;
+    Kiln::CapsuleCollider* carSensor = nullptr;
+    Character* character = nullptr;
+    Kiln::GameObject* cameraPivot = nullptr;
+    ObjectFollower* cameraFollower = nullptr;
 };
 
-// Builds the paramedic at the parent's origin (move the root to place it). Call inside the
+// Builds the paramedic at the parent's origin (place it with PlaceParamedic). Call inside the
 // scene's build, or before its first frame: components wake with the scene.
 ParamedicParts BuildParamedic(Kiln::Scene& scene, const ParamedicLinks& links, const ParamedicTuning& tuning = {});
+
+// Puts the paramedic at `position` (local to its parent) and its camera pivot with it. Before the
+// first frame use this rather than moving the root alone: the pivot measures its offset from the
+// paramedic on its first frame, and would keep a root's move as part of it.
+void PlaceParamedic(const ParamedicParts& parts, const Kiln::Vector3& position);
 
 } // namespace Orv::Wardhopper

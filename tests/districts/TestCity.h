@@ -1,67 +1,33 @@
 #pragma once
 // A small piece of city for the district and ambulance tests: flat ground, the joystick on a
-// canvas, the patient pool with three kinds, and a paramedic test body (solid capsule, a trigger
-// sphere for reach, the pick-up indicator) carrying a PatientsStacker and a Walker that moves it
-// step by step. Hospital, ambulance and districts come from the city's own builders.
+// canvas, the patient pool with three kinds, and the city's paramedic with the shared test Walker
+// that moves it step by step. The paramedic walks by the joystick only when a test asks for it
+// (joystickWalksParamedic), so tests that drive the car with touches move only the car.
+// Hospital, ambulance and districts come from the city's own builders.
 #include "character/TouchInput.h"
 #include "city/DistrictTemplate.h"
 #include "city/JoystickBuilder.h"
+#include "city/ParamedicTemplate.h"
 #include "city/PatientTemplate.h"
 #include "patients/Patient.h"
 #include "patients/PatientPool.h"
 #include "patients/PatientRepisitorySO.h"
 #include "patients/PatientsStacker.h"
 #include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
 #include "physics/Rigidbody.h"
-#include "physics/SphereCollider.h"
 #include "render/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "support/EngineFixture.h"
 #include "support/TouchScript.h"
+#include "support/Walker.h"
 #include "time/Time.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
-#include "ui/UiRect.h"
-
-#include <glm/geometric.hpp>
 
 namespace Orv::Wardhopper::Testing {
 
-// Moves its body toward a target at a walking pace, one physics step at a time.
-class Walker : public Kiln::Component {
-public:
-    void WalkTo(const Kiln::Vector3& target)
-    {
-        _target = target;
-        _walking = true;
-    }
-    bool Arrived() const { return !_walking; }
-    float speed = 4.0f; // m/s
-
-    void FixedUpdate() override
-    {
-        Kiln::Rigidbody* body = Object().GetComponent<Kiln::Rigidbody>();
-        if (!_walking || !body)
-            return;
-        const Kiln::Vector3 at = body->Position();
-        Kiln::Vector3 to = _target - at;
-        to.y = 0.0f;
-        const float step = speed * Engine().Time().FixedDeltaTime();
-        const float left = glm::length(to);
-        if (left <= step) {
-            body->MovePosition({ _target.x, at.y, _target.z });
-            _walking = false;
-        } else {
-            body->MovePosition(at + to / left * step);
-        }
-    }
-
-private:
-    Kiln::Vector3 _target { 0.0f };
-    bool _walking = false;
-};
+using Kiln::Testing::Walker;
 
 class TestCity : public Kiln::Testing::EngineFixture {
 protected:
@@ -92,51 +58,25 @@ protected:
 
         canvas = &Make("Canvas").AddComponent<Kiln::Canvas>();
         joystick = &BuildJoystick(*canvas);
-        waitBG = &MakeImage("StackWaitBG");
-        waitFill = &MakeImage("StackWaitFill");
-        waitFill->SetShape(Kiln::UiShape::Circle);
-        waitFill->SetRadialFill(true);
-
         Kiln::GameObject& poolObject = Make("PatientPool");
         pool = &poolObject.AddComponent<PatientPool>();
         pool->SetPatientRepository(&repository);
 
-        paramedic = &Make("Paramedic");
-        paramedic->Transform().SetPosition(paramedicAt);
-        Kiln::Rigidbody& body = paramedic->AddComponent<Kiln::Rigidbody>();
-        body.SetUseGravity(false);
-        body.SetMoveDriven(true);
-        body.SetRotationLocks({ true, true, true });
-        Kiln::CapsuleCollider& capsule = paramedic->AddComponent<Kiln::CapsuleCollider>();
-        capsule.SetRadius(0.3f);
-        capsule.SetHeight(1.8f);
-        capsule.SetCenter({ 0.0f, 0.95f, 0.0f });
-        Kiln::GameObject& reach = Make("Reach", paramedic);
-        Kiln::SphereCollider& sphere = reach.AddComponent<Kiln::SphereCollider>();
-        sphere.SetRadius(1.0f);
-        sphere.SetCenter({ 0.0f, 0.6f, 0.0f });
-        sphere.SetIsTrigger(true);
-        Kiln::GameObject& stackBase = Make("StackBase", paramedic);
-        stackBase.Transform().SetLocalPosition({ 0.0f, 1.2f, -0.6f });
+        ParamedicTuning tuning;
+        tuning.stackWaitTime = PickUpWait;
+        tuning.baseCapacity = 3;
+        ParamedicLinks links;
+        links.camera = camera;
+        links.canvas = &canvas->Object();
+        links.input = joystickWalksParamedic ? joystick : nullptr;
+        paramedicParts = BuildParamedic(*scene, links, tuning);
+        PlaceParamedic(paramedicParts, paramedicAt);
+        paramedic = paramedicParts.root;
+        stacker = paramedicParts.stacker;
+        waitBG = paramedicParts.stackWaitBG;
+        waitFill = paramedicParts.stackWaitFillCircle;
         walker = &paramedic->AddComponent<Walker>();
-        stacker = &paramedic->AddComponent<PatientsStacker>();
-        stacker->SetStackStartPoint(&stackBase);
-        stacker->SetStackWaitTime(PickUpWait);
-        stacker->SetStackWaitBG(waitBG);
-        stacker->SetStackWaitFillCircle(waitFill);
-        stacker->SetCamera(camera);
-        stacker->SetMaxCapacityAnchor(&stackBase);
-        stacker->SetCharacterCapacity(3);
-    }
-
-    Kiln::Image& MakeImage(const char* name)
-    {
-        Kiln::GameObject& object = Make(name, &canvas->Object());
-        object.AddComponent<Kiln::UiRect>().SetSize({ 120.0f, 120.0f });
-        Kiln::Image& image = object.AddComponent<Kiln::Image>();
-        image.SetRaycastTarget(false);
-        object.SetActive(false);
-        return image;
+        walker->speed = 4.0f;
     }
 
     // Walks the paramedic to `target`, running frames until it arrives (at most `limit` s).
@@ -152,6 +92,9 @@ protected:
 
     static constexpr float PickUpWait = 0.5f;
 
+    // Set before BuildBasics: the paramedic then walks by the joystick as in the game.
+    bool joystickWalksParamedic = false;
+
     PatientRepisitorySO repository;
     Kiln::Camera* camera = nullptr;
     Kiln::Canvas* canvas = nullptr;
@@ -159,6 +102,7 @@ protected:
     Kiln::Image* waitBG = nullptr;
     Kiln::Image* waitFill = nullptr;
     PatientPool* pool = nullptr;
+    ParamedicParts paramedicParts;
     Kiln::GameObject* paramedic = nullptr;
     Walker* walker = nullptr;
     PatientsStacker* stacker = nullptr;

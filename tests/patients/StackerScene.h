@@ -1,6 +1,6 @@
 #pragma once
 // A small walking world for the stacker: the city's paramedic on flat ground, moved step by step
-// toward a target by a test-only walker, a camera above, a canvas for its indicator, a stand-in
+// toward a target by the shared test walker, a camera above, a canvas for its indicator, a stand-in
 // ambulance (a test double: carrier and receiver) with its receive zone, and real patients from
 // the city's patient template.
 #include "animation/Animator.h"
@@ -17,6 +17,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/Walker.h"
 #include "time/Time.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -26,39 +27,7 @@
 
 namespace Orv::Wardhopper::Testing {
 
-// Moves its body toward a target at a walking pace, one physics step at a time.
-class Walker : public Kiln::Component {
-public:
-    void WalkTo(const Kiln::Vector3& target)
-    {
-        _target = target;
-        _walking = true;
-    }
-    bool Arrived() const { return !_walking; }
-    float speed = 3.0f; // m/s
-
-    void FixedUpdate() override
-    {
-        Kiln::Rigidbody* body = Object().GetComponent<Kiln::Rigidbody>();
-        if (!_walking || !body)
-            return;
-        const Kiln::Vector3 at = body->Position();
-        Kiln::Vector3 to = _target - at;
-        to.y = 0.0f;
-        const float step = speed * Engine().Time().FixedDeltaTime();
-        const float left = glm::length(to);
-        if (left <= step) {
-            body->MovePosition({ _target.x, at.y, _target.z });
-            _walking = false;
-        } else {
-            body->MovePosition(at + to / left * step);
-        }
-    }
-
-private:
-    Kiln::Vector3 _target { 0.0f };
-    bool _walking = false;
-};
+using Kiln::Testing::Walker;
 
 // Stands in for the ambulance: a carrier with a capacity and a receiver that keeps its patients
 // at its receiving point, noting when each arrived.
@@ -122,6 +91,7 @@ protected:
             tuning.baseCapacity = 3;
             const ParamedicParts parts = BuildParamedic(*scene, { ambulance, camera, &canvasObject }, tuning);
             paramedic = parts.root;
+            paramedicParts = parts;
             stacker = parts.stacker;
             stackBase = parts.stackStartPoint;
             anchor = parts.maxCapacityAnchor;
@@ -193,6 +163,7 @@ protected:
     Kiln::GameObject* anchor = nullptr;
     Walker* walker = nullptr;
     PatientsStacker* stacker = nullptr;
+    ParamedicParts paramedicParts;
     std::vector<std::string> events;
     std::vector<double> eventTimes;
 };
