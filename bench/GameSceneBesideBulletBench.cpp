@@ -12,46 +12,65 @@
 //   allocs/op       heap allocations of the game frame, per frame (Bullet's included)
 //   bare_allocs/op  the bare world's, per frame: Bullet's own, beside ours
 //   off_frames      frames whose engine world no longer held what the mirror copied (should be 0)
+//   speed           horizontal speed of the body the player drives, m/s: it keeps moving
 #include "BareBulletMirror.h"
 #include "GamePlayer.h"
 
+#include "ambulance/CarMovement.h"
+#include "ambulance/CharacterCarInteraction.h"
+#include "character/CharacterMovement.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
+#include "scene/GameObject.h"
+#include "scene/SceneManager.h"
 #include "time/Time.h"
+#include "ui/Image.h"
+#include "ui/UiRect.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Kiln::Vector2;
 
-// Frames both worlds run together before measuring: the bare world's pair cache and manifold
-// pool grow to what this world needs.
-constexpr int WarmFrames = 600;
+// Frames the game runs on its own before the mirror is made (pick-ups, spawns and the like that
+// the start sets off are over), then frames both worlds run together before measuring (the bare
+// world's pair cache and manifold pool grow to what this world needs).
+constexpr int GameWarmFrames = 600;
+constexpr int BothWarmFrames = 600;
 
-template <class Drive> void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, Drive&& drive)
+// `drive` moves the fingers before each frame; `moving` is the body the player drives (or null).
+template <class Drive>
+void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, const Kiln::Rigidbody* moving, Drive&& drive)
 {
     Kiln::Engine& engine = player.Engine();
+    for (int i = 0; i < GameWarmFrames; ++i) {
+        drive();
+        player.Frames(1);
+    }
     const Kiln::PhysicsWorld& physics = engine.Physics();
     Bench::BareBulletMirror bare(engine.Scenes());
     Bench::PhysicsStepClock& clock = player.clock;
     clock.Arm(engine);
-
-    auto frame = [&] {
+    for (int i = 0; i < BothWarmFrames; ++i) {
         const std::uint64_t stepsBefore = clock.Steps();
         drive();
         player.Frames(1);
         for (std::uint64_t s = stepsBefore; s < clock.Steps(); ++s)
             bare.Step(Kiln::Time::FixedStep);
-    };
-    for (int i = 0; i < WarmFrames; ++i)
-        frame();
+    }
 
     clock.Reset();
     Clock::duration frameTime {}, bareTime {};
     std::uint64_t engineAllocs = 0, bareAllocs = 0, bareSteps = 0, offFrames = 0;
+    double travelled = 0.0; // m, horizontally
+    Kiln::Vector3 last = moving ? moving->Position() : Kiln::Vector3(0.0f);
     for (auto _ : state) {
         const std::uint64_t stepsBefore = clock.Steps();
         const std::uint64_t a0 = Bench::AllocationCount();
@@ -71,6 +90,11 @@ template <class Drive> void FramesBesideBare(benchmark::State& state, Bench::Gam
         engineAllocs += a1 - a0;
         bareAllocs += a2 - a1;
         offFrames += bare.Matches(physics) ? 0 : 1;
+        if (moving) {
+            const Kiln::Vector3 at = moving->Position();
+            travelled += std::hypot(at.x - last.x, at.z - last.z);
+            last = at;
+        }
     }
 
     using Counter = benchmark::Counter;
@@ -89,6 +113,7 @@ template <class Drive> void FramesBesideBare(benchmark::State& state, Bench::Gam
     state.counters["allocs/op"] = Counter(static_cast<double>(engineAllocs), Counter::kAvgIterations);
     state.counters["bare_allocs/op"] = Counter(static_cast<double>(bareAllocs), Counter::kAvgIterations);
     state.counters["off_frames"] = static_cast<double>(offFrames);
+    state.counters["speed"] = frames > 0.0 ? travelled / (frames * Bench::GamePlayer::FrameTime) : 0.0;
     state.counters["bodies"] = static_cast<double>(bare.BodyCount());
     state.counters["colliders"] = static_cast<double>(bare.StaticCount() + bare.BodyColliderCount());
 }
@@ -99,8 +124,99 @@ void GameSceneStandingBesideBareBullet(benchmark::State& state)
     Bench::GamePlayer player;
     player.TapToPlay();
     player.Frames(300);
-    FramesBesideBare(state, player, [] {});
+    FramesBesideBare(state, player, nullptr, [] {});
 }
 BENCHMARK(GameSceneStandingBesideBareBullet);
+
+// A finger held on the joystick and carried round a small circle on the screen: the heading it
+// gives turns at a steady rate, so whatever it steers goes round a circle of its own, for good.
+class CirclingFinger {
+public:
+    CirclingFinger(Bench::GamePlayer& player, float startAngle, float turnRate)
+        : _player(&player)
+        , _angle(startAngle)
+        , _turnRate(turnRate)
+    {
+    }
+
+    // Down away from every button, then straight out along the start angle.
+    void PutDown()
+    {
+        _player->Press(Centre);
+        _player->Frames(1);
+        _player->Move(At());
+    }
+    // Before each frame: a frame's worth further round.
+    void operator()()
+    {
+        _angle = std::remainder(_angle + _turnRate * Bench::GamePlayer::FrameTime, 2.0f * Kiln::Math::Pi);
+        _player->Move(At());
+    }
+
+private:
+    // Pixels from the bottom-left of the 540 x 960 screen: above the car buttons, below the gear.
+    static constexpr Vector2 Centre { 270.0f, 600.0f };
+    // Within the joystick's ring (100 canvas units, 50 pixels on this screen).
+    static constexpr float Reach = 40.0f;
+
+    Vector2 At() const { return Centre + Reach * Vector2(std::cos(_angle), std::sin(_angle)); }
+
+    Bench::GamePlayer* _player;
+    float _angle; // radians, screen right = 0, counter-clockwise
+    float _turnRate; // radians per second
+};
+
+// The paramedic walking: the finger goes down and points left (west) for a second, clear of the
+// car and the districts, then turns the heading at 5/3 rad/s, so the paramedic (5 m/s) walks a
+// 3 m circle on the open crossing west of the start, round and round.
+void GameSceneWalkingBesideBareBullet(benchmark::State& state)
+{
+    Bench::GamePlayer player;
+    player.TapToPlay();
+    auto* walker = player.Engine().Scenes().FindObjectOfType<Orv::Wardhopper::CharacterMovement>();
+    CirclingFinger finger(player, Kiln::Math::Pi, 5.0f / 3.0f);
+    finger.PutDown();
+    player.Frames(60);
+    FramesBesideBare(state, player, walker->Object().GetComponent<Kiln::Rigidbody>(), finger);
+}
+BENCHMARK(GameSceneWalkingBesideBareBullet);
+
+// The ambulance driving: the paramedic walks right (east) to the car until the enter button
+// shows, the finger lifts and taps it; then a finger goes down pointing ahead (north) for half a
+// second and turns the heading at 3 rad/s from then on, so the car (12 m/s at full speed) goes
+// round a circle of about 4 m over the crossing by its start, clear of the buildings, the trees,
+// the districts' volumes and the hospital's forecourt.
+void GameSceneDrivingBesideBareBullet(benchmark::State& state)
+{
+    using namespace Orv::Wardhopper;
+    Bench::GamePlayer player;
+    player.TapToPlay();
+    auto* interaction = player.Engine().Scenes().FindObjectOfType<CharacterCarInteraction>();
+    auto* car = player.Engine().Scenes().FindObjectOfType<CarMovement>(true);
+    if (!interaction || !car)
+        throw std::runtime_error("the game scene has no car to get into");
+    const Kiln::GameObject& enter = interaction->EnterCarButton()->Object();
+
+    const Vector2 stick { 270.0f, 600.0f };
+    player.Press(stick);
+    player.Frames(1);
+    player.Move(stick + Vector2(40.0f, 0.0f));
+    for (int frame = 0; !enter.ActiveInHierarchy(); ++frame) {
+        if (frame == 300)
+            throw std::runtime_error("the enter button never showed on the walk to the car");
+        player.Frames(1);
+    }
+    player.Release(stick + Vector2(40.0f, 0.0f));
+    player.Frames(1);
+    player.Tap(enter.GetComponent<Kiln::UiRect>()->ScreenRectangle().Center());
+    if (!interaction->IsDriving())
+        throw std::runtime_error("the tap on the enter button did not put the paramedic in the car");
+
+    CirclingFinger finger(player, 0.5f * Kiln::Math::Pi, 3.0f);
+    finger.PutDown();
+    player.Frames(60);
+    FramesBesideBare(state, player, car->Object().GetComponent<Kiln::Rigidbody>(), finger);
+}
+BENCHMARK(GameSceneDrivingBesideBareBullet);
 
 } // namespace
