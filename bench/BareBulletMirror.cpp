@@ -296,6 +296,24 @@ std::size_t BareBulletMirror::BodyColliderCount() const
     return _impl->bodyColliders;
 }
 
+std::size_t BareBulletMirror::TouchingPairCount(float slop) const
+{
+    btCollisionDispatcher& dispatcher = _impl->dispatcher;
+    std::size_t touching = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        const bool trigger = (m.getBody0()->getUserIndex2() | m.getBody1()->getUserIndex2()) & SideTrigger;
+        for (int j = 0; j < m.getNumContacts(); ++j) {
+            const float distance = m.getContactPoint(j).getDistance();
+            if (trigger ? distance < 0.0f : distance <= slop) {
+                ++touching;
+                break;
+            }
+        }
+    }
+    return touching;
+}
+
 bool BareBulletMirror::Matches(const Kiln::PhysicsWorld& engine) const
 {
     return engine.BodyCount() == BodyCount() && engine.ColliderCount() == StaticCount() + BodyColliderCount();

@@ -47,6 +47,10 @@ public:
     std::size_t BodyCount() const;
     std::size_t BodyColliderCount() const; // solid children and triggers of the bodies
     bool Matches(const Kiln::PhysicsWorld& engine) const;
+    // Pairs the last step found touching: manifolds with a point closer than `slop` metres
+    // (triggers: overlapping). A body's solid parts share one Bullet object, so a body touching
+    // one thing with two parts counts once here and twice in our world.
+    std::size_t TouchingPairCount(float slop = 0.01f) const;
 
 private:
     struct Impl;

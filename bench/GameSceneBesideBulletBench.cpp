@@ -12,6 +12,8 @@
 //   allocs/op       heap allocations of the game frame, per frame (Bullet's included)
 //   bare_allocs/op  the bare world's, per frame: Bullet's own, beside ours
 //   off_frames      frames whose engine world no longer held what the mirror copied (should be 0)
+//   touching, bare_touching   pairs each world found touching after the last step (a body's
+//                   solid parts touching one thing count once in the bare world)
 //   speed           horizontal speed of the body the player drives, m/s: it keeps moving
 #include "BareBulletMirror.h"
 #include "GamePlayer.h"
@@ -114,6 +116,8 @@ void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, const 
     state.counters["bare_allocs/op"] = Counter(static_cast<double>(bareAllocs), Counter::kAvgIterations);
     state.counters["off_frames"] = static_cast<double>(offFrames);
     state.counters["speed"] = frames > 0.0 ? travelled / (frames * Bench::GamePlayer::FrameTime) : 0.0;
+    state.counters["touching"] = static_cast<double>(physics.TouchingPairCount());
+    state.counters["bare_touching"] = static_cast<double>(bare.TouchingPairCount());
     state.counters["bodies"] = static_cast<double>(bare.BodyCount());
     state.counters["colliders"] = static_cast<double>(bare.StaticCount() + bare.BodyColliderCount());
 }
