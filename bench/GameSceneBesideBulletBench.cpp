@@ -41,6 +41,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Kiln::Vector2;
 
+// Where the joystick finger goes down, pixels from the bottom-left of the 540 x 960 screen: above
+// the car buttons, below the settings gear, on no button.
+constexpr Vector2 StickPoint { 270.0f, 600.0f };
+// How far the finger leans from it: within the joystick's ring (100 canvas units, 50 pixels here).
+constexpr float Lean = 40.0f;
+
 // Frames the game runs on its own before the mirror is made (pick-ups, spawns and the like that
 // the start sets off are over), then frames both worlds run together before measuring (the bare
 // world's pair cache and manifold pool grow to what this world needs).
@@ -122,11 +128,25 @@ void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, const 
     state.counters["colliders"] = static_cast<double>(bare.StaticCount() + bare.BodyColliderCount());
 }
 
+// Taps "TAP TO PLAY"; false, with the benchmark skipped and the reason given, if the game would
+// not start.
+bool Started(benchmark::State& state, Bench::GamePlayer& player)
+{
+    try {
+        player.TapToPlay();
+        return true;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return false;
+    }
+}
+
 // The level started and nobody touching the screen: the city stands, the patients lie.
 void GameSceneStandingBesideBareBullet(benchmark::State& state)
 {
     Bench::GamePlayer player;
-    player.TapToPlay();
+    if (!Started(state, player))
+        return;
     player.Frames(300);
     FramesBesideBare(state, player, nullptr, [] {});
 }
@@ -146,7 +166,7 @@ public:
     // Down away from every button, then straight out along the start angle.
     void PutDown()
     {
-        _player->Press(Centre);
+        _player->Press(StickPoint);
         _player->Frames(1);
         _player->Move(At());
     }
@@ -158,12 +178,7 @@ public:
     }
 
 private:
-    // Pixels from the bottom-left of the 540 x 960 screen: above the car buttons, below the gear.
-    static constexpr Vector2 Centre { 270.0f, 600.0f };
-    // Within the joystick's ring (100 canvas units, 50 pixels on this screen).
-    static constexpr float Reach = 40.0f;
-
-    Vector2 At() const { return Centre + Reach * Vector2(std::cos(_angle), std::sin(_angle)); }
+    Vector2 At() const { return StickPoint + Lean * Vector2(std::cos(_angle), std::sin(_angle)); }
 
     Bench::GamePlayer* _player;
     float _angle; // radians, screen right = 0, counter-clockwise
@@ -176,7 +191,8 @@ private:
 void GameSceneWalkingBesideBareBullet(benchmark::State& state)
 {
     Bench::GamePlayer player;
-    player.TapToPlay();
+    if (!Started(state, player))
+        return;
     auto* walker = player.Engine().Scenes().FindObjectOfType<Orv::Wardhopper::CharacterMovement>();
     CirclingFinger finger(player, Kiln::Math::Pi, 5.0f / 3.0f);
     finger.PutDown();
@@ -185,41 +201,56 @@ void GameSceneWalkingBesideBareBullet(benchmark::State& state)
 }
 BENCHMARK(GameSceneWalkingBesideBareBullet);
 
-// The ambulance driving: the paramedic walks right (east) to the car until the enter button
-// shows, the finger lifts and taps it; then a finger goes down pointing ahead (north) for half a
-// second and turns the heading at 3 rad/s from then on, so the car (12 m/s at full speed) goes
-// round a circle of about 4 m over the crossing by its start, clear of the buildings, the trees,
-// the districts' volumes and the hospital's forecourt.
-void GameSceneDrivingBesideBareBullet(benchmark::State& state)
+// Walks the paramedic right (east) to the car until the enter button shows, lifts the finger and
+// taps the button; null if the car was not entered, with the benchmark skipped and the reason
+// given.
+const Kiln::Rigidbody* EnterTheCar(benchmark::State& state, Bench::GamePlayer& player)
 {
     using namespace Orv::Wardhopper;
-    Bench::GamePlayer player;
-    player.TapToPlay();
     auto* interaction = player.Engine().Scenes().FindObjectOfType<CharacterCarInteraction>();
     auto* car = player.Engine().Scenes().FindObjectOfType<CarMovement>(true);
-    if (!interaction || !car)
-        throw std::runtime_error("the game scene has no car to get into");
+    if (!interaction || !car) {
+        state.SkipWithError("the game scene has no car to get into");
+        return nullptr;
+    }
     const Kiln::GameObject& enter = interaction->EnterCarButton()->Object();
-
-    const Vector2 stick { 270.0f, 600.0f };
-    player.Press(stick);
+    const Vector2 east = StickPoint + Vector2(Lean, 0.0f);
+    player.Press(StickPoint);
     player.Frames(1);
-    player.Move(stick + Vector2(40.0f, 0.0f));
+    player.Move(east);
     for (int frame = 0; !enter.ActiveInHierarchy(); ++frame) {
-        if (frame == 300)
-            throw std::runtime_error("the enter button never showed on the walk to the car");
+        if (frame == 300) {
+            state.SkipWithError("the enter button never showed on the walk to the car");
+            return nullptr;
+        }
         player.Frames(1);
     }
-    player.Release(stick + Vector2(40.0f, 0.0f));
+    player.Release(east);
     player.Frames(1);
     player.Tap(enter.GetComponent<Kiln::UiRect>()->ScreenRectangle().Center());
-    if (!interaction->IsDriving())
-        throw std::runtime_error("the tap on the enter button did not put the paramedic in the car");
+    if (!interaction->IsDriving()) {
+        state.SkipWithError("the tap on the enter button did not put the paramedic in the car");
+        return nullptr;
+    }
+    return car->Object().GetComponent<Kiln::Rigidbody>();
+}
 
+// The ambulance driving: the paramedic gets in as a player would, then a finger goes down
+// pointing ahead (north) for half a second and turns the heading at 3 rad/s from then on, so the
+// car (12 m/s at full speed) goes round a circle of about 4 m over the crossing by its start,
+// clear of the buildings, the trees, the districts' volumes and the hospital's forecourt.
+void GameSceneDrivingBesideBareBullet(benchmark::State& state)
+{
+    Bench::GamePlayer player;
+    if (!Started(state, player))
+        return;
+    const Kiln::Rigidbody* car = EnterTheCar(state, player);
+    if (!car)
+        return;
     CirclingFinger finger(player, 0.5f * Kiln::Math::Pi, 3.0f);
     finger.PutDown();
-    player.Frames(60);
-    FramesBesideBare(state, player, car->Object().GetComponent<Kiln::Rigidbody>(), finger);
+    player.Frames(30);
+    FramesBesideBare(state, player, car, finger);
 }
 BENCHMARK(GameSceneDrivingBesideBareBullet);
 
