@@ -9,7 +9,7 @@
 // A camera flight (the first-run tutorial's) holds the camera: while held the rig does not move
 // it, attaching only changes which pivot is current (so getting in or out mid-flight is not
 // lost), and ReleaseCamera puts the camera under the current pivot with the local pose it had
-// when it was held, standing exactly on the pivot.
+// when it was held (the rig's own: standing on the pivot), wherever the flight left it.
 #include "math/Math.h"
 #include "scene/Component.h"
 
