@@ -3,7 +3,8 @@
 //
 // Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
 // buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
-// On the given screen canvas: the joystick, the pick-up indicator and the enter and exit buttons.
+// On the given screen canvas: the joystick, the pick-up indicator and the enter and exit buttons,
+// the upgrade panel and the locked districts' price buttons.
 // The camera rig hangs the game camera under the paramedic's view. Every reference between
 // their components is set here, before anything wakes.
 #include "city/AmbulanceTemplate.h"
@@ -12,6 +13,8 @@
 #include "city/DistrictTemplate.h"
 #include "city/HospitalTemplate.h"
 #include "city/ParamedicTemplate.h"
+#include "city/PurchasableDistrictBuilder.h"
+#include "city/UpgradesBuilder.h"
 #include "patients/PatientRepisitorySO.h"
 
 #include <vector>
@@ -46,6 +49,10 @@ struct CityParts {
     ParamedicParts paramedic;
     // In layout order.
     std::vector<DistrictParts> districts;
+    // Spending money: the upgrades (all null without an upgrade zone in the layout) and the
+    // locks of the districts that are sold, in layout order of those districts.
+    UpgradesParts upgrades;
+    std::vector<PurchasableDistrictParts> purchasableDistricts;
 };
 
 // The three kinds of patient with their looks and the layout's values. The pool refers to the
