@@ -36,9 +36,9 @@ struct UpgradesTuning {
     Kiln::Color markColor { 0.99f, 0.88f, 0.55f, 1.0f };
     Kiln::Color markBorderColor { 0.98f, 0.72f, 0.30f, 1.0f };
     // Canvas units (reference 1080 x 1920): the card's size and its centre's height above the
-    // screen's centre, clear of the car buttons at the bottom.
+    // screen's centre, clear of the car buttons at the bottom and the settings gear at the top.
     Kiln::Vector2 cardSize { 940.0f, 1060.0f };
-    float cardHeight = 200.0f;
+    float cardHeight = 80.0f;
     Kiln::Color buyColor { 0.27f, 0.78f, 0.44f, 1.0f };
     Kiln::Color exitColor { 0.92f, 0.30f, 0.30f, 1.0f };
 };
