@@ -33,7 +33,7 @@ struct DistrictParts;
 struct PurchasableDistrictTuning {
     // Metres the hedge's trigger reaches past the hedge on each side, so a carrier meets it
     // before it meets the blocker.
-    float hedgeReach = 1.5f;
+    float hedgeReach = 1.2f;
     float triggerHeight = 2.5f;
     float pieceLength = 1.5f;
     Kiln::Color hedgeColor { 0.24f, 0.58f, 0.30f, 1.0f };
