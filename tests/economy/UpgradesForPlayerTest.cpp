@@ -230,6 +230,23 @@ TEST_F(UpgradesForPlayerTest, StoredLevelsAreAppliedOnTopOfTheBaseValuesAtStart)
     EXPECT_EQ(settings.GetInt(MoneyKey), 500 - 50);
 }
 
+// With no money every row is closed, and its button tinted, before the panel has ever been open;
+// money earned meanwhile shows when the panel opens, in the buttons' own colour.
+TEST_F(UpgradesForPlayerTest, RowsClosedBeforeThePanelFirstOpenedOpenInTheirOwnColour)
+{
+    Build();
+    for (const Row row : { CharacterSpeed, CharacterCapacity, AmbulanceSpeed, AmbulanceCapacity })
+        EXPECT_TRUE(Closed(row)) << row;
+    MoneyHandler::AddMoney(100);
+    WalkIn();
+    RunFrames(2);
+    const Kiln::Color own = UpgradesTuning {}.buyColor;
+    for (const Row row : { CharacterSpeed, CharacterCapacity, AmbulanceSpeed, AmbulanceCapacity }) {
+        EXPECT_TRUE(Open(row)) << row;
+        EXPECT_EQ(parts.buttons[row]->Object().GetComponent<Kiln::Image>()->Color(), own) << row;
+    }
+}
+
 // Killed after any number of writes, the stored money and the stored levels agree: the level is
 // never stored without its price taken, nor the price without the level.
 class UpgradesKillTest : public UpgradesForPlayerTest, public ::testing::WithParamInterface<int> { };
