@@ -368,7 +368,8 @@ CityTuning ReadTuning(LayoutReader& reader, const Entry& entry)
 
 LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
 {
-    reader.RequireObject(entry, { "name", "kind", "spawnAmount", "spawnPoints", "entrance", "spawnVolume", "exit" });
+    reader.RequireObject(
+        entry, { "name", "kind", "spawnAmount", "spawnPoints", "entrance", "spawnVolume", "exit", "purchase" });
     LayoutDistrict district;
     const Entry name = reader.Child(entry, "name");
     district.name = reader.Text(name);
@@ -393,6 +394,17 @@ LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
     district.entrance = reader.Box(reader.Child(entry, "entrance"));
     district.spawnVolume = reader.Box(reader.Child(entry, "spawnVolume"));
     district.exit = reader.Box(reader.Child(entry, "exit"));
+    if (const std::optional<Entry> purchase = reader.Optional(entry, "purchase")) {
+        reader.RequireObject(*purchase, { "price", "hedges", "blockers", "buttonPivot" });
+        district.locked = true;
+        district.purchase.price = reader.Integer(reader.Child(*purchase, "price"), 0);
+        for (const Entry& hedge : reader.List(reader.Child(*purchase, "hedges"), true))
+            district.purchase.hedges.push_back(reader.Box(hedge));
+        for (const Entry& blocker : reader.List(reader.Child(*purchase, "blockers"), true))
+            district.purchase.blockers.push_back(reader.Box(blocker));
+        const std::optional<Entry> pivot = reader.Optional(*purchase, "buttonPivot");
+        district.purchase.buttonPivot = pivot ? reader.Point(*pivot) : district.purchase.hedges.front().center;
+    }
     return district;
 }
 
@@ -474,7 +486,7 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     const Entry root { &document, "" };
     reader.RequireObject(root,
         { "ground", "roads", "buildings", "trees", "hospital", "ambulance", "paramedic", "districts", "startDistrict",
-            "tuning", "tutorial" });
+            "upgradeZone", "tuning", "tutorial" });
 
     const Entry ground = reader.Child(root, "ground");
     reader.RequireObject(ground, { "size" });
@@ -543,6 +555,12 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
         layout.districts.push_back(std::move(district));
     }
 
+    std::optional<Entry> upgradeZone = reader.Optional(root, "upgradeZone");
+    if (upgradeZone) {
+        layout.hasUpgradeZone = true;
+        layout.upgradeZone = reader.Box(*upgradeZone);
+    }
+
     if (const std::optional<Entry> tuning = reader.Optional(root, "tuning"))
         layout.tuning = ReadTuning(reader, *tuning);
 
@@ -553,10 +571,20 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
                 return static_cast<std::int32_t>(i);
         reader.Fail(entry.path, "no district is named " + Quoted(name));
     };
+    // The ambulance refills its district and the start district fills itself before anyone could
+    // have bought them: both must be open from the start.
+    const auto requireOpen = [&](const Entry& entry, std::int32_t index, const char* role) {
+        if (layout.districts[static_cast<std::size_t>(index)].locked)
+            reader.Fail(entry.path,
+                "district " + Quoted(layout.districts[static_cast<std::size_t>(index)].name) + " is locked (it has a "
+                    + "'purchase'), but " + role + " must be open from the start");
+    };
     layout.ambulance.districtIndex = districtNamed(ambulanceDistrict, layout.ambulance.district);
+    requireOpen(ambulanceDistrict, layout.ambulance.districtIndex, "the ambulance's district");
     if (const std::optional<Entry> start = reader.Optional(root, "startDistrict")) {
         layout.startDistrict = reader.Text(*start);
         layout.startDistrictIndex = districtNamed(*start, layout.startDistrict);
+        requireOpen(*start, layout.startDistrictIndex, "the start district");
     }
 
     const TutorialPaths tutorialPaths = ReadTutorial(reader, root, layout);
@@ -579,8 +607,16 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
         where.OnGround(path + ".entrance.center", district.entrance.center);
         where.OnGround(path + ".spawnVolume.center", district.spawnVolume.center);
         where.OnGround(path + ".exit.center", district.exit.center);
+        for (std::size_t i = 0; i < district.purchase.hedges.size(); ++i)
+            where.OnGround(
+                path + ".purchase.hedges[" + std::to_string(i) + "].center", district.purchase.hedges[i].center);
+        for (std::size_t i = 0; i < district.purchase.blockers.size(); ++i)
+            where.OnGround(
+                path + ".purchase.blockers[" + std::to_string(i) + "].center", district.purchase.blockers[i].center);
     }
     CheckTutorial(where, layout, tutorialPaths);
+    if (layout.hasUpgradeZone)
+        where.OnGround("upgradeZone.center", layout.upgradeZone.center);
     return layout;
 }
 
