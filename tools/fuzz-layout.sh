@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Usage: tools/fuzz-layout.sh [--inputs N | --seconds S] [--seed N] [--sanitize] [--out DIR] [--replay FILE]
-# Fuzzes the city layout loader for longer than CI does (CI: 4000 inputs, seed 1). Faulting inputs
+# Fuzzes the city layout loader for longer than CI does (CI: 3000 inputs, seed 1). Faulting inputs
 # are written to DIR (default build/fuzz-findings); an input that kills the process or runs past
 # its time bound is kept there as layout-fuzz-death.json. --replay judges one file and says what
 # the loader made of it. --sanitize runs the AddressSanitizer/UBSan build, where out-of-bounds

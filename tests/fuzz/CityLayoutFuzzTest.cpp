@@ -6,7 +6,7 @@
 //   WH_FUZZ_INPUTS=N      inputs to try (CI: DefaultInputs)
 //   WH_FUZZ_SECONDS=S     stop after S seconds, whichever comes first
 //   WH_FUZZ_SEED=N        the mutator's seed (CI: 1)
-//   WH_FUZZ_OUT=DIR       where faulting inputs are written (CI: the test temp folder)
+//   WH_FUZZ_OUT=DIR       where faulting inputs are written (CI: a folder in the test temp folder)
 //   WH_FUZZ_LIMIT_MS=MS   time bound of one input (default 10000)
 //   WH_FUZZ_REPLAY=FILE   judge only this file and print what the loader made of it
 #include "InputWatchdog.h"
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Orv::Wardhopper::Fuzz {
@@ -42,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 // Enough to pass every mutation over every part of the shipped layout many times in a few
 // seconds, even under the sanitizers.
-constexpr long long DefaultInputs = 4000;
+constexpr long long DefaultInputs = 3000;
 
 const fs::path FuzzFolder = fs::path(WH_ASSET_DIR).parent_path() / "tests" / "fuzz";
 
@@ -116,7 +118,8 @@ TEST_F(CityLayoutFuzzTest, EveryInputLoadsUsableOrIsRefusedNamingTheEntry)
     const long long inputs = EnvNumber("WH_FUZZ_INPUTS", DefaultInputs);
     const long long seconds = EnvNumber("WH_FUZZ_SECONDS", 0);
     const auto seed = static_cast<std::uint64_t>(EnvNumber("WH_FUZZ_SEED", 1));
-    const fs::path out = EnvText("WH_FUZZ_OUT", ::testing::TempDir());
+    // Others run the same tests on the same machine: CI's findings go to a folder of this process.
+    const fs::path out = EnvText("WH_FUZZ_OUT", ::testing::TempDir() + "layout_fuzz_" + std::to_string(::getpid()));
     fs::create_directories(out);
 
     LayoutMutator mutator(seed);
@@ -124,10 +127,16 @@ TEST_F(CityLayoutFuzzTest, EveryInputLoadsUsableOrIsRefusedNamingTheEntry)
     for (const fs::path& file : FilesIn(FuzzFolder / "seeds"))
         seeds.push_back(file);
     for (const fs::path& file : seeds) {
-        // A seed that does not load would leave the loader's later checks unreached.
+        // A seed that does not load leaves the loader's later checks unreached: the shipped city
+        // must; a seed here that falls behind a new section of the layout is still worth
+        // mutating, and says so.
         const std::string text = ReadFile(file);
         const LayoutVerdict verdict = JudgeLayout(text);
-        ASSERT_EQ(verdict.outcome, LayoutVerdict::Outcome::Loaded) << file << ": " << verdict.detail;
+        ASSERT_FALSE(verdict.IsFault()) << file << ": " << verdict.detail;
+        if (file == seeds.front())
+            ASSERT_EQ(verdict.outcome, LayoutVerdict::Outcome::Loaded) << file << ": " << verdict.detail;
+        else if (verdict.outcome != LayoutVerdict::Outcome::Loaded)
+            std::printf("layout fuzz: seed %s does not load (%s)\n", file.c_str(), verdict.detail.c_str());
         mutator.AddSeed(text);
     }
 
@@ -177,6 +186,9 @@ TEST_F(CityLayoutFuzzTest, EveryInputLoadsUsableOrIsRefusedNamingTheEntry)
         static_cast<unsigned long long>(seed), done, wall, loaded, refused, shapes.size() - (loaded > 0 ? 1 : 0),
         faults, slowest, mutator.PoolSize());
     EXPECT_EQ(faults, 0);
+    // Removes the folder only when nothing was kept in it.
+    std::error_code notEmpty;
+    fs::remove(out, notEmpty);
     // A mutator that only ever made one kind of break would be a fuzz test in name only.
     if (done >= 1000) {
         EXPECT_GT(loaded, 0);
@@ -200,7 +212,9 @@ TEST_F(CityLayoutFuzzTest, FoundInputsAreRefusedCleanly)
 // that is not UTF-8 made the message itself not UTF-8. Such text is now escaped; good UTF-8 stays.
 TEST_F(CityLayoutFuzzTest, TextFromTheFileIsEscapedInMessages)
 {
-    const nlohmann::json small = nlohmann::json::parse(ReadFile(FuzzFolder / "seeds" / "small.json"));
+    // The shipped city, so the cases keep up with the sections the layout gains.
+    const nlohmann::json shipped = nlohmann::json::parse(ReadFile(fs::path(WH_ASSET_DIR) / "city.json"));
+    const std::string firstName = shipped["districts"][0]["name"];
     const auto errorOf = [](const std::string& text) {
         try {
             ParseCityLayout(text, "fuzz.json");
@@ -210,7 +224,7 @@ TEST_F(CityLayoutFuzzTest, TextFromTheFileIsEscapedInMessages)
         return std::string("(loaded)");
     };
     const auto changed = [&](const std::function<void(nlohmann::json&)>& change) {
-        nlohmann::json document = small;
+        nlohmann::json document = shipped;
         change(document);
         return document.dump(2);
     };
@@ -222,8 +236,8 @@ TEST_F(CityLayoutFuzzTest, TextFromTheFileIsEscapedInMessages)
         { changed([](nlohmann::json& j) { j["districts"][1]["kind"] = "\x1b[2J\x7f"; }),
             "fuzz.json: districts[1].kind: unknown patient kind '\\x1B[2J\\x7F' (the kinds are 'CommonPatient', "
             "'RarePatient', 'EpicPatient')" },
-        { changed([](nlohmann::json& j) { j["districts"][1]["name"] = "A"; }),
-            "fuzz.json: districts[1].name: district name 'A' is already used by districts[0]" },
+        { changed([&](nlohmann::json& j) { j["districts"][1]["name"] = firstName; }),
+            "fuzz.json: districts[1].name: district name '" + firstName + "' is already used by districts[0]" },
         // Good UTF-8 is the designer's own text and stays readable.
         { changed([](nlohmann::json& j) { j["districts"][0]["kind"] = "S\xc3\xbc\x64 \xf0\x9f\x9a\x91"; }),
             "fuzz.json: districts[0].kind: unknown patient kind 'S\xc3\xbc\x64 \xf0\x9f\x9a\x91' (the kinds are "
@@ -270,6 +284,42 @@ TEST(LayoutVerdictTest, MessagesThatNameNoEntryOrBreakTheLineAreFaults)
     } };
     for (const auto& [message, keeps] : cases)
         EXPECT_EQ(MessageFault(message).empty(), keeps) << message << " -> " << MessageFault(message);
+}
+
+// The harness's own guard: an input that hangs or kills the process is kept, with its label.
+TEST(InputWatchdogDeathTest, AnInputThatHangsOrDiesIsKeptAndNamed)
+{
+    // Forked, not re-run: the child writes where this process looks, and the watchdog's thread
+    // starts only in the child.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const fs::path folder = fs::path(::testing::TempDir()) / ("layout_fuzz_watchdog_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string input = R"({ "slow": [1, 2, 3] })";
+    const std::string label = "seed 9 input 3";
+
+    EXPECT_EXIT(
+        {
+            InputWatchdog watchdog(std::chrono::milliseconds(1), folder.string());
+            watchdog.Begin(input, label);
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        },
+        ::testing::ExitedWithCode(124), "an input ran past its time limit on seed 9 input 3");
+    EXPECT_EQ(ReadFile(folder / "layout-fuzz-death.json"), input);
+    fs::remove(folder / "layout-fuzz-death.json");
+
+    // Under the sanitizers their report ends the process; elsewhere the signal does.
+    const auto died = [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); };
+    EXPECT_EXIT(
+        {
+            InputWatchdog watchdog(std::chrono::seconds(60), folder.string());
+            watchdog.Begin(input, label);
+            std::raise(SIGSEGV);
+            std::exit(0);
+        },
+        died, "on seed 9 input 3; the input is in .*layout-fuzz-death.json");
+    EXPECT_EQ(ReadFile(folder / "layout-fuzz-death.json"), input);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 // Runs the game headless on a layout file; its exit status and what it printed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -276,8 +277,8 @@ void LayoutMutator::MutateTree(Json& document)
             case 2:
                 node = v + 0.5;
                 break;
-            case 3:
-                node = static_cast<std::int64_t>(v) - 1;
+            case 3: // a whole number one below; the cast is defined only well inside int64
+                node = std::fabs(v) < 9e18 ? Json(static_cast<std::int64_t>(v) - 1) : Json(v - 1.0);
                 break;
             case 4:
                 node = v / 1e30;
