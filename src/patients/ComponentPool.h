@@ -14,6 +14,7 @@
 #include "scene/GameObject.h"
 
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -48,6 +49,9 @@ public:
         component->Object().SetActive(false);
         _components.push_back(component);
     }
+
+    // The idle components, the next to be taken last. Read-only: for checks of who holds what.
+    std::span<TComponent* const> Idle() const { return _components; }
 
 private:
     static std::vector<TComponent*> MakeStack(int size)

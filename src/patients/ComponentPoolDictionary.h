@@ -32,6 +32,12 @@ public:
     TComponent* Take(const TKey& key) { return _poolsByKey.at(key).Take(); }
 
     void Return(const TKey& key, TComponent* value) { _poolsByKey.at(key).Return(value); }
+    // The pool under the key, or null when none was added. Read-only: for checks of who holds what.
+    const Pool* Find(const TKey& key) const
+    {
+        auto it = _poolsByKey.find(key);
+        return it == _poolsByKey.end() ? nullptr : &it->second;
+    }
 
 private:
     static std::unordered_map<TKey, Pool> MakeMap(int poolsCount)
