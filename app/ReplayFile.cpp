@@ -62,7 +62,7 @@ public:
     {
         std::size_t pos = 0;
         bool first = true;
-        while (pos <= _text.size() && _result.error.empty()) {
+        while (pos < _text.size() && _result.error.empty()) {
             const std::size_t newline = _text.find('\n', pos);
             std::string_view line = _text.substr(pos, newline == std::string_view::npos ? _text.size() - pos : newline - pos);
             pos = newline == std::string_view::npos ? _text.size() + 1 : newline + 1;
