@@ -68,6 +68,7 @@ Report::Report(Kiln::Engine& engine, std::uint64_t seed, std::vector<std::string
         // Whatever was bought is stored in this frame; the next one is looked at too, for a
         // buyer that stores it a frame late.
         _spendingFrames = 2;
+        _spendTime = GameSeconds();
     });
     // A point every SeriesInterval for an hour without growing.
     _series.reserve(400);
@@ -112,7 +113,7 @@ void Report::ReadPurchases()
         const int value = settings.GetInt(_purchaseKeys[i], 0);
         if (value != _purchaseValues[i]) {
             _purchaseValues[i] = value;
-            _purchases.push_back({ GameSeconds(), _purchaseKeys[i], value });
+            _purchases.push_back({ _spendTime, _purchaseKeys[i], value });
         }
     }
 }

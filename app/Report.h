@@ -14,7 +14,8 @@
 //              AmbulanceCapacityLevel },
 //   districtsBought [ names ], patientsDelivered,
 //   hospitalLevels [ { time, level } ]   each level reached during the run
-//   purchases [ { time, key, value } ]   each upgrade level or district bought during the run
+//   purchases [ { time, key, value } ]   each upgrade level or district bought during the run, at
+//                                        the time of its payment
 //   invariants { checked, held [, frame, invariant, objects] }
 //   series [ { time, money, level } ]    every 10 s of game time, and at the end
 #include "FrameHook.h"
@@ -100,6 +101,7 @@ private:
     std::int64_t _spent = 0;
     std::int64_t _delivered = 0;
     int _spendingFrames = 0; // frames left in which to look for what money was spent on
+    double _spendTime = 0.0; // when it was paid: the purchase's time
     double _nextSample = 0.0;
     std::vector<LevelReached> _levels;
     std::vector<Purchase> _purchases;
