@@ -116,8 +116,8 @@ std::optional<InvariantBreach> Invariants::CheckOwners(const CityParts& city, st
     for (const OwnerList& owner : _owners)
         for (const Patient* held : owner.patients)
             if (std::find(_patients.begin(), _patients.end(), held) == _patients.end())
-                return MakeBreach(
-                    frame, "every patient has exactly one owner", name(owner) + " holds a patient that is not in the city");
+                return MakeBreach(frame, "every patient has exactly one owner",
+                    name(owner) + " holds a patient that is not in the city");
     return std::nullopt;
 }
 
@@ -163,7 +163,8 @@ std::optional<InvariantBreach> Invariants::Find(const CityParts& city, std::int6
         const int level = settings.GetInt(HospitalLevelKey, 0);
         if (auto breach = stored(HospitalLevelKey, hospital->CurrentHospitalLevel(), level == 0 ? 1 : level))
             return breach;
-        if (auto breach = stored(HospitalCountKey, hospital->CurrentPatientAmount(), settings.GetInt(HospitalCountKey, 0)))
+        if (auto breach
+            = stored(HospitalCountKey, hospital->CurrentPatientAmount(), settings.GetInt(HospitalCountKey, 0)))
             return breach;
     }
     return std::nullopt;

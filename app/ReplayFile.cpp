@@ -64,7 +64,8 @@ public:
         bool first = true;
         while (pos < _text.size() && _result.error.empty()) {
             const std::size_t newline = _text.find('\n', pos);
-            std::string_view line = _text.substr(pos, newline == std::string_view::npos ? _text.size() - pos : newline - pos);
+            std::string_view line
+                = _text.substr(pos, newline == std::string_view::npos ? _text.size() - pos : newline - pos);
             pos = newline == std::string_view::npos ? _text.size() + 1 : newline + 1;
             ++_line;
             if (!line.empty() && line.back() == '\r')
@@ -180,7 +181,8 @@ private:
             return Fail("frame " + std::to_string(frame) + " is out of order: this line belongs to frame "
                 + std::to_string(expected) + " (a 'step' line ends each frame)");
         if (words.size() < 2)
-            return Fail("frame " + std::to_string(frame) + " says nothing: expected step, touch, screen, cancel-all or key");
+            return Fail(
+                "frame " + std::to_string(frame) + " says nothing: expected step, touch, screen, cancel-all or key");
         const std::string_view what = words[1];
         if (what == "step") {
             float dt = 0.0f;
@@ -233,14 +235,14 @@ private:
             return Fail("unknown touch source " + Quoted(words[3]) + ": expected injected, mouse or finger");
         event.source = static_cast<Kiln::InputEvent::Source>(source);
         if (!ParseNumber(words[4], event.device) || !ParseNumber(words[5], event.id))
-            return Fail("a touch's DEVICE and ID must be whole numbers, not " + Quoted(std::string(words[4]) + " "
-                + std::string(words[5])));
+            return Fail("a touch's DEVICE and ID must be whole numbers, not "
+                + Quoted(std::string(words[4]) + " " + std::string(words[5])));
         if (words.size() == 7) {
             event.valid = false;
         } else {
             float x = 0.0f, y = 0.0f;
-            if (!ParseNumber(words[6], x) || !ParseNumber(words[7], y) || !std::isfinite(x) || !std::isfinite(y) || x < 0.0f
-                || y < 0.0f || x > MaxPixels || y > MaxPixels)
+            if (!ParseNumber(words[6], x) || !ParseNumber(words[7], y) || !std::isfinite(x) || !std::isfinite(y)
+                || x < 0.0f || y < 0.0f || x > MaxPixels || y > MaxPixels)
                 return Fail("a touch's X and Y must be pixels from 0 to 1000000, not "
                     + Quoted(std::string(words[6]) + " " + std::string(words[7])));
             event.position = { x, y };
@@ -285,8 +287,8 @@ ReplayParseResult LoadReplay(const std::string& path)
     return ParseReplay(text.str(), path);
 }
 
-void WriteReplayHead(std::FILE* out, std::uint64_t seed, int width, int height,
-    const std::vector<std::pair<std::string, int>>& settings)
+void WriteReplayHead(
+    std::FILE* out, std::uint64_t seed, int width, int height, const std::vector<std::pair<std::string, int>>& settings)
 {
     std::fprintf(out, "%.*s\n", static_cast<int>(ReplayHeader.size()), ReplayHeader.data());
     std::fprintf(out, "seed %llu\n", static_cast<unsigned long long>(seed));

@@ -102,8 +102,9 @@ void Report::AttachHospital(Hospital& hospital)
     _hospital = &hospital;
     _onReceive = hospital.OnReceivePatient.Subscribe([this] { ++_delivered; });
     // Raised after the level-up is applied, so the hospital already reads the new level.
-    _onLevelUp = hospital.OnLevelUP.Subscribe(
-        [this] { _levels.push_back({ GameSeconds(), _hospital->CurrentHospitalLevel() }); });
+    _onLevelUp = hospital.OnLevelUP.Subscribe([this] {
+        _levels.push_back({ GameSeconds(), _hospital->CurrentHospitalLevel() });
+    });
 }
 
 void Report::ReadPurchases()
@@ -179,17 +180,15 @@ std::string Report::Json() const
     j += _levels.empty() ? "],\n" : " ],\n";
     j += "  \"purchases\": [";
     for (std::size_t i = 0; i < _purchases.size(); ++i)
-        j += std::string(i ? ", " : " ") + "{ \"time\": " + Seconds(_purchases[i].time)
-            + ", \"key\": " + JsonString(_purchases[i].key) + ", \"value\": " + std::to_string(_purchases[i].value)
-            + " }";
+        j += std::string(i ? ", " : " ") + "{ \"time\": " + Seconds(_purchases[i].time) + ", \"key\": "
+            + JsonString(_purchases[i].key) + ", \"value\": " + std::to_string(_purchases[i].value) + " }";
     j += _purchases.empty() ? "],\n" : " ],\n";
     j += "  \"invariants\": ";
     if (!_invariants) {
         j += "{ \"checked\": false },\n";
     } else if (const auto& breach = _invariants->Breach()) {
-        j += "{ \"checked\": true, \"held\": false, \"frame\": " + std::to_string(breach->frame)
-            + ", \"invariant\": " + JsonString(breach->invariant) + ", \"objects\": " + JsonString(breach->objects)
-            + " },\n";
+        j += "{ \"checked\": true, \"held\": false, \"frame\": " + std::to_string(breach->frame) + ", \"invariant\": "
+            + JsonString(breach->invariant) + ", \"objects\": " + JsonString(breach->objects) + " },\n";
     } else {
         j += "{ \"checked\": true, \"held\": true },\n";
     }
@@ -199,9 +198,8 @@ std::string Report::Json() const
         series.push_back(TakeSample());
     j += "  \"series\": [";
     for (std::size_t i = 0; i < series.size(); ++i)
-        j += std::string(i ? ",\n    " : "\n    ") + "{ \"time\": " + Seconds(series[i].time)
-            + ", \"money\": " + std::to_string(series[i].money) + ", \"level\": " + std::to_string(series[i].level)
-            + " }";
+        j += std::string(i ? ",\n    " : "\n    ") + "{ \"time\": " + Seconds(series[i].time) + ", \"money\": "
+            + std::to_string(series[i].money) + ", \"level\": " + std::to_string(series[i].level) + " }";
     j += "\n  ]\n}\n";
     return j;
 }

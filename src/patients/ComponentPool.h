@@ -22,8 +22,7 @@
 
 namespace Orv::Wardhopper {
 
-template <class TComponent>
-class ComponentPool {
+template <class TComponent> class ComponentPool {
 public:
     // Makes one new component in the scene; must not return nullptr.
     using FactoryMethod = std::function<TComponent*()>;
@@ -31,7 +30,8 @@ public:
     // Makes `size` components in advance and switches them off; the one made last is taken first.
     // Throws std::out_of_range for a negative size, before anything is made.
     ComponentPool(FactoryMethod factoryMethod, int size)
-        : _factoryMethod(std::move(factoryMethod)), _components(MakeStack(size))
+        : _factoryMethod(std::move(factoryMethod))
+        , _components(MakeStack(size))
     {
         for (int i = 0; i < size; ++i)
             CreateNewComponent()->Object().SetActive(false);

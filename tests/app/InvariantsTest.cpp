@@ -1,8 +1,8 @@
 // Each invariant broken on purpose in the real city ends the run after that frame with status 3
 // and one log line naming the frame, the invariant and the objects; the report then says so.
+#include "Invariants.h"
 #include "GameRun.h"
 #include "HeadlessLoop.h"
-#include "Invariants.h"
 #include "Report.h"
 #include "ReportKeys.h"
 
@@ -58,8 +58,8 @@ protected:
         EXPECT_EQ(invariants.Breach()->frame, engine.Time().FrameCount());
         EXPECT_EQ(invariants.Breach()->invariant, invariant);
         EXPECT_NE(invariants.Breach()->objects.find(objects), std::string::npos) << invariants.Breach()->objects;
-        const std::string line = "invariant broken at frame " + std::to_string(engine.Time().FrameCount()) + ": "
-            + invariant + ": ";
+        const std::string line
+            = "invariant broken at frame " + std::to_string(engine.Time().FrameCount()) + ": " + invariant + ": ";
         EXPECT_TRUE(log.Contains(line)) << line;
         const std::string json = report.Json();
         EXPECT_NE(json.find("\"invariants\": { \"checked\": true, \"held\": false, \"frame\": "
@@ -181,7 +181,8 @@ TEST_P(StoredValueDiffers, FromTheValueInMemory)
 }
 
 INSTANTIATE_TEST_SUITE_P(Invariants, StoredValueDiffers,
-    ::testing::Values(StoredCase { "DataValue MoneyDataKey", 77, "'DataValue MoneyDataKey' is stored as 77, in memory it is 0" },
+    ::testing::Values(
+        StoredCase { "DataValue MoneyDataKey", 77, "'DataValue MoneyDataKey' is stored as 77, in memory it is 0" },
         StoredCase { "HospitalLevel", 3, "'HospitalLevel' is stored as 3, in memory it is 1" },
         StoredCase { "CurrentPatientsAmount", 4, "'CurrentPatientsAmount' is stored as 4, in memory it is 0" }));
 

@@ -1,8 +1,8 @@
 // A scripted session (tap to play, a drag of the joystick, frames of uneven length) recorded and
 // played back: headless in this process and through the game's own --replay, both giving the
 // recorded report, and the paramedic ending where it ended.
-#include "GameRun.h"
 #include "Recorder.h"
+#include "GameRun.h"
 #include "ReplayFile.h"
 #include "Replayer.h"
 #include "Report.h"
@@ -132,12 +132,14 @@ TEST_F(RecorderTest, AScriptedSessionReplaysToTheSameReportAndPlace)
 
     // Through the game, headless, as a person would replay it.
     const std::string replayed = folder.File("replayed.json");
-    const Testing::GameResult run = Testing::RunGame("--replay '" + recording + "' --report '" + replayed + "' --check");
+    const Testing::GameResult run
+        = Testing::RunGame("--replay '" + recording + "' --report '" + replayed + "' --check");
     ASSERT_EQ(run.status, 0) << run.output;
     std::string expected = Testing::WithoutWallTime(recorded);
     // The game checked the invariants; the recording run did not.
     const std::string unchecked = "\"invariants\": { \"checked\": false }";
-    expected.replace(expected.find(unchecked), unchecked.size(), "\"invariants\": { \"checked\": true, \"held\": true }");
+    expected.replace(
+        expected.find(unchecked), unchecked.size(), "\"invariants\": { \"checked\": true, \"held\": true }");
     EXPECT_EQ(Testing::WithoutWallTime(Testing::ReadFile(replayed)), expected);
 }
 

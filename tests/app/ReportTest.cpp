@@ -1,8 +1,8 @@
 // The report of a run: what it says after deliveries, level-ups and purchases seen through the
 // game's own events and stored values, and that two headless runs of the game with one seed
 // write the same report but for the wall time.
-#include "GameRun.h"
 #include "Report.h"
+#include "GameRun.h"
 #include "ReportKeys.h"
 
 #include "economy/Hospital.h"
@@ -11,6 +11,7 @@
 #include "time/Time.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Orv::Wardhopper::App {
 namespace {
@@ -80,7 +81,8 @@ TEST_F(ReportTest, DeliveriesLevelsAndPurchasesWithTheirGameTimes)
         "\"AmbulanceCapacityLevel\": 0 },");
     EXPECT_EQ(Line(json, "districtsBought"), "\"districtsBought\": [ \"Westside\" ],");
     EXPECT_EQ(Line(json, "patientsDelivered"), "\"patientsDelivered\": 11,");
-    EXPECT_EQ(Line(json, "hospitalLevels"), "\"hospitalLevels\": [ { \"time\": " + Seconds(levelTime) + ", \"level\": 2 } ],");
+    EXPECT_EQ(Line(json, "hospitalLevels"),
+        "\"hospitalLevels\": [ { \"time\": " + Seconds(levelTime) + ", \"level\": 2 } ],");
     // At the times of their payments; the district was stored a frame after its payment.
     EXPECT_EQ(Line(json, "purchases"),
         "\"purchases\": [ { \"time\": " + Seconds(upgradeTime) + ", \"key\": \"CharacterSpeedLevel\", \"value\": 1 }, "
@@ -89,11 +91,14 @@ TEST_F(ReportTest, DeliveriesLevelsAndPurchasesWithTheirGameTimes)
     // Points every 10 s of game time from the first frame, and one at the end.
     const std::size_t series = json.find("\"series\": [\n");
     ASSERT_NE(series, std::string::npos);
-    EXPECT_NE(json.find("{ \"time\": 0.017, \"money\": 5, \"level\": 1 },\n    { \"time\": 10.000, \"money\": 5, \"level\": 1 }",
-                  series),
+    EXPECT_NE(
+        json.find(
+            "{ \"time\": 0.017, \"money\": 5, \"level\": 1 },\n    { \"time\": 10.000, \"money\": 5, \"level\": 1 }",
+            series),
         std::string::npos)
         << json;
-    EXPECT_NE(json.find("{ \"time\": " + Seconds(engine.Time().Now()) + ", \"money\": 55, \"level\": 2 }\n  ]\n}\n", series),
+    EXPECT_NE(
+        json.find("{ \"time\": " + Seconds(engine.Time().Now()) + ", \"money\": 55, \"level\": 2 }\n  ]\n}\n", series),
         std::string::npos)
         << json;
 }
@@ -124,6 +129,33 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("cannot write the report to " + folder.File("no/such/dir/r.json")), std::string::npos)
         << result.output;
+}
+
+TEST_F(ReportTest, TheBalancePlotDrawsReports)
+{
+    if (std::system("/usr/bin/python3 -c 'import matplotlib' > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no matplotlib for the system's python3 (tools/install-deps.sh installs it)";
+    Testing::TempFolder folder("balance_plot");
+    const std::string report = folder.File("r.json");
+    ASSERT_EQ(Testing::RunGame(
+                  "--headless --frames 700 --seed 2 --settings '" + folder.File("s.db") + "' --report '" + report + "'")
+                  .status,
+        0);
+    const std::string script
+        = (std::filesystem::path(WH_ASSET_DIR).parent_path() / "tools" / "balance-plot.py").string();
+    const std::string plot = folder.File("plot.png");
+    EXPECT_EQ(std::system(
+                  ("/usr/bin/python3 '" + script + "' '" + report + "' '" + report + "' -o '" + plot + "' > /dev/null")
+                      .c_str()),
+        0);
+    const std::string png = Testing::ReadFile(plot);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // What is not a report is refused, naming it.
+    EXPECT_NE(
+        std::system(
+            ("/usr/bin/python3 '" + script + "' '" + folder.File("s.db") + "' -o '" + plot + "' 2> /dev/null").c_str()),
+        0);
 }
 
 } // namespace

@@ -74,8 +74,8 @@ void Input::Enqueue(Kind kind, TouchKey key, float x, float y, int width, int he
 void Input::Push(const RawEvent& event)
 {
     if (EventQueued.SubscriberCount() > 0)
-        EventQueued.Raise(InputEvent { event.kind, event.key.source, event.key.device, event.key.id, event.position,
-            event.valid, Key::Back });
+        EventQueued.Raise(InputEvent {
+            event.kind, event.key.source, event.key.device, event.key.id, event.position, event.valid, Key::Back });
     const Kind kind = event.kind;
     const TouchKey& key = event.key;
 

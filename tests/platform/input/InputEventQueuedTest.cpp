@@ -77,7 +77,9 @@ TEST(InputEventQueued, EverySourceIsRaisedWithItsPollAndFedBackMakesTheSameTouch
             live.InjectMove(3, { 5000.0f, -3.0f }); // clamped into the screen
             live.InjectKeyPress(Key::Back);
         },
-        [&] { live.InjectMove(3, { std::nanf(""), 1.0f }); },
+        [&] {
+            live.InjectMove(3, { std::nanf(""), 1.0f });
+        },
         [&] {
             live.CancelAll();
             live.InjectBegin(4, { 1.0f, 1.0f });
