@@ -31,9 +31,11 @@ void ForwardToInput(Kiln::Engine& engine, const SDL_Event& event)
 }
 
 // A finger held down while the app leaves must not stay down when it comes back.
-void CancelTouches(Kiln::Engine& engine)
+void CancelTouches(Kiln::Engine& engine, bool liveInput)
 {
-    engine.Input().CancelAll();
+    // A replay plays the cancels it recorded, and only those.
+    if (liveInput)
+        engine.Input().CancelAll();
 }
 
 } // namespace
@@ -150,7 +152,7 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         _inBackground = true;
-        CancelTouches(engine);
+        CancelTouches(engine, _liveInput);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         _inBackground = false;
@@ -160,7 +162,7 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
         switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
             _minimised = true;
-            CancelTouches(engine);
+            CancelTouches(engine, _liveInput);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
