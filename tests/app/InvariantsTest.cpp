@@ -197,5 +197,27 @@ TEST_F(InvariantsTest, TheRunLoopEndsWithStatusThree)
     EXPECT_TRUE(invariants.Breach());
 }
 
+// Through the game itself: a replay that starts from a negative stored balance breaks "money is
+// never negative" once the city is up; the run ends with 3 and its report says why.
+TEST(Invariants, TheGameEndsWithStatusThreeAndWritesTheReport)
+{
+    Testing::TempFolder folder("invariants_game");
+    const std::string session = folder.File("negative.txt");
+    {
+        std::ofstream out(session);
+        out << "wardhopper-replay 1\nseed 1\nscreen 540 960\nsetting -5 DataValue MoneyDataKey\n";
+        for (int frame = 0; frame < 120; ++frame)
+            out << frame << " step 0.0166666675\n";
+    }
+    const std::string report = folder.File("r.json");
+    const Testing::GameResult run = Testing::RunGame("--replay '" + session + "' --check --report '" + report + "'");
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find(": money is never negative: the balance is -5"), std::string::npos) << run.output;
+    const std::string json = Testing::ReadFile(report);
+    EXPECT_NE(json.find("\"invariants\": { \"checked\": true, \"held\": false, \"frame\": "), std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"money\": { \"earned\": 0, \"spent\": 0, \"held\": -5 }"), std::string::npos) << json;
+}
+
 } // namespace
 } // namespace Orv::Wardhopper::App
