@@ -132,9 +132,12 @@ TEST_F(RecorderTest, AScriptedSessionReplaysToTheSameReportAndPlace)
 
     // Through the game, headless, as a person would replay it.
     const std::string replayed = folder.File("replayed.json");
+    const std::string again = folder.File("again.txt");
     const Testing::GameResult run
-        = Testing::RunGame("--replay '" + recording + "' --report '" + replayed + "' --check");
+        = Testing::RunGame("--replay '" + recording + "' --report '" + replayed + "' --check --record '" + again + "'");
     ASSERT_EQ(run.status, 0) << run.output;
+    // Recorded while replayed, the session writes itself down again to the byte.
+    EXPECT_EQ(Testing::ReadFile(again), text);
     std::string expected = Testing::WithoutWallTime(recorded);
     // The game checked the invariants; the recording run did not.
     const std::string unchecked = "\"invariants\": { \"checked\": false }";
