@@ -10,6 +10,12 @@
 //   --settings PATH        the stored-settings file (default: the per-user data directory)
 //   --city PATH            the city layout to play (default: the shipped assets/city.json)
 //   --demo                 the engine demo scene instead of the game
+//   --report FILE          a JSON summary of the run, written at exit (SessionReport.h)
+//   --check                the invariants checked after every frame; a broken one ends with 3
+//   --record FILE          the seed, the stored values played from, each frame's step and every
+//                          touch and key, to FILE (ReplayFile.h describes the format)
+//   --replay FILE          plays a recording again: headless unless --window (or --screenshot)
+//   --window               with --replay: show the replay in a window
 //   --help                 the list of options
 //
 // Values may follow as the next argument or after '=' (--size=720x1280).
@@ -35,8 +41,14 @@ struct Options {
     std::string cityPath; // empty: the shipped layout (ResolveCityPath finds it)
     bool demo = false;
     bool help = false;
+    std::string reportPath; // non-empty: write the run's report here at exit
+    bool check = false; // the invariants after every frame
+    std::string recordPath; // non-empty: record the session here
+    std::string replayPath; // non-empty: play this recording (its seed, settings, steps, touches)
+    bool replayWindow = false; // show a replay in a window instead of headless
 
     bool IsScreenshot() const { return !screenshotPath.empty(); }
+    bool IsReplay() const { return !replayPath.empty(); }
 };
 
 struct ParseResult {
