@@ -9,6 +9,7 @@
 #include "districts/DistrictPatientSpawner.h"
 #include "economy/Hospital.h"
 #include "economy/MoneyHandler.h"
+#include "feedback/Tutorial.h"
 #include "log/Log.h"
 #include "patients/Patient.h"
 #include "patients/PatientPool.h"
@@ -82,6 +83,8 @@ std::optional<InvariantBreach> Invariants::CheckOwners(const CityParts& city, st
         _owners.push_back({ nullptr, city.paramedic.stacker->Patients() });
     if (const Ambulance* ambulance = city.ambulance.ambulance)
         _owners.push_back({ nullptr, ambulance->Patients() });
+    if (const Tutorial* tutorial = city.tutorial.tutorial)
+        _owners.push_back({ nullptr, tutorial->HeldPatient() });
     // Named only for the message, so a frame that holds allocates nothing.
     const auto name = [&](const OwnerList& owner) -> std::string {
         if (owner.district)
@@ -91,6 +94,9 @@ std::optional<InvariantBreach> Invariants::CheckOwners(const CityParts& city, st
         if (const Ambulance* ambulance = city.ambulance.ambulance;
             ambulance && owner.patients.data() == ambulance->Patients().data())
             return ambulance->IsTransferring() ? "the ambulance (walking to the hospital)" : "the ambulance";
+        if (const Tutorial* tutorial = city.tutorial.tutorial;
+            tutorial && owner.patients.data() == tutorial->HeldPatient().data() && !owner.patients.empty())
+            return "the tutorial";
         return "the pool";
     };
 
