@@ -145,6 +145,25 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         carLinks.parent = &root;
         city.carInteraction = BuildCarInteraction(*screen.hud, carLinks);
 
+        // Feedback: markers over what to go to, the money counter, and the effects of play.
+        // Still to wire when they are in the city: the tutorial's Complete flag
+        // (MarkersLinks::isTutorialComplete) and the upgrades' OnCharacteristicUpgraded
+        // (EffectsLinks) and OnAmbulansCapacityGrow (AmbulanceCapacityMarker::SetCapacityGrowEvent).
+        MarkersLinks markerLinks;
+        markerLinks.camera = screen.camera;
+        markerLinks.stacker = city.paramedic.stacker;
+        markerLinks.carInteraction = city.carInteraction.interaction;
+        markerLinks.ambulance = city.ambulance.ambulance;
+        markerLinks.hospital = city.hospital.hospital;
+        city.markers = BuildMarkers(*screen.hud, markerLinks);
+        city.money = BuildMoneyCounter(*screen.hud);
+        EffectsLinks effectLinks;
+        effectLinks.paramedic = &city.paramedic;
+        effectLinks.ambulance = &city.ambulance;
+        effectLinks.hospital = &city.hospital;
+        effectLinks.parent = &root;
+        city.effects = BuildEffects(scene, effectLinks);
+
         city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
         city.paramedic.stacker->SetSpawner(city.districts.front().spawner);
     });

@@ -3,14 +3,18 @@
 //
 // Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
 // buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
-// On the given screen canvas: the joystick, the pick-up indicator and the enter and exit buttons.
+// On the given screen canvas: the joystick, the pick-up indicator, the enter and exit buttons, the
+// markers and the money counter.
 // The camera rig hangs the game camera under the paramedic's view. Every reference between
 // their components is set here, before anything wakes.
 #include "city/AmbulanceTemplate.h"
 #include "city/CarButtonsBuilder.h"
 #include "city/CityLayout.h"
 #include "city/DistrictTemplate.h"
+#include "city/EffectsBuilder.h"
 #include "city/HospitalTemplate.h"
+#include "city/MarkersBuilder.h"
+#include "city/MoneyCounterBuilder.h"
 #include "city/ParamedicTemplate.h"
 #include "patients/PatientRepisitorySO.h"
 
@@ -46,6 +50,10 @@ struct CityParts {
     ParamedicParts paramedic;
     // In layout order.
     std::vector<DistrictParts> districts;
+    // On the play screen: the markers and the money counter; in the level: the effects.
+    MarkersParts markers;
+    MoneyCounterParts money;
+    EffectsParts effects;
 };
 
 // The three kinds of patient with their looks and the layout's values. The pool refers to the
