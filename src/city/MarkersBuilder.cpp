@@ -66,14 +66,17 @@ void Icon(Kiln::Scene& scene, Kiln::GameObject& disc, const MarkerLook& look)
     }
 }
 
-// The marker: a disc that is its own background, the icon on it and the edge arrow beside it.
+// The marker: a frame (the background that sets the margins) holding the disc with its icon and,
+// between the disc and the frame's edge, the arrow.
 Kiln::GameObject& BuildMarker(Kiln::Scene& scene, Kiln::GameObject* parent, const MarkerLook& look)
 {
     const float s = look.size;
-    Kiln::GameObject& root = Element(scene, look.name, parent, { s, s });
-    Shape(root, Kiln::UiShape::Circle, look.background);
-    Icon(scene, root, look);
-    Kiln::GameObject& arrowObject = Element(scene, "Arrow", &root, { s * 0.42f, s * 0.42f });
+    Kiln::GameObject& root = Element(scene, look.name, parent, { s * look.frame, s * look.frame });
+    Kiln::GameObject& disc = Element(scene, "Disc", &root, { s, s });
+    Shape(disc, Kiln::UiShape::Circle, look.background);
+    Icon(scene, disc, look);
+    const float room = s * (look.frame - 1.0f) * 0.5f;
+    Kiln::GameObject& arrowObject = Element(scene, "Arrow", &root, { room, room });
     Kiln::Image& arrow = Shape(arrowObject, Kiln::UiShape::Arrow, look.background);
     arrowObject.SetActive(false);
 
@@ -81,7 +84,7 @@ Kiln::GameObject& BuildMarker(Kiln::Scene& scene, Kiln::GameObject* parent, cons
     view.SetBGRect(root.GetComponent<Kiln::UiRect>());
     view.SetOffset({ 0.0f, look.lift, 0.0f });
     view.SetArrow(&arrow);
-    view.SetArrowDistance(s * 0.7f);
+    view.SetArrowDistance(s * 0.5f + room * 0.5f);
     return root;
 }
 

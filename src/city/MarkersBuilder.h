@@ -42,6 +42,9 @@ struct MarkerLook {
     float size = 110.0f;
     // Pixels the marker is lifted above its target's projection.
     float lift = 60.0f;
+    // The marker's frame across, in diameters: it keeps the disc this far from the screen's
+    // edge, leaving room between them for the arrow.
+    float frame = 1.7f;
 };
 
 struct MarkersTuning {

@@ -32,6 +32,7 @@ protected:
         target = &Make("Target");
         MarkerLook look;
         look.size = 100.0f;
+        look.frame = 1.0f;
         look.lift = Lift;
         scene->Build([&] {
             tpl = MakeMarkerTemplate(look);
