@@ -11,6 +11,8 @@
 #include "patients/PatientPool.h"
 #include "patients/PatientsStacker.h"
 
+#include <vector>
+
 namespace Orv::Wardhopper::Testing {
 namespace {
 
@@ -30,6 +32,15 @@ protected:
             effects = BuildEffects(*scene, links);
         });
         RunFrames(1);
+    }
+
+    // The upgrade event goes before the scene does: nothing may still follow it then.
+    void TearDown() override
+    {
+        std::vector<VFXPlayer*> players;
+        scene->FindObjectsOfType<VFXPlayer>(players, true);
+        for (VFXPlayer* player : players)
+            player->SetEnabled(false);
     }
 
     void Deliver(int patients)
