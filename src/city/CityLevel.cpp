@@ -8,6 +8,9 @@
 #include "city/StreetBuilder.h"
 #include "city/TutorialBuilder.h"
 #include "districts/DistrictPatientSpawner.h"
+#include "economy/UpgradesForPlayer.h"
+#include "feedback/MarkersSpawner.h"
+#include "feedback/Tutorial.h"
 #include "patients/PatientPool.h"
 #include "patients/PatientsStacker.h"
 #include "scene/GameObject.h"
@@ -140,23 +143,6 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         carLinks.parent = &root;
         city.carInteraction = BuildCarInteraction(*screen.hud, carLinks);
 
-        // The first run's guide; on later runs it fills the start district on its first frame,
-        // so there is something to pick up before any carrier has passed an entrance.
-        TutorialLinks tutorialLinks;
-        tutorialLinks.paramedic = &city.paramedic;
-        tutorialLinks.ambulance = &city.ambulance;
-        tutorialLinks.carInteraction = city.carInteraction.interaction;
-        if (layout.startDistrictIndex >= 0)
-            tutorialLinks.startDistrict = city.districts[static_cast<std::size_t>(layout.startDistrictIndex)].spawner;
-        tutorialLinks.pool = city.pool;
-        tutorialLinks.camera = screen.camera;
-        tutorialLinks.cameraRig = city.cameraRig;
-        tutorialLinks.parent = &root;
-        city.tutorial = BuildTutorial(scene, layout.tutorial, tutorialLinks);
-
-        city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
-        city.paramedic.stacker->SetSpawner(city.districts.front().spawner);
-
         // Spending money: the upgrade zone with its panel, and the locks of the districts sold.
         if (layout.hasUpgradeZone) {
             UpgradesLinks upgradeLinks;
@@ -171,6 +157,47 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
             if (layout.districts[i].locked)
                 city.purchasableDistricts.push_back(BuildDistrictPurchase(
                     city.districts[i], layout.districts[i].purchase, *screen.camera, *screen.hud));
+
+        // Feedback: markers over what to go to, the money counter, and the effects of play.
+        MarkersLinks markerLinks;
+        markerLinks.camera = screen.camera;
+        markerLinks.stacker = city.paramedic.stacker;
+        markerLinks.carInteraction = city.carInteraction.interaction;
+        markerLinks.ambulance = city.ambulance.ambulance;
+        markerLinks.hospital = city.hospital.hospital;
+        if (city.upgrades.upgrades)
+            markerLinks.onAmbulanceCapacityGrow = &city.upgrades.upgrades->OnAmbulansCapacityGrow;
+        city.markers = BuildMarkers(*screen.hud, markerLinks);
+        city.money = BuildMoneyCounter(*screen.hud);
+        EffectsLinks effectLinks;
+        effectLinks.paramedic = &city.paramedic;
+        effectLinks.ambulance = &city.ambulance;
+        effectLinks.hospital = &city.hospital;
+        if (city.upgrades.upgrades)
+            effectLinks.onCharacteristicUpgraded = &city.upgrades.upgrades->OnCharacteristicUpgraded;
+        effectLinks.parent = &root;
+        city.effects = BuildEffects(scene, effectLinks);
+
+        // The first run's guide; on later runs it fills the start district on its first frame,
+        // so there is something to pick up before any carrier has passed an entrance.
+        TutorialLinks tutorialLinks;
+        tutorialLinks.paramedic = &city.paramedic;
+        tutorialLinks.ambulance = &city.ambulance;
+        tutorialLinks.carInteraction = city.carInteraction.interaction;
+        if (layout.startDistrictIndex >= 0)
+            tutorialLinks.startDistrict = city.districts[static_cast<std::size_t>(layout.startDistrictIndex)].spawner;
+        tutorialLinks.pool = city.pool;
+        tutorialLinks.camera = screen.camera;
+        tutorialLinks.cameraRig = city.cameraRig;
+        tutorialLinks.parent = &root;
+        tutorialLinks.markers = city.markers.spawner;
+        city.tutorial = BuildTutorial(scene, layout.tutorial, tutorialLinks);
+        // The markers leave the ambulance and hospital to the tutorial's flights on a first run.
+        Tutorial* tutorial = city.tutorial.tutorial;
+        city.markers.spawner->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
+
+        city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
+        city.paramedic.stacker->SetSpawner(city.districts.front().spawner);
     });
     return city;
 }
