@@ -152,6 +152,10 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
             upgradeLinks.ambulance = city.ambulance.ambulance;
             upgradeLinks.parent = &root;
             city.upgrades = BuildUpgrades(*screen.hud, layout.upgradeZone, upgradeLinks);
+            // Under the card, the balance the prices are paid from: it pops with every change and
+            // flashes red at a tap the money does not cover.
+            const UpgradesTuning card;
+            city.upgradesMoney = BuildMoneyView(*city.upgrades.panel, { 0.0f, -(card.cardSize.y * 0.5f + 110.0f) });
         }
         for (std::size_t i = 0; i < layout.districts.size(); ++i)
             if (layout.districts[i].locked)

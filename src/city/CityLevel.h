@@ -63,6 +63,8 @@ struct CityParts {
     // On the play screen: the markers and the money counter; in the level: the effects.
     MarkersParts markers;
     MoneyCounterParts money;
+    // The balance shown with the upgrade panel (null parts without an upgrade zone).
+    MoneyViewParts upgradesMoney;
     EffectsParts effects;
 };
 
