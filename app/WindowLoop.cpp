@@ -104,11 +104,13 @@ bool WindowLoop::Open(std::string& error)
     def.visible = !screenshot;
     def.resizable = !screenshot;
     def.vsync = !screenshot;
+    def.esOnly = _options.gles;
     std::string reason;
     _window = Kiln::GlWindow::Create(def, reason);
     if (!_window) {
-        error = "cannot open a window with OpenGL 3.3 or OpenGL ES 3.0 (" + reason
-            + "); use --headless to run without a window";
+        error = std::string(_options.gles ? "cannot open a window with OpenGL ES 3.0 ("
+                                          : "cannot open a window with OpenGL 3.3 or OpenGL ES 3.0 (")
+            + reason + "); use --headless to run without a window";
         return false;
     }
     // Refused here rather than after minutes of drawing and gigabytes of memory.

@@ -11,6 +11,7 @@
 #include "render/RenderWorld.h"
 #include "scene/SceneManager.h"
 #include "storage/SqliteSettingsStore.h"
+#include "ui/UiSystem.h"
 
 // SDL.h renames main where the platform starts the app itself (phones).
 #include <SDL.h>
@@ -40,6 +41,8 @@ int Play(const App::Options& options)
         App::AppServices services(options, window != nullptr);
         Kiln::Engine engine;
         engine.Render().SetScreenSize(options.width, options.height);
+        if (options.safeArea)
+            engine.Ui().SetScreenInsets(*options.safeArea);
         if (options.demo)
             App::RegisterDemoScene(engine.Scenes());
         else
@@ -68,6 +71,10 @@ int main(int argc, char* argv[])
     }
     if (parsed.options.help) {
         std::fputs(App::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::fputs(App::VersionText().c_str(), stdout);
         return 0;
     }
     const int status = Play(parsed.options);
