@@ -3,6 +3,7 @@
 #include "GameIdentity.h"
 #include "LeakCheckPins.h"
 
+#include "core/Context.h"
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "log/Log.h"
@@ -150,9 +151,10 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
     case SDL_APP_TERMINATING:
         _closing = true;
         break;
+    // Phones announce leaving twice (will, then did); either one pauses, once.
     case SDL_APP_WILLENTERBACKGROUND:
-        _inBackground = true;
-        CancelTouches(engine);
+    case SDL_APP_DIDENTERBACKGROUND:
+        EnterBackground(engine);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         _inBackground = false;
@@ -184,6 +186,21 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
         break;
     }
     ForwardToInput(engine, event);
+}
+
+void WindowLoop::EnterBackground(Kiln::Engine& engine)
+{
+    if (_inBackground)
+        return;
+    _inBackground = true;
+    CancelTouches(engine);
+    // Events are handled between frames, so every write of the last frame has returned, each one
+    // a whole transaction; no frame runs until the app is back, so no routine or sequence moves
+    // on while the system may end the process. Save() is the store's last chance to put away
+    // anything it holds.
+    if (Kiln::Context::HasCurrent())
+        Kiln::Context::Current().Settings().Save();
+    Kiln::Log::Info("in the background: paused until the app comes back");
 }
 
 bool WindowLoop::Step(Kiln::Engine& engine)
