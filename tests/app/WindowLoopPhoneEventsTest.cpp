@@ -112,6 +112,23 @@ TEST_F(WindowLoopPhoneEventsTest, SeveralFingersAreSeparateTouchesInPixelsFromTh
     EXPECT_EQ(input.FindTouch(first), nullptr);
 }
 
+TEST_F(WindowLoopPhoneEventsTest, ThePhonesBackKeyPressesBackOnce)
+{
+    OpenOrSkip();
+    SDL_Event event {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&event);
+    event.key.repeat = 1; // held: not another press
+    SDL_PushEvent(&event);
+    ASSERT_TRUE(loop->Step(engine));
+    EXPECT_TRUE(engine.Input().WasKeyPressed(Kiln::Key::Back));
+    SDL_PushEvent(&event);
+    ASSERT_TRUE(loop->Step(engine));
+    EXPECT_FALSE(engine.Input().WasKeyPressed(Kiln::Key::Back));
+}
+
 // Writes the frame number into the stored settings every frame, as the game's stores do on a
 // change: one durable write each.
 class FrameWriter : public Kiln::Component {
