@@ -43,7 +43,7 @@ AppServices::AppServices(const Options& options, bool rumble)
     _context->SetSettings(*_settings);
     // The game scene builder reads the layout file from the context.
     _context->Get<CityLayoutSource>().path = ResolveCityPath(options);
-    Kiln::Log::Info(VersionText().substr(0, VersionText().size() - 1));
+    Kiln::Log::Info(VersionText());
     Kiln::Log::Info("city layout: " + _context->Get<CityLayoutSource>().path);
     Kiln::Log::Info("settings: " + path + "; seed " + std::to_string(_seed));
 }

@@ -251,7 +251,7 @@ std::string HelpText()
 
 std::string VersionText()
 {
-    return std::string("wardhopper ") + WH_VERSION + "\n";
+    return std::string("wardhopper ") + WH_VERSION;
 }
 
 std::vector<std::string> ShippedCityPaths()

@@ -63,7 +63,7 @@ ParseResult ParseOptions(std::span<const std::string_view> args);
 ParseResult ParseOptions(int argc, const char* const* argv);
 
 std::string HelpText();
-// "wardhopper 0.1" and a newline.
+// "wardhopper 0.1": the program and the project's version.
 std::string VersionText();
 
 // Where the shipped city layout may be, in the order they are tried: next to the executable as

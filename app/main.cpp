@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (parsed.options.version) {
-        std::fputs(App::VersionText().c_str(), stdout);
+        std::printf("%s\n", App::VersionText().c_str());
         return 0;
     }
     const int status = Play(parsed.options);

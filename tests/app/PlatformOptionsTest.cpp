@@ -72,7 +72,7 @@ TEST(PlatformOptions, VersionWinsOverAllButHelp)
     EXPECT_TRUE(r.options.version);
     EXPECT_TRUE(Parse({ "--version", "--help" }).options.help);
     EXPECT_EQ(VersionText().rfind("wardhopper ", 0), 0u) << VersionText();
-    EXPECT_EQ(VersionText().back(), '\n');
+    EXPECT_EQ(VersionText().find('\n'), std::string::npos);
 }
 
 } // namespace
