@@ -12,6 +12,7 @@
 #include "time/Time.h"
 
 #include <SDL.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -188,6 +189,45 @@ TEST_F(WindowLoopPhoneEventsTest, GoingToTheBackgroundPausesWithEveryWriteOnDisk
         EXPECT_EQ(engine.Input().GetTouch(0).phase, Kiln::TouchPhase::Cancelled);
         EXPECT_EQ(store.GetInt("FramesSeen"), 4);
 
+        engine.SetRenderer(nullptr);
+        loop.reset();
+        context.SetSettings(settings);
+    }
+    fs::remove(file);
+}
+
+// A write the file refused (a full disk, a lock) waits in memory for the next write; going to the
+// background is the last chance to put it on disk, since the system may end the process there.
+TEST_F(WindowLoopPhoneEventsTest, GoingToTheBackgroundRetriesTheWritesHeldInMemory)
+{
+    const fs::path file = fs::path(::testing::TempDir()) / ("background_retry_" + std::to_string(::getpid()) + ".db");
+    fs::remove(file);
+    const auto exec = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    {
+        Kiln::SqliteSettingsStore store(file.string());
+        context.SetSettings(store);
+        OpenOrSkip();
+        FrameWriter& writer = Make("Writer").AddComponent<FrameWriter>();
+        ASSERT_TRUE(loop->Step(engine));
+        exec("CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        ASSERT_TRUE(loop->Step(engine));
+        ASSERT_EQ(writer.frames, 2);
+        ASSERT_EQ(store.UnsavedCount(), 1u);
+        exec("DROP TRIGGER refuse;");
+
+        Push(SDL_APP_WILLENTERBACKGROUND);
+        ASSERT_TRUE(loop->Step(engine));
+        EXPECT_EQ(writer.frames, 2);
+        EXPECT_EQ(store.UnsavedCount(), 0u);
+        {
+            Kiln::SqliteSettingsStore reader(file.string(), Kiln::SqliteSettingsStore::Access::ReadOnly);
+            EXPECT_EQ(reader.GetInt("FramesSeen", -1), 2);
+        }
         engine.SetRenderer(nullptr);
         loop.reset();
         context.SetSettings(settings);
