@@ -24,8 +24,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=build/package
-# The release build, without tests and benchmarks; Debian keeps games in /usr/games.
+# The release build, without tests and benchmarks, hardened as Debian builds its packages;
+# Debian keeps games in /usr/games.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWH_WERROR=ON \
+  -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
+  -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now" \
   -DWH_BUILD_TESTS=OFF -DWH_BUILD_BENCH=OFF -DWH_INSTALL_GAMEDIR=games > /dev/null
 cmake --build "$build" -j "$(nproc)"
 
