@@ -98,6 +98,9 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
         } else if (name == "--demo") {
             if (!flag(o.demo))
                 return result;
+        } else if (name == "--autoplay") {
+            if (!flag(o.autoplay))
+                return result;
         } else if (name == "--frames") {
             if (!takeValue("a number of frames"))
                 return result;
@@ -160,6 +163,8 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
 
     if (o.headless && o.IsScreenshot()) {
         result.error = "--screenshot renders with GL and cannot be combined with --headless";
+    } else if (o.autoplay && o.demo) {
+        result.error = "--autoplay plays the game and cannot be combined with --demo";
     } else if (o.headless && !framesGiven) {
         result.error = "--headless needs --frames N (how many frames to run)";
     } else if (o.IsScreenshot() && !framesGiven) {
@@ -193,6 +198,8 @@ std::string HelpText()
            "  --settings PATH      stored-settings file (default: the per-user data directory)\n"
            "  --city PATH          city layout to play (default: the shipped assets/city.json)\n"
            "  --demo               show the engine demo scene instead of the game\n"
+           "  --autoplay           let the built-in player play, by the same touches a person makes\n"
+           "                       (with --headless --frames N for a soak or balance run)\n"
            "  --help, -h           show this list\n"
            "\n"
            "Exit status: 0 on success, 1 when the game cannot run (no display, unreadable settings,\n"

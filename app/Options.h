@@ -10,6 +10,7 @@
 //   --settings PATH        the stored-settings file (default: the per-user data directory)
 //   --city PATH            the city layout to play (default: the shipped assets/city.json)
 //   --demo                 the engine demo scene instead of the game
+//   --autoplay             a built-in player plays the game by touches (headless or in a window)
 //   --help                 the list of options
 //
 // Values may follow as the next argument or after '=' (--size=720x1280).
@@ -34,6 +35,7 @@ struct Options {
     std::string settingsPath; // empty: the default per-user path
     std::string cityPath; // empty: the shipped layout (ResolveCityPath finds it)
     bool demo = false;
+    bool autoplay = false; // the autopilot plays, through injected touches
     bool help = false;
 
     bool IsScreenshot() const { return !screenshotPath.empty(); }

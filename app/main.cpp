@@ -1,6 +1,7 @@
 // wardhopper: the game in a window, headless for tests and the autopilot, or one offscreen
 // screenshot. See Options.h for the command line.
 #include "AppServices.h"
+#include "AutopilotDriver.h"
 #include "DemoScene.h"
 #include "HeadlessLoop.h"
 #include "Options.h"
@@ -45,6 +46,8 @@ int Play(const App::Options& options)
         else
             RegisterGameScenes(engine.Scenes());
         engine.Scenes().LoadScene(0);
+        if (options.autoplay)
+            App::StartAutopilot(engine);
         return window ? window->Run(engine) : App::HeadlessLoop(engine).Run(options.frames);
     } catch (const Kiln::SettingsStoreError& e) {
         std::fprintf(stderr, "wardhopper: %s\n", e.what());

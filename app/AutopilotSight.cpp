@@ -1,0 +1,213 @@
+#include "AutopilotSight.h"
+
+#include "ambulance/Ambulance.h"
+#include "city/CityAssets.h"
+#include "districts/DistrictPatientSpawner.h"
+#include "economy/Hospital.h"
+#include "economy/MoneyHandler.h"
+#include "patients/AmbulanceRecieveZone.h"
+#include "patients/Patient.h"
+#include "patients/PatientsStacker.h"
+#include "physics/BoxCollider.h"
+#include "render/Camera.h"
+#include "scene/GameObject.h"
+#include "scene/SceneManager.h"
+#include "shell/GameWindow.h"
+#include "shell/MyButton.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace Orv::Wardhopper::App {
+namespace {
+
+Kiln::Vector2 Ground(const Kiln::Vector3& p)
+{
+    return { p.x, p.z };
+}
+
+// A button is offered while its object is on and it takes clicks; where it is drawn on the
+// screen is where a finger goes.
+std::optional<Kiln::Vector2> Offered(const Harrowmint::MyButton* button)
+{
+    if (!button || !button->Object().ActiveInHierarchy() || !button->Interactable())
+        return std::nullopt;
+    const Kiln::UiRect* rect = button->Object().GetComponent<Kiln::UiRect>();
+    if (!rect)
+        return std::nullopt;
+    return rect->ScreenRectangle().Center();
+}
+
+} // namespace
+
+std::optional<AutopilotSight> AutopilotSight::Look(const Kiln::SceneManager& scenes)
+{
+    const CityAssets* assets = scenes.FindObjectOfType<CityAssets>();
+    if (!assets || !assets->City().root || !assets->City().cameraRig)
+        return std::nullopt;
+    const CityParts& city = assets->City();
+    AutopilotSight sight;
+    sight._assets = assets;
+    sight._window = scenes.FindObjectOfType<Harrowmint::GameWindow>(true);
+    if (sight._window) {
+        sight._windowGroup = sight._window->WindowCanvasGroup();
+        sight._tapToPlay = sight._window->TapToPlayButton();
+    }
+    sight._camera = city.paramedic.camera;
+    sight._enter = city.carInteraction.enterCarButton;
+    sight._exit = city.carInteraction.exitCarButton;
+    sight._paramedic = city.paramedic.root;
+    sight._stacker = city.paramedic.stacker;
+    sight._pickUpCircle = city.paramedic.stackWaitFillCircle ? &city.paramedic.stackWaitFillCircle->Object() : nullptr;
+    sight._car = city.ambulance.root;
+    sight._ambulance = city.ambulance.ambulance;
+    sight._backDoor = city.ambulance.receiveZone ? &city.ambulance.receiveZone->Object() : nullptr;
+    sight._hospital = city.hospital.hospital;
+    if (const Kiln::BoxCollider* body = sight._car->GetComponent<Kiln::BoxCollider>())
+        sight._carHalf = { body->Size().x * 0.5f, body->Size().z * 0.5f };
+    if (const Kiln::BoxCollider* forecourt = city.hospital.trigger) {
+        const Kiln::Transform& at = forecourt->Object().Transform();
+        sight._forecourt = Ground(at.TransformPoint(forecourt->Center()));
+        sight._forecourtHalf = { forecourt->Size().x * 0.5f, forecourt->Size().z * 0.5f };
+    }
+    const CityLayout& layout = assets->Layout();
+    for (std::size_t i = 0; i < city.districts.size() && i < layout.districts.size(); ++i) {
+        const LayoutDistrict& d = layout.districts[i];
+        AutopilotDistrict seen;
+        seen.spawner = city.districts[i].spawner;
+        seen.entrance = Ground(d.entrance.center);
+        seen.spawnVolume = Ground(d.spawnVolume.center);
+        seen.exit = Ground(d.exit.center);
+        Kiln::Vector2 middle { 0.0f };
+        for (const Kiln::Vector3& p : d.spawnPoints)
+            middle += Ground(p);
+        seen.center = middle / static_cast<float>(std::max<std::size_t>(d.spawnPoints.size(), 1));
+        seen.value = layout.tuning.PatientValue(d.kind);
+        sight._districts.push_back(seen);
+    }
+    return sight;
+}
+
+const CityLayout& AutopilotSight::Layout() const
+{
+    return _assets->Layout();
+}
+
+Kiln::Vector2 AutopilotSight::Screen() const
+{
+    return { static_cast<float>(_camera->ScreenWidth()), static_cast<float>(_camera->ScreenHeight()) };
+}
+
+std::optional<Kiln::Vector2> AutopilotSight::TapToPlay() const
+{
+    // The button covers the in-game screen; it takes taps once that screen has faded in.
+    if (!_window || !_window->IsShown() || (_windowGroup && !_windowGroup->Interactable()))
+        return std::nullopt;
+    return Offered(_tapToPlay);
+}
+
+std::optional<Kiln::Vector2> AutopilotSight::EnterButton() const
+{
+    return Offered(_enter);
+}
+
+std::optional<Kiln::Vector2> AutopilotSight::ExitButton() const
+{
+    return Offered(_exit);
+}
+
+bool AutopilotSight::IsWalking() const
+{
+    return _paramedic->ActiveInHierarchy();
+}
+
+Kiln::Vector2 AutopilotSight::Paramedic() const
+{
+    return Ground(_paramedic->Transform().Position());
+}
+
+Kiln::Vector2 AutopilotSight::Car() const
+{
+    return Ground(_car->Transform().Position());
+}
+
+Kiln::Vector2 AutopilotSight::CarForward() const
+{
+    const Kiln::Vector2 f = Ground(_car->Transform().Forward());
+    const float length = glm::length(f);
+    return length > 1e-4f ? f / length : Kiln::Vector2 { 0.0f, 1.0f };
+}
+
+Kiln::Vector2 AutopilotSight::CarHalfSize() const
+{
+    return _carHalf;
+}
+
+float AutopilotSight::CarTurn() const
+{
+    const Kiln::Vector2 f = CarForward();
+    return glm::degrees(std::atan2(f.x, f.y));
+}
+
+Kiln::Vector2 AutopilotSight::BackDoor() const
+{
+    return _backDoor ? Ground(_backDoor->Transform().Position()) : Car() - CarForward() * (_carHalf.y + 0.8f);
+}
+
+int AutopilotSight::Stacked() const
+{
+    return static_cast<int>(_stacker->Patients().size());
+}
+
+int AutopilotSight::StackCapacity() const
+{
+    return _stacker->CharacterCapacity();
+}
+
+bool AutopilotSight::IsHandingOver() const
+{
+    return _stacker->IsHandingOver();
+}
+
+bool AutopilotSight::IsPickingUp() const
+{
+    return _pickUpCircle && _pickUpCircle->ActiveInHierarchy();
+}
+
+int AutopilotSight::Loaded() const
+{
+    return _ambulance->CurrentPatientsAmount();
+}
+
+int AutopilotSight::AmbulanceCapacity() const
+{
+    return _ambulance->PatientsCapacity();
+}
+
+bool AutopilotSight::IsTransferring() const
+{
+    return _ambulance->IsTransferring();
+}
+
+void AutopilotSight::LyingPatients(std::vector<std::pair<Kiln::Vector2, int>>& out) const
+{
+    out.clear();
+    for (std::size_t i = 0; i < _districts.size(); ++i)
+        for (const Patient* patient : _districts[i].spawner->Patients())
+            out.emplace_back(Ground(patient->Transform().Position()), static_cast<int>(i));
+}
+
+int AutopilotSight::Money() const
+{
+    return MoneyHandler::MoneyData().Value();
+}
+
+int AutopilotSight::HospitalLevel() const
+{
+    return _hospital ? _hospital->CurrentHospitalLevel() : 1;
+}
+
+} // namespace Orv::Wardhopper::App
