@@ -25,6 +25,8 @@ constexpr float GiveUpSeconds = 15.0f;
 constexpr float BlockedSeconds = 10.0f;
 // A way is planned again after this long, seconds, in case the world moved.
 constexpr float WayLifetime = 4.0f;
+// Seconds a trip to a district takes beyond the drive: parking, walking about, picking up.
+constexpr float TripOverhead = 15.0f;
 // Seconds over which the car's speed is measured.
 constexpr float SpeedWindow = 0.25f;
 // How hard the car slows when the finger lifts, m/s², a little under its real deceleration so
@@ -157,8 +159,13 @@ void Autopilot::Walk(const AutopilotSight& sight)
     if (stacked == 0 && loaded == 0 && !_spawnTried) {
         if (_district < 0)
             _district = ChooseDistrict(sight);
-        _doing = "walking into a district";
         const AutopilotDistrict& d = sight.Districts()[static_cast<std::size_t>(_district)];
+        // Too far to walk: the car goes there.
+        if (glm::length(d.spawnVolume - car) > _tuning.walkingRange) {
+            _spawnTried = true;
+            return;
+        }
+        _doing = "walking into a district";
         // In across the entrance: from the exit's side to a little past the spawn volume.
         const Kiln::Vector2 inward = Unit(d.spawnVolume - d.exit);
         if (GoTo(sight, d.spawnVolume + inward * 1.0f, Move::Walking, 0.5f) || _failed) {
@@ -251,7 +258,19 @@ void Autopilot::Drive(const AutopilotSight& sight)
     Lift();
     if (_carSpeed > 0.5f)
         return;
-    if (const auto exit = sight.ExitButton()) {
+    const auto exit = sight.ExitButton();
+    if (!exit) {
+        // Parked where no way out is offered: this spot will not do for a while.
+        _waitedAt += _dt;
+        if (_waitedAt > 2.0f) {
+            _givenUp.push_back({ spot, _time + GiveUpSeconds });
+            ++_counts.givenUp;
+            _district = -1;
+            _waitedAt = 0.0f;
+        }
+        return;
+    }
+    {
         _doing = "getting out";
         if (Tap(*exit)) {
             _spawnTried = false;
@@ -266,28 +285,43 @@ Kiln::Vector2 Autopilot::ParkingSpot(const AutopilotSight& sight, int index)
     const AutopilotDistrict& d = sight.Districts()[static_cast<std::size_t>(index)];
     const Kiln::Vector2 outward = Unit(d.exit - d.spawnVolume);
     Blockers(sight, Move::Driving);
+    // Not where the car touches the hospital's forecourt: there it offers no way out.
+    const float reach = sight.CarHalfSize().y + 1.5f;
+    _blockers.push_back({ sight.Forecourt(), sight.ForecourtHalfSize() + Kiln::Vector2 { reach },
+        sight.Layout().hospital.turn, false });
     return _map->NearestFit(d.exit + outward * 3.5f, _tuning.carRadius, _blockers);
 }
 
 int Autopilot::ChooseDistrict(const AutopilotSight& sight)
 {
     const std::span<const AutopilotDistrict> districts = sight.Districts();
+    const int count = static_cast<int>(districts.size());
     sight.LyingPatients(_lying);
     const Kiln::Vector2 car = sight.Car();
+    // What a trip there is worth per second, roughly: the money lying there (or that walking in
+    // will put out) over the drive and the walking about. Ties go to the next in turn, so an
+    // even city is played all round.
     int chosen = -1;
-    float best = 1e9f;
-    for (const auto& [at, district] : _lying) {
-        const float d = glm::length(at - car);
-        if (d < best) {
-            best = d;
-            chosen = district;
+    float best = -1.0f;
+    for (int k = 0; k < count; ++k) {
+        const int i = (_nextDistrict + k) % count;
+        const AutopilotDistrict& d = districts[static_cast<std::size_t>(i)];
+        if (IsGivenUp(ParkingSpot(sight, i)))
+            continue;
+        int lying = 0;
+        for (const auto& [at, district] : _lying)
+            lying += district == i ? 1 : 0;
+        const int patients = lying > 0 ? lying : d.spawnAmount;
+        const float seconds = glm::length(d.center - car) / 8.0f + TripOverhead;
+        const float worth = static_cast<float>(patients * d.value) / seconds;
+        if (worth > best + 1e-4f) {
+            best = worth;
+            chosen = i;
         }
     }
-    if (chosen >= 0)
-        return chosen;
-    // None out anywhere: the next district in turn, to walk in and make it put them out.
-    chosen = _nextDistrict % static_cast<int>(districts.size());
-    _nextDistrict = (chosen + 1) % static_cast<int>(districts.size());
+    if (chosen < 0)
+        chosen = _nextDistrict % count;
+    _nextDistrict = (chosen + 1) % count;
     return chosen;
 }
 
@@ -460,12 +494,17 @@ bool Autopilot::GoTo(const AutopilotSight& sight, Kiln::Vector2 goal, Move move,
 void Autopilot::Steer(const AutopilotSight& sight, Kiln::Vector2 direction)
 {
     const Kiln::Vector2 screen = sight.Screen();
-    const Kiln::Vector2 home = screen * _tuning.stickHome;
     // The joystick reads screen right as world +x and screen up as world +z.
-    const Kiln::Vector2 at = home + direction * (_tuning.push * screen.y);
+    const Kiln::Vector2 at = _stickHome + direction * (_tuning.push * screen.y);
     if (_fingerState == Finger::Up) {
-        _finger->InjectBegin(FingerId, home);
-        _fingerAt = home;
+        // A finger that goes down on a button never steers: find open ground for it.
+        static constexpr Kiln::Vector2 Elsewhere[]
+            = { { 0.5f, 0.5f }, { 0.5f, 0.75f }, { 0.3f, 0.6f }, { 0.7f, 0.6f }, { 0.5f, 0.4f } };
+        _stickHome = screen * _tuning.stickHome;
+        for (std::size_t i = 0; sight.IsOverUi(_stickHome) && i < std::size(Elsewhere); ++i)
+            _stickHome = screen * Elsewhere[i];
+        _finger->InjectBegin(FingerId, _stickHome);
+        _fingerAt = _stickHome;
         _fingerState = Finger::Steering;
         ++_counts.touches;
         return;

@@ -87,7 +87,8 @@ private:
 
     // Where the car waits for the paramedic by district `index`: on the street outside its exit.
     Kiln::Vector2 ParkingSpot(const AutopilotSight& sight, int index);
-    // The district to drive to: the nearest with patients out, else the next in turn.
+    // The district to drive to: the one whose patients are worth most for the drive, lying there
+    // or to be put out by walking in.
     int ChooseDistrict(const AutopilotSight& sight);
     bool IsGivenUp(Kiln::Vector2 goal) const;
 
@@ -98,6 +99,7 @@ private:
 
     Finger _fingerState = Finger::Up;
     Kiln::Vector2 _fingerAt { 0.0f };
+    Kiln::Vector2 _stickHome { 0.0f }; // where the steering finger went down, pixels
     int _tapWait = 0;
 
     float _time = 0.0f; // seconds of play seen

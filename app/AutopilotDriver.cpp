@@ -61,7 +61,8 @@ void AutopilotDriver::Update()
     _pilot->Step(*_sight, dt);
 
     _played += dt;
-    if (_played >= _nextReport) {
+    // Summed frame times drift below whole seconds: a millisecond of slack keeps the lines on the minute.
+    if (_played + 1e-3f >= _nextReport) {
         _nextReport += ReportEvery;
         const Autopilot::Counts& n = _pilot->Tally();
         Kiln::Log::Info("autopilot: " + std::to_string(static_cast<int>(_played)) + " s, money "

@@ -2,6 +2,7 @@
 
 #include "ambulance/Ambulance.h"
 #include "city/CityAssets.h"
+#include "core/Engine.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "economy/Hospital.h"
 #include "economy/MoneyHandler.h"
@@ -16,6 +17,7 @@
 #include "shell/MyButton.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
+#include "ui/UiSystem.h"
 
 #include <glm/geometric.hpp>
 
@@ -57,6 +59,7 @@ std::optional<AutopilotSight> AutopilotSight::Look(const Kiln::SceneManager& sce
         sight._tapToPlay = sight._window->TapToPlayButton();
     }
     sight._camera = city.paramedic.camera;
+    sight._ui = &scenes.Engine().Ui();
     sight._enter = city.carInteraction.enterCarButton;
     sight._exit = city.carInteraction.exitCarButton;
     sight._paramedic = city.paramedic.root;
@@ -86,6 +89,7 @@ std::optional<AutopilotSight> AutopilotSight::Look(const Kiln::SceneManager& sce
             middle += Ground(p);
         seen.center = middle / static_cast<float>(std::max<std::size_t>(d.spawnPoints.size(), 1));
         seen.value = layout.tuning.PatientValue(d.kind);
+        seen.spawnAmount = d.spawnAmount;
         sight._districts.push_back(seen);
     }
     return sight;
@@ -99,6 +103,11 @@ const CityLayout& AutopilotSight::Layout() const
 Kiln::Vector2 AutopilotSight::Screen() const
 {
     return { static_cast<float>(_camera->ScreenWidth()), static_cast<float>(_camera->ScreenHeight()) };
+}
+
+bool AutopilotSight::IsOverUi(Kiln::Vector2 pixels) const
+{
+    return _ui->IsPointerOverUi(pixels);
 }
 
 std::optional<Kiln::Vector2> AutopilotSight::TapToPlay() const

@@ -18,6 +18,7 @@ class Camera;
 class CanvasGroup;
 class GameObject;
 class SceneManager;
+class UiSystem;
 } // namespace Kiln
 
 namespace Harrowmint {
@@ -43,6 +44,7 @@ struct AutopilotDistrict {
     Kiln::Vector2 exit { 0.0f };
     Kiln::Vector2 center { 0.0f }; // the middle of its spawn points
     std::int32_t value = 0; // money for one of its patients before the hospital's multipliers
+    std::int32_t spawnAmount = 1; // patients it puts out at a time
 };
 
 class AutopilotSight {
@@ -53,6 +55,9 @@ public:
     const CityLayout& Layout() const;
     // Screen size in pixels.
     Kiln::Vector2 Screen() const;
+
+    // Whether a finger going down at `pixels` would land on a UI element (and so not steer).
+    bool IsOverUi(Kiln::Vector2 pixels) const;
 
     // The "TAP TO PLAY" button while it can be tapped, else nothing.
     std::optional<Kiln::Vector2> TapToPlay() const;
@@ -97,6 +102,7 @@ public:
 private:
     const CityAssets* _assets = nullptr;
     const Kiln::Camera* _camera = nullptr;
+    const Kiln::UiSystem* _ui = nullptr;
     const Harrowmint::GameWindow* _window = nullptr;
     const Kiln::CanvasGroup* _windowGroup = nullptr;
     const Harrowmint::MyButton* _tapToPlay = nullptr;
