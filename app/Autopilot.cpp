@@ -144,8 +144,7 @@ void Autopilot::Walk(const AutopilotSight& sight)
             _waitedAt += _dt;
             // Reached and nothing started: it was not for picking up after all.
             if (_waitedAt > 1.5f) {
-                _givenUp.push_back({ *nearest, _time + GiveUpSeconds });
-                ++_counts.givenUp;
+                GiveUp(*nearest);
                 _waitedAt = 0.0f;
             }
         } else {
@@ -263,8 +262,7 @@ void Autopilot::Drive(const AutopilotSight& sight)
         // Parked where no way out is offered: this spot will not do for a while.
         _waitedAt += _dt;
         if (_waitedAt > 2.0f) {
-            _givenUp.push_back({ spot, _time + GiveUpSeconds });
-            ++_counts.givenUp;
+            GiveUp(spot);
             _district = -1;
             _waitedAt = 0.0f;
         }
@@ -323,6 +321,15 @@ int Autopilot::ChooseDistrict(const AutopilotSight& sight)
         chosen = _nextDistrict % count;
     _nextDistrict = (chosen + 1) % count;
     return chosen;
+}
+
+void Autopilot::GiveUp(Kiln::Vector2 goal)
+{
+    ++_counts.givenUp;
+    // Room was made at the start; when it is all taken the oldest goes first.
+    if (_givenUp.size() == _givenUp.capacity())
+        _givenUp.erase(_givenUp.begin());
+    _givenUp.push_back({ goal, _time + GiveUpSeconds });
 }
 
 bool Autopilot::IsGivenUp(Kiln::Vector2 goal) const
@@ -425,8 +432,7 @@ bool Autopilot::GoTo(const AutopilotSight& sight, Kiln::Vector2 goal, Move move,
         if (_watchTime >= WatchSeconds) {
             _watchTime = 0.0f;
             if (++_stuckTries >= StuckTriesPerGoal) {
-                _givenUp.push_back({ goal, _time + GiveUpSeconds });
-                ++_counts.givenUp;
+                GiveUp(goal);
                 _failed = true;
             } else {
                 Plan(sight, me, move);
@@ -467,8 +473,7 @@ bool Autopilot::GoTo(const AutopilotSight& sight, Kiln::Vector2 goal, Move move,
         if (moved < (move == Move::Walking ? WalkerProgress : CarProgress)) {
             ++_counts.stuck;
             if (++_stuckTries >= StuckTriesPerGoal) {
-                _givenUp.push_back({ goal, _time + GiveUpSeconds });
-                ++_counts.givenUp;
+                GiveUp(goal);
                 _failed = true;
                 Lift();
                 return false;

@@ -44,6 +44,9 @@ struct AutopilotTuning {
     float walkingRange = 26.0f;
     // Frames between a tap and the next one, so a screen has time to answer.
     int tapPause = 20;
+    // Game seconds between two progress lines in the log (money, hospital level, what it does);
+    // 0: none. Each line allocates its text, so measurements of steady frames switch them off.
+    float reportEvery = 60.0f;
 };
 
 class Autopilot {
@@ -90,6 +93,8 @@ private:
     // The district to drive to: the one whose patients are worth most for the drive, lying there
     // or to be put out by walking in.
     int ChooseDistrict(const AutopilotSight& sight);
+    // Leaves `goal` alone for a while.
+    void GiveUp(Kiln::Vector2 goal);
     bool IsGivenUp(Kiln::Vector2 goal) const;
 
     Kiln::Input* _finger;

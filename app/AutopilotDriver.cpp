@@ -13,13 +13,12 @@ namespace {
 
 // Frames between two looks for a city that is not built yet.
 constexpr int LookEvery = 10;
-// Game seconds between two lines of progress in the log.
-constexpr float ReportEvery = 60.0f;
 
 } // namespace
 
 AutopilotDriver::AutopilotDriver(AutopilotTuning tuning)
     : _tuning(tuning)
+    , _nextReport(tuning.reportEvery)
 {
 }
 
@@ -61,9 +60,11 @@ void AutopilotDriver::Update()
     _pilot->Step(*_sight, dt);
 
     _played += dt;
+    if (_tuning.reportEvery <= 0.0f)
+        return;
     // Summed frame times drift below whole seconds: a millisecond of slack keeps the lines on the minute.
     if (_played + 1e-3f >= _nextReport) {
-        _nextReport += ReportEvery;
+        _nextReport += _tuning.reportEvery;
         const Autopilot::Counts& n = _pilot->Tally();
         Kiln::Log::Info("autopilot: " + std::to_string(static_cast<int>(_played)) + " s, money "
             + std::to_string(_sight->Money()) + ", hospital level " + std::to_string(_sight->HospitalLevel()) + ", "

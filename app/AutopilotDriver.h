@@ -41,7 +41,7 @@ private:
     std::optional<AutopilotSight> _sight;
     int _lookWait = 0;
     float _played = 0.0f; // seconds
-    float _nextReport = 60.0f;
+    float _nextReport = 0.0f; // seconds of play at which the next progress line is due
 };
 
 // Puts an AutopilotDriver on a new object of the engine's persistent scene and returns it. Call
