@@ -12,6 +12,8 @@ void GameSceneSteadyFrame(benchmark::State& state)
 {
     Bench::World world;
     world.context.Get<Orv::Wardhopper::CityLayoutSource>().path = std::string(WH_ASSET_DIR) + "/city.json";
+    // A returning player: the first-run tutorial is behind them, the start district is filled.
+    world.settings.SetInt("IsTutorialComplete", 1);
     Orv::Wardhopper::RegisterGameScenes(world.engine.Scenes());
     world.engine.Scenes().LoadScene(0);
     // Boot, load, screens fading in: all settled well within five seconds.

@@ -83,6 +83,25 @@ struct LayoutDistrict {
     LayoutBox exit;
 };
 
+// A place the first-run tutorial flies the camera to, to show what lies at `lookAt`. The camera
+// keeps the walking view's direction in flight (it is only moved), so by default it stands where
+// the walking camera would if the paramedic stood at `lookAt`; `position` places it elsewhere.
+struct LayoutTutorialView {
+    Kiln::Vector3 lookAt { 0.0f }; // world position shown
+    bool hasPosition = false;
+    Kiln::Vector3 position { 0.0f }; // world position of the camera, when hasPosition
+};
+
+// The first-run tutorial: where it lays the first patient and the three sights it shows. The
+// whole "tutorial" object is optional in the file; each entry left out is made from the rest of
+// the layout (see CityLayoutLoader.h).
+struct LayoutTutorial {
+    Kiln::Vector3 patient { 0.0f }; // on the ground (y = 0), clear of buildings
+    LayoutTutorialView firstPatientView; // shows the first patient
+    LayoutTutorialView ambulanceView; // shows the ambulance at its start
+    LayoutTutorialView hospitalView; // shows the hospital
+};
+
 // Values the game leaves to scene data. Every field is optional in the file (inside the optional
 // "tuning" object); the default below is used when it is absent. Each must be finite and > 0.
 struct CityTuning {
@@ -115,10 +134,12 @@ struct CityLayout {
     LayoutAmbulance ambulance;
     LayoutParamedic paramedic;
     std::vector<LayoutDistrict> districts;
-    // The district that puts out its patients when the level starts, so there is something to
-    // pick up before any carrier has passed an entrance; optional (index -1: none).
+    // The district that puts out its patients when the level starts on a run after the tutorial,
+    // so there is something to pick up before any carrier has passed an entrance (on the first
+    // run the tutorial lays its own patient instead); optional (index -1: none).
     std::string startDistrict;
     std::int32_t startDistrictIndex = -1;
+    LayoutTutorial tutorial;
     CityTuning tuning;
 
     // The district the ambulance refills.

@@ -396,6 +396,77 @@ LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
     return district;
 }
 
+// The first-run tutorial's section. Everything in it is optional: the first patient is laid
+// `TutorialPatientAhead` in front of the paramedic's start, and the three sights look at that
+// patient, the ambulance's start and the hospital. Read after the rest, which its defaults use.
+constexpr float TutorialPatientAhead = 3.0f; // metres
+
+struct TutorialPaths {
+    std::string patient = "tutorial.patient (3 m ahead of paramedic.position, as the file gives none)";
+    std::string views[3];
+    std::string positions[3]; // empty where the file gives no position
+};
+
+TutorialPaths ReadTutorial(LayoutReader& reader, const Entry& root, CityLayout& layout)
+{
+    TutorialPaths paths;
+    LayoutTutorial& tutorial = layout.tutorial;
+    tutorial.patient = layout.paramedic.position
+        + Kiln::Math::Euler(0.0f, layout.paramedic.turn, 0.0f) * Kiln::Vector3 { 0.0f, 0.0f, TutorialPatientAhead };
+    tutorial.patient.y = 0.0f;
+    tutorial.firstPatientView.lookAt = tutorial.patient;
+    tutorial.ambulanceView.lookAt = layout.ambulance.position;
+    tutorial.hospitalView.lookAt = layout.hospital.center;
+
+    const char* const names[3] = { "firstPatientView", "ambulanceView", "hospitalView" };
+    LayoutTutorialView* const views[3]
+        = { &tutorial.firstPatientView, &tutorial.ambulanceView, &tutorial.hospitalView };
+    for (int i = 0; i < 3; ++i)
+        paths.views[i] = std::string("tutorial.") + names[i] + ".lookAt (made from the layout)";
+
+    const std::optional<Entry> entry = reader.Optional(root, "tutorial");
+    if (!entry)
+        return paths;
+    reader.RequireObject(*entry, { "patient", "firstPatientView", "ambulanceView", "hospitalView" });
+    if (const std::optional<Entry> patient = reader.Optional(*entry, "patient")) {
+        tutorial.patient = reader.GroundPoint(*patient);
+        paths.patient = patient->path;
+        // An unset first-patient sight follows the patient wherever the file puts it.
+        tutorial.firstPatientView.lookAt = tutorial.patient;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<Entry> view = reader.Optional(*entry, names[i]);
+        if (!view)
+            continue;
+        reader.RequireObject(*view, { "lookAt", "position" });
+        const Entry lookAt = reader.Child(*view, "lookAt");
+        views[i]->lookAt = reader.Point(lookAt);
+        paths.views[i] = lookAt.path;
+        if (const std::optional<Entry> position = reader.Optional(*view, "position")) {
+            views[i]->position = reader.Point(*position);
+            views[i]->hasPosition = true;
+            paths.positions[i] = position->path;
+            if (!(views[i]->position.y > 0.0f))
+                reader.Fail(position->path,
+                    "needs a camera above the ground (y above 0), not y = " + NumberText(views[i]->position.y));
+        }
+    }
+    return paths;
+}
+
+void CheckTutorial(const LayoutValidator& where, const CityLayout& layout, const TutorialPaths& paths)
+{
+    const LayoutTutorial& tutorial = layout.tutorial;
+    where.OnOpenGround(paths.patient, tutorial.patient);
+    const LayoutTutorialView* const views[3]
+        = { &tutorial.firstPatientView, &tutorial.ambulanceView, &tutorial.hospitalView };
+    for (int i = 0; i < 3; ++i) {
+        where.OnGround(paths.views[i], views[i]->lookAt);
+        if (!paths.positions[i].empty())
+            where.OnGround(paths.positions[i], views[i]->position);
+    }
+}
+
 CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::string& file)
 {
     CityLayout layout;
@@ -403,7 +474,7 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     const Entry root { &document, "" };
     reader.RequireObject(root,
         { "ground", "roads", "buildings", "trees", "hospital", "ambulance", "paramedic", "districts", "startDistrict",
-            "tuning" });
+            "tuning", "tutorial" });
 
     const Entry ground = reader.Child(root, "ground");
     reader.RequireObject(ground, { "size" });
@@ -488,6 +559,8 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
         layout.startDistrictIndex = districtNamed(*start, layout.startDistrict);
     }
 
+    const TutorialPaths tutorialPaths = ReadTutorial(reader, root, layout);
+
     const LayoutValidator where(reader, layout);
     for (std::size_t i = 0; i < layout.buildings.size(); ++i)
         where.OnGround("buildings[" + std::to_string(i) + "].center", layout.buildings[i].center);
@@ -507,6 +580,7 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
         where.OnGround(path + ".spawnVolume.center", district.spawnVolume.center);
         where.OnGround(path + ".exit.center", district.exit.center);
     }
+    CheckTutorial(where, layout, tutorialPaths);
     return layout;
 }
 

@@ -6,6 +6,7 @@
 #include "city/JoystickBuilder.h"
 #include "city/PatientTemplate.h"
 #include "city/StreetBuilder.h"
+#include "city/TutorialBuilder.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "patients/PatientPool.h"
 #include "patients/PatientsStacker.h"
@@ -126,12 +127,6 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         city.ambulance = BuildAmbulance(scene, layout.ambulance.position,
             Kiln::Math::Euler(0.0f, layout.ambulance.turn, 0.0f), ambulanceLinks, AmbulanceTuningOf(layout), &root);
 
-        // Until a carrier has passed an entrance, the start district is the one with patients out.
-        if (layout.startDistrictIndex >= 0) {
-            DistrictPatientSpawner* start = city.districts[static_cast<std::size_t>(layout.startDistrictIndex)].spawner;
-            root.GetComponent<Harrowmint::Level>()->OnLevelLoaded.Subscribe([start] { start->TrySpawnPatients(true); });
-        }
-
         // The joystick steers in screen directions, so neither view may turn with what it follows:
         // the car's pivot rides beside the car, as the paramedic's rides beside the paramedic.
         Kiln::GameObject& carPivot = *city.ambulance.cameraPivot;
@@ -144,6 +139,20 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         carLinks.ambulance = &city.ambulance;
         carLinks.parent = &root;
         city.carInteraction = BuildCarInteraction(*screen.hud, carLinks);
+
+        // The first run's guide; on later runs it fills the start district on its first frame,
+        // so there is something to pick up before any carrier has passed an entrance.
+        TutorialLinks tutorialLinks;
+        tutorialLinks.paramedic = &city.paramedic;
+        tutorialLinks.ambulance = &city.ambulance;
+        tutorialLinks.carInteraction = city.carInteraction.interaction;
+        if (layout.startDistrictIndex >= 0)
+            tutorialLinks.startDistrict = city.districts[static_cast<std::size_t>(layout.startDistrictIndex)].spawner;
+        tutorialLinks.pool = city.pool;
+        tutorialLinks.camera = screen.camera;
+        tutorialLinks.cameraRig = city.cameraRig;
+        tutorialLinks.parent = &root;
+        city.tutorial = BuildTutorial(scene, layout.tutorial, tutorialLinks);
 
         city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
         city.paramedic.stacker->SetSpawner(city.districts.front().spawner);

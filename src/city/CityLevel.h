@@ -4,6 +4,8 @@
 // Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
 // buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
 // On the given screen canvas: the joystick, the pick-up indicator and the enter and exit buttons.
+// The first-run tutorial (last under the root) keeps the enter and exit buttons' object off until
+// it has shown the way to the ambulance; on later runs it fills the start district.
 // The camera rig hangs the game camera under the paramedic's view. Every reference between
 // their components is set here, before anything wakes.
 #include "city/AmbulanceTemplate.h"
@@ -12,6 +14,7 @@
 #include "city/DistrictTemplate.h"
 #include "city/HospitalTemplate.h"
 #include "city/ParamedicTemplate.h"
+#include "city/TutorialBuilder.h"
 #include "patients/PatientRepisitorySO.h"
 
 #include <vector>
@@ -46,6 +49,7 @@ struct CityParts {
     ParamedicParts paramedic;
     // In layout order.
     std::vector<DistrictParts> districts;
+    TutorialParts tutorial;
 };
 
 // The three kinds of patient with their looks and the layout's values. The pool refers to the

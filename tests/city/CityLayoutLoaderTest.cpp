@@ -205,6 +205,45 @@ TEST_F(CityLayoutLoaderTest, EachBrokenLayoutNamesTheFileTheEntryAndWhatIsWrong)
                 j["tuning"] = { { "paramedicCapacity", 5'000'000'000 } };
             },
             "test.json: tuning.paramedicCapacity: is too large (at most 2147483647)" },
+        { "tutorial not an object", [](Json& j) { j["tutorial"] = 3; },
+            "test.json: tutorial: needs an object, not a whole number" },
+        { "tutorial patient inside a building",
+            [](Json& j) {
+                j["tutorial"] = { { "patient", { 10, 0 } } };
+            },
+            "test.json: tutorial.patient: lies inside buildings[0] (or within 0.5 m of it)" },
+        { "tutorial patient off the ground",
+            [](Json& j) {
+                j["tutorial"] = { { "patient", { 30, 0 } } };
+            },
+            "test.json: tutorial.patient: lies outside the ground (x and z within +-20 and +-20)" },
+        { "tutorial patient with a height",
+            [](Json& j) {
+                j["tutorial"] = { { "patient", { 1, 0, 3 } } };
+            },
+            "test.json: tutorial.patient: needs [x, z], not a list of 3" },
+        // The patient made from the paramedic's start is checked as well, and says where it came from.
+        { "made tutorial patient inside a building",
+            [](Json& j) {
+                j["paramedic"]["position"] = { 10, -6 };
+            },
+            "test.json: tutorial.patient (3 m ahead of paramedic.position, as the file gives none): lies inside "
+            "buildings[0] (or within 0.5 m of it)" },
+        { "tutorial sight without its point",
+            [](Json& j) {
+                j["tutorial"] = { { "hospitalView", { { "position", { 0, 10, 0 } } } } };
+            },
+            "test.json: tutorial.hospitalView: missing key 'lookAt'" },
+        { "tutorial sight off the ground",
+            [](Json& j) {
+                j["tutorial"] = { { "ambulanceView", { { "lookAt", { 50, 0, 0 } } } } };
+            },
+            "test.json: tutorial.ambulanceView.lookAt: lies outside the ground (x and z within +-20 and +-20)" },
+        { "tutorial camera under the ground",
+            [](Json& j) {
+                j["tutorial"] = { { "hospitalView", { { "lookAt", { 0, 0, 16 } }, { "position", { 0, -1, 0 } } } } };
+            },
+            "test.json: tutorial.hospitalView.position: needs a camera above the ground (y above 0), not y = -1" },
         { "top level not an object",
             [](Json& j) {
                 j = Json::array({ 1, 2 });
@@ -216,6 +255,41 @@ TEST_F(CityLayoutLoaderTest, EachBrokenLayoutNamesTheFileTheEntryAndWhatIsWrong)
         c.change(document);
         EXPECT_EQ(ErrorOf(document.dump(2)), c.message) << c.what;
     }
+}
+
+TEST_F(CityLayoutLoaderTest, TutorialSightsLoadAndWhatIsLeftOutIsMadeFromTheLayout)
+{
+    // Nothing given: the patient 3 m ahead of the paramedic's start (turned with it), the sights
+    // on the patient, the ambulance's start and the hospital.
+    Json document = Json::parse(SmallLayout);
+    document["paramedic"]["turn"] = 90;
+    const CityLayout made = ParseCityLayout(document.dump(), "test.json");
+    EXPECT_NEAR(made.tutorial.patient.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(made.tutorial.patient.z, -12.0f, 1e-4f);
+    EXPECT_EQ(made.tutorial.patient.y, 0.0f);
+    EXPECT_EQ(made.tutorial.firstPatientView.lookAt, made.tutorial.patient);
+    EXPECT_EQ(made.tutorial.ambulanceView.lookAt, made.ambulance.position);
+    EXPECT_EQ(made.tutorial.hospitalView.lookAt, made.hospital.center);
+    EXPECT_FALSE(made.tutorial.firstPatientView.hasPosition || made.tutorial.ambulanceView.hasPosition
+        || made.tutorial.hospitalView.hasPosition);
+
+    // Given: each entry replaces only itself; an unset first-patient sight follows the patient.
+    document["tutorial"] = { { "patient", { -2, -6 } },
+        { "hospitalView", { { "lookAt", { 0, 0, 12 } }, { "position", { 0, 15, -2 } } } } };
+    std::vector<std::string> warnings;
+    const CityLayout given = ParseCityLayout(document.dump(), "test.json", &warnings);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(given.tutorial.patient, Kiln::Vector3(-2.0f, 0.0f, -6.0f));
+    EXPECT_EQ(given.tutorial.firstPatientView.lookAt, given.tutorial.patient);
+    EXPECT_EQ(given.tutorial.ambulanceView.lookAt, given.ambulance.position);
+    EXPECT_EQ(given.tutorial.hospitalView.lookAt, Kiln::Vector3(0.0f, 0.0f, 12.0f));
+    EXPECT_TRUE(given.tutorial.hospitalView.hasPosition);
+    EXPECT_EQ(given.tutorial.hospitalView.position, Kiln::Vector3(0.0f, 15.0f, -2.0f));
+
+    document["tutorial"]["ambulanceView"] = { { "lookAt", { 1, 0, -10 } }, { "zoom", 2 } };
+    ParseCityLayout(document.dump(), "test.json", &warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "test.json: tutorial.ambulanceView: unknown key 'zoom' ignored");
 }
 
 TEST_F(CityLayoutLoaderTest, TextThatIsNotJsonSaysWhere)
@@ -410,6 +484,8 @@ TEST_F(ShippedCityLayoutTest, EveryDistrictIsReachableOnFootAndByCar)
     onFoot.FloodFrom(layout.paramedic.position);
     EXPECT_TRUE(onFoot.Reached(AmbulancePoint(layout, layout.ambulance.receiveZone.center)));
     EXPECT_TRUE(onFoot.Reached(layout.hospital.patientPathPoint));
+    // The tutorial's first patient can be walked to from the start.
+    EXPECT_TRUE(onFoot.Reached(layout.tutorial.patient));
     for (const LayoutDistrict& d : layout.districts) {
         for (const Kiln::Vector3& p : d.spawnPoints)
             EXPECT_TRUE(onFoot.Reached(p)) << d.name << " spawn point " << p.x << ", " << p.z;

@@ -25,6 +25,8 @@ protected:
     GameScenesTest()
     {
         Testing::UseShippedCity(context);
+        // A player who has had the first-run tutorial: these tests are about the shell around it.
+        settings.SetInt("IsTutorialComplete", 1);
         RegisterGameScenes(engine.Scenes());
         engine.Scenes().LoadScene(BootSceneBuildIndex);
     }

@@ -38,6 +38,8 @@ protected:
     SettingsBackKeyTest()
     {
         Orv::Wardhopper::Testing::UseShippedCity(context);
+        // A player who has had the first-run tutorial: these tests are about the settings panel.
+        settings.SetInt("IsTutorialComplete", 1);
         Orv::Wardhopper::RegisterGameScenes(engine.Scenes());
         engine.Scenes().LoadScene(Orv::Wardhopper::BootSceneBuildIndex);
     }
