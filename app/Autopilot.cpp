@@ -98,6 +98,13 @@ void Autopilot::Think(const AutopilotSight& sight)
         Tap(*tap);
         return;
     }
+    if (sight.IsCameraFlying()) {
+        // Nothing to steer while the camera is away showing something: wait for it.
+        _doing = "watching the camera fly";
+        Lift();
+        ResetWay();
+        return;
+    }
     if (sight.IsWalking())
         Walk(sight);
     else
@@ -287,6 +294,17 @@ Kiln::Vector2 Autopilot::ParkingSpot(const AutopilotSight& sight, int index)
     const float reach = sight.CarHalfSize().y + 1.5f;
     _blockers.push_back({ sight.Forecourt(), sight.ForecourtHalfSize() + Kiln::Vector2 { reach },
         sight.Layout().hospital.turn, false });
+    // On the street just outside the exit, sliding along it when that spot will not do: the open
+    // ground nearest might lie inside the district, where the car has no business.
+    const Kiln::Vector2 along { -outward.y, outward.x };
+    static constexpr float Out[] = { 3.5f, 5.0f };
+    static constexpr float Along[] = { 0.0f, -2.0f, 2.0f, -4.0f, 4.0f, -6.0f, 6.0f };
+    for (const float o : Out)
+        for (const float a : Along) {
+            const Kiln::Vector2 spot = d.exit + outward * o + along * a;
+            if (_map->Fits(spot, _tuning.carRadius, _blockers))
+                return spot;
+        }
     return _map->NearestFit(d.exit + outward * 3.5f, _tuning.carRadius, _blockers);
 }
 

@@ -1,6 +1,7 @@
 #include "AutopilotSight.h"
 
 #include "ambulance/Ambulance.h"
+#include "character/CameraManager.h"
 #include "city/CityAssets.h"
 #include "core/Engine.h"
 #include "districts/DistrictPatientSpawner.h"
@@ -8,6 +9,7 @@
 #include "economy/MoneyHandler.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "patients/Patient.h"
+#include "patients/PatientPool.h"
 #include "patients/PatientsStacker.h"
 #include "physics/BoxCollider.h"
 #include "render/Camera.h"
@@ -69,6 +71,9 @@ std::optional<AutopilotSight> AutopilotSight::Look(const Kiln::SceneManager& sce
     sight._ambulance = city.ambulance.ambulance;
     sight._backDoor = city.ambulance.receiveZone ? &city.ambulance.receiveZone->Object() : nullptr;
     sight._hospital = city.hospital.hospital;
+    sight._pool = city.pool;
+    sight._scenes = &scenes;
+    sight._cameraRig = city.cameraRig;
     if (const Kiln::BoxCollider* body = sight._car->GetComponent<Kiln::BoxCollider>())
         sight._carHalf = { body->Size().x * 0.5f, body->Size().z * 0.5f };
     if (const Kiln::BoxCollider* forecourt = city.hospital.trigger) {
@@ -204,9 +209,34 @@ bool AutopilotSight::IsTransferring() const
 void AutopilotSight::LyingPatients(std::vector<std::pair<Kiln::Vector2, int>>& out) const
 {
     out.clear();
-    for (std::size_t i = 0; i < _districts.size(); ++i)
-        for (const Patient* patient : _districts[i].spawner->Patients())
-            out.emplace_back(Ground(patient->Transform().Position()), static_cast<int>(i));
+    int made = 0;
+    for (const PatientTypes kind :
+        { PatientTypes::CommonPatient, PatientTypes::RarePatient, PatientTypes::EpicPatient })
+        made += _pool->MadeCount(kind);
+    if (static_cast<int>(_everyPatient.size()) != made) {
+        _everyPatient.clear();
+        for (const Patient* patient : _scenes->FindObjectsOfType<Patient>(true))
+            _everyPatient.push_back(patient);
+    }
+    // A patient lying about is out and touchable; one that is carried, loaded or walking into
+    // the hospital has its collider off.
+    for (const Patient* patient : _everyPatient) {
+        if (!patient->Object().ActiveInHierarchy() || !patient->Collider() || !patient->Collider()->Enabled())
+            continue;
+        int where = -1;
+        for (std::size_t i = 0; i < _districts.size() && where < 0; ++i)
+            for (const Patient* lying : _districts[i].spawner->Patients())
+                if (lying == patient) {
+                    where = static_cast<int>(i);
+                    break;
+                }
+        out.emplace_back(Ground(patient->Transform().Position()), where);
+    }
+}
+
+bool AutopilotSight::IsCameraFlying() const
+{
+    return _cameraRig && _cameraRig->IsCameraHeld();
 }
 
 int AutopilotSight::Money() const

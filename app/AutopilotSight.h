@@ -28,9 +28,12 @@ class MyButton;
 
 namespace Orv::Wardhopper {
 class Ambulance;
+class CameraManager;
 class CityAssets;
 class DistrictPatientSpawner;
 class Hospital;
+class Patient;
+class PatientPool;
 class PatientsStacker;
 struct CityLayout;
 } // namespace Orv::Wardhopper
@@ -93,8 +96,12 @@ public:
     Kiln::Vector2 ForecourtHalfSize() const { return _forecourtHalf; }
 
     std::span<const AutopilotDistrict> Districts() const { return _districts; }
-    // Lying patients of every district, world (x, z), with the index of their district.
+    // Every patient lying on the ground, world (x, z), with the index of the district it lies in
+    // (-1: none, like the first run's guided patient).
     void LyingPatients(std::vector<std::pair<Kiln::Vector2, int>>& out) const;
+
+    // The camera has left the player to show something (the first run's guided flights).
+    bool IsCameraFlying() const;
 
     int Money() const;
     int HospitalLevel() const;
@@ -115,6 +122,11 @@ private:
     const Ambulance* _ambulance = nullptr;
     const Kiln::GameObject* _backDoor = nullptr;
     const Hospital* _hospital = nullptr;
+    const PatientPool* _pool = nullptr;
+    const Kiln::SceneManager* _scenes = nullptr;
+    // Every patient made so far; looked up again when the pool has made more.
+    mutable std::vector<const Patient*> _everyPatient;
+    const CameraManager* _cameraRig = nullptr;
     Kiln::Vector2 _carHalf { 1.2f, 2.5f };
     Kiln::Vector2 _forecourt { 0.0f };
     Kiln::Vector2 _forecourtHalf { 0.0f };

@@ -36,6 +36,13 @@ protected:
     {
         Testing::UseShippedCity(context);
         RegisterGameScenes(engine.Scenes());
+    }
+
+    // A new player (the tutorial runs first) or a returning one.
+    void Open(bool returning = false)
+    {
+        if (returning)
+            settings.SetInt("IsTutorialComplete", 1);
         engine.Scenes().LoadScene(BootSceneBuildIndex);
     }
 
@@ -68,8 +75,12 @@ protected:
     int delivered = 0;
 };
 
-TEST_F(AutopilotTest, DeliversPatientsAndEarnsMoneyMinuteAfterMinute)
+class AutopilotPlays : public AutopilotTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(AutopilotPlays, DeliversPatientsAndEarnsMoneyMinuteAfterMinute)
 {
+    const bool returning = GetParam();
+    Open(returning);
     const AutopilotDriver& driver = StartAutopilot(engine);
     WaitForCity();
     const std::vector<int> perMinute = PlayMinutes(4);
@@ -82,10 +93,17 @@ TEST_F(AutopilotTest, DeliversPatientsAndEarnsMoneyMinuteAfterMinute)
     EXPECT_GE(money, delivered * 10);
     EXPECT_EQ(settings.GetInt("DataValue MoneyDataKey", -1), money);
     EXPECT_GT(driver.Pilot().Tally().taps, 2);
+    // A new player has been through the tutorial on the way: its flights waited out, its patient
+    // picked up, the ambulance entered once it could be.
+    EXPECT_EQ(settings.GetInt("IsTutorialComplete", 0), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(NewAndReturningPlayers, AutopilotPlays, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Returning" : "FirstRun"; });
 
 TEST_F(AutopilotTest, GoesRoundARoadblockItWasNotToldOf)
 {
+    Open(true);
     const AutopilotDriver& driver = StartAutopilot(engine);
     WaitForCity();
     // A wall across most of the avenue between the districts and the hospital, in no layout:
@@ -104,6 +122,7 @@ TEST_F(AutopilotTest, ReachesTheGameOnlyThroughTheInputItIsGiven)
 {
     // The autopilot holds a const sight of the game and an Input to touch. Given an input the
     // engine never reads, it plays as eagerly as ever and nothing in the game moves.
+    Open(true);
     WaitForCity();
     Kiln::Testing::TouchScript touch { engine };
     RunFrames(2 * FramesPerSecond);
