@@ -18,7 +18,12 @@ AppServices::AppServices(const Options& options, bool rumble)
     const std::string path = options.settingsPath.empty()
         ? Kiln::DefaultSettingsPath(GameIdentity::Organisation, GameIdentity::Application)
         : options.settingsPath;
-    _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
+    // A replay plays from the stored values it recorded, in memory (the caller fills them in):
+    // the player's own progress is neither read nor changed by it.
+    if (options.IsReplay())
+        _settings = std::make_unique<Kiln::MemorySettingsStore>();
+    else
+        _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
     if (rumble)
         _haptics = std::make_unique<Kiln::SdlHaptics>();
     else
@@ -30,7 +35,8 @@ AppServices::AppServices(const Options& options, bool rumble)
     // The game scene builder reads the layout file from the context.
     _context->Get<CityLayoutSource>().path = ResolveCityPath(options);
     Kiln::Log::Info("city layout: " + _context->Get<CityLayoutSource>().path);
-    Kiln::Log::Info("settings: " + path + "; seed " + std::to_string(_seed));
+    Kiln::Log::Info("settings: " + (options.IsReplay() ? std::string("in memory, from the replay") : path) + "; seed "
+        + std::to_string(_seed));
 }
 
 AppServices::~AppServices() = default;

@@ -13,7 +13,8 @@ namespace Orv::Wardhopper::App {
 
 class AppServices {
 public:
-    // Opens the settings store (throws Kiln::SettingsStoreError when it cannot be opened).
+    // Opens the settings store (throws Kiln::SettingsStoreError when it cannot be opened); a
+    // replay gets an empty in-memory store instead, for the caller to fill.
     // `rumble`: haptics through SDL game controllers (needs SDL's game-controller subsystem);
     // otherwise pulses go nowhere.
     AppServices(const Options& options, bool rumble);

@@ -4,10 +4,11 @@
 
 namespace Orv::Wardhopper::App {
 
-int HeadlessLoop::Run(int frames)
+int HeadlessLoop::Run(int frames, FrameHooks hooks)
 {
     for (int i = 0; i < frames; ++i)
-        _engine->Frame(FrameTime);
+        if (const int status = RunHookedFrame(*_engine, FrameTime, hooks); status >= 0)
+            return status;
     return 0;
 }
 

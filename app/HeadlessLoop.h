@@ -1,6 +1,8 @@
 #pragma once
 // Runs the engine with no display and no GL: fixed frames of 1/60 s, so a run is the same every
-// time for a given seed.
+// time for a given seed (a replay hook may give each frame its recorded step instead).
+#include "FrameHook.h"
+
 namespace Kiln {
 class Engine;
 }
@@ -15,8 +17,9 @@ public:
         : _engine(&engine)
     {
     }
-    // Runs `frames` frames; returns the process exit status (0).
-    int Run(int frames);
+    // Runs `frames` frames, or fewer when a hook ends the run; returns the process exit status
+    // (0, or the status of the hook that ended the run).
+    int Run(int frames, FrameHooks hooks = {});
 
 private:
     Kiln::Engine* _engine;

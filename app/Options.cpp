@@ -152,6 +152,21 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
                 return result;
             }
             o.cityPath = std::string(value);
+        } else if (name == "--check") {
+            if (!flag(o.check))
+                return result;
+        } else if (name == "--window") {
+            if (!flag(o.replayWindow))
+                return result;
+        } else if (name == "--report" || name == "--record" || name == "--replay") {
+            if (!takeValue("a file name"))
+                return result;
+            if (value.empty()) {
+                result.error = std::string(name) + " needs a file name";
+                return result;
+            }
+            std::string& target = name == "--report" ? o.reportPath : name == "--record" ? o.recordPath : o.replayPath;
+            target = std::string(value);
         } else if (arg.starts_with("-")) {
             result.error = "unknown option " + Quoted(name);
             return result;
@@ -161,11 +176,28 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
         }
     }
 
-    if (o.headless && o.IsScreenshot()) {
+    // A replay runs without a window unless one is asked for.
+    if (o.IsReplay() && !o.replayWindow && !o.IsScreenshot())
+        o.headless = true;
+    if (o.replayWindow && !o.IsReplay()) {
+        result.error = "--window goes with --replay (the game opens a window anyway)";
+    } else if (o.replayWindow && o.headless) {
+        result.error = "--window and --headless cannot be combined";
+    } else if (o.IsReplay() && o.seed) {
+        result.error = "--seed cannot be combined with --replay: the recording holds its seed";
+    } else if (o.IsReplay() && o.demo) {
+        result.error = "--replay plays the game, not the --demo scene";
+    } else if (o.IsReplay() && (o.recordPath == o.replayPath || o.reportPath == o.replayPath)) {
+        result.error = "--replay " + Quoted(o.replayPath) + " would be overwritten by --record or --report";
+    } else if (!o.recordPath.empty() && o.recordPath == o.reportPath) {
+        result.error = "--record and --report need two different files";
+    } else if (o.headless && o.IsScreenshot()) {
         result.error = "--screenshot renders with GL and cannot be combined with --headless";
     } else if (o.autoplay && o.demo) {
         result.error = "--autoplay plays the game and cannot be combined with --demo";
-    } else if (o.headless && !framesGiven) {
+    } else if (o.autoplay && o.IsReplay()) {
+        result.error = "--autoplay cannot be combined with --replay: the recording holds the autopilot's touches";
+    } else if (o.headless && !framesGiven && !o.IsReplay()) {
         result.error = "--headless needs --frames N (how many frames to run)";
     } else if (o.IsScreenshot() && !framesGiven) {
         result.error = "--screenshot needs --frames N (the frame to capture)";
@@ -200,11 +232,19 @@ std::string HelpText()
            "  --demo               show the engine demo scene instead of the game\n"
            "  --autoplay           let the built-in player play, by the same touches a person makes\n"
            "                       (with --headless --frames N for a soak or balance run)\n"
+           "  --report FILE        write a JSON summary of the run to FILE at exit\n"
+           "  --check              check the game's invariants after every frame; a broken one\n"
+           "                       is logged and ends the run with status 3\n"
+           "  --record FILE        record the seed, each frame's time step and every touch to FILE\n"
+           "  --replay FILE        play a recording again (headless, with its frames; --frames N\n"
+           "                       stops earlier)\n"
+           "  --window             with --replay: show the replay in a window\n"
            "  --help, -h           show this list\n"
            "\n"
            "Exit status: 0 on success, 1 when the game cannot run (no display, unreadable settings,\n"
-           "a city layout that is missing or has errors, a screenshot that cannot be written), 2 for a\n"
-           "bad command line.\n";
+           "a city layout that is missing or has errors, a screenshot or report that cannot be written),\n"
+           "2 for a bad command line or a malformed replay file, 3 when --check finds a broken\n"
+           "invariant.\n";
 }
 
 std::vector<std::string> ShippedCityPaths()

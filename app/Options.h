@@ -11,6 +11,12 @@
 //   --city PATH            the city layout to play (default: the shipped assets/city.json)
 //   --demo                 the engine demo scene instead of the game
 //   --autoplay             a built-in player plays the game by touches (headless or in a window)
+//   --report FILE          a JSON summary of the run, written at exit (SessionReport.h)
+//   --check                the invariants checked after every frame; a broken one ends with 3
+//   --record FILE          the seed, the stored values played from, each frame's step and every
+//                          touch and key, to FILE (ReplayFile.h describes the format)
+//   --replay FILE          plays a recording again: headless unless --window (or --screenshot)
+//   --window               with --replay: show the replay in a window
 //   --help                 the list of options
 //
 // Values may follow as the next argument or after '=' (--size=720x1280).
@@ -37,8 +43,14 @@ struct Options {
     bool demo = false;
     bool autoplay = false; // the autopilot plays, through injected touches
     bool help = false;
+    std::string reportPath; // non-empty: write the run's report here at exit
+    bool check = false; // the invariants after every frame
+    std::string recordPath; // non-empty: record the session here
+    std::string replayPath; // non-empty: play this recording (its seed, settings, steps, touches)
+    bool replayWindow = false; // show a replay in a window instead of headless
 
     bool IsScreenshot() const { return !screenshotPath.empty(); }
+    bool IsReplay() const { return !replayPath.empty(); }
 };
 
 struct ParseResult {

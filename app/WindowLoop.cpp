@@ -31,9 +31,11 @@ void ForwardToInput(Kiln::Engine& engine, const SDL_Event& event)
 }
 
 // A finger held down while the app leaves must not stay down when it comes back.
-void CancelTouches(Kiln::Engine& engine)
+void CancelTouches(Kiln::Engine& engine, bool liveInput)
 {
-    engine.Input().CancelAll();
+    // A replay plays the cancels it recorded, and only those.
+    if (liveInput)
+        engine.Input().CancelAll();
 }
 
 } // namespace
@@ -150,7 +152,7 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         _inBackground = true;
-        CancelTouches(engine);
+        CancelTouches(engine, _liveInput);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         _inBackground = false;
@@ -160,7 +162,7 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
         switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
             _minimised = true;
-            CancelTouches(engine);
+            CancelTouches(engine, _liveInput);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -181,7 +183,8 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
     default:
         break;
     }
-    ForwardToInput(engine, event);
+    if (_liveInput)
+        ForwardToInput(engine, event);
 }
 
 bool WindowLoop::Step(Kiln::Engine& engine)
@@ -203,7 +206,10 @@ bool WindowLoop::Step(Kiln::Engine& engine)
         _lastFrame = frameStart;
         _resumed = false;
     }
-    engine.Frame(CapFrameTime(frameStart - _lastFrame));
+    if (const int status = RunHookedFrame(engine, CapFrameTime(frameStart - _lastFrame), _hooks); status >= 0) {
+        _status = status;
+        _closing = true;
+    }
     _lastFrame = frameStart;
     _window->Swap();
 
@@ -227,8 +233,12 @@ int WindowLoop::Run(Kiln::Engine& engine)
         SDL_Event event;
         for (int i = 0; i < _options.frames; ++i) {
             while (SDL_PollEvent(&event))
-                ForwardToInput(engine, event);
-            engine.Frame(ScreenshotFrameTime);
+                if (_liveInput)
+                    ForwardToInput(engine, event);
+            if (const int status = RunHookedFrame(engine, ScreenshotFrameTime, _hooks); status >= 0) {
+                engine.SetRenderer(nullptr);
+                return status;
+            }
         }
         const int status = WriteScreenshot();
         engine.SetRenderer(nullptr);
@@ -239,7 +249,7 @@ int WindowLoop::Run(Kiln::Engine& engine)
         if (_options.frames > 0 && engine.Time().FrameCount() - first >= _options.frames)
             break;
     engine.SetRenderer(nullptr);
-    return 0;
+    return _status;
 }
 
 int WindowLoop::WriteScreenshot()

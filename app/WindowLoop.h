@@ -9,6 +9,7 @@
 // With a screenshot path the window is hidden on SDL's offscreen driver (unless SDL_VIDEODRIVER
 // says otherwise), frames are fixed at 1/60 s like a headless run, and the last one is written
 // as a PNG of the window's size.
+#include "FrameHook.h"
 #include "Options.h"
 
 #include <memory>
@@ -43,6 +44,13 @@ public:
     // A limit in pixels a side below the GPU's own, for Open to enforce as well (tests; devices
     // known to struggle). 0: the GPU's limit only.
     void SetSizeLimit(int pixels) { _sizeLimit = pixels; }
+
+    // Called around every frame (a replay, a recorder, the checks, the report); a hook that ends
+    // the run closes the window and gives Run its exit status. The hooks must outlive Run.
+    void SetHooks(FrameHooks hooks) { _hooks = hooks; }
+    // Off: touches, the mouse and keys from the window are not handed to the game (a replay
+    // plays its own); closing, pausing and resizing still work.
+    void SetLiveInput(bool live) { _liveInput = live; }
 
     // Runs until the window is closed (or the frames asked for are done; for a screenshot, renders
     // them and writes the file). Returns the exit status. Needs Open to have succeeded.
@@ -81,6 +89,9 @@ private:
     bool _minimised = false;
     bool _inBackground = false;
     bool _closing = false;
+    FrameHooks _hooks;
+    bool _liveInput = true;
+    int _status = 0; // what Run returns: set by a hook that ends the run
     bool _resumed = true; // the next frame's time is measured from now, not from before a pause
     double _lastFrame = 0.0;
 };

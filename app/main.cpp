@@ -1,12 +1,20 @@
 // wardhopper: the game in a window, headless for tests and the autopilot, or one offscreen
-// screenshot. See Options.h for the command line.
+// screenshot; optionally recorded, replayed, checked and reported on. See Options.h for the
+// command line.
 #include "AppServices.h"
 #include "AutopilotDriver.h"
 #include "DemoScene.h"
 #include "HeadlessLoop.h"
+#include "Invariants.h"
 #include "Options.h"
+#include "Recorder.h"
+#include "Replayer.h"
+#include "Report.h"
+#include "ReportKeys.h"
 #include "WindowLoop.h"
 
+#include "city/CityLayoutLoader.h"
+#include "city/CityLayoutSource.h"
 #include "city/GameScenes.h"
 #include "core/Engine.h"
 #include "render/RenderWorld.h"
@@ -16,17 +24,57 @@
 // SDL.h renames main where the platform starts the app itself (phones).
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace Orv::Wardhopper;
 
-int Play(const App::Options& options)
+// The names of the districts the layout offers, for the report's and the recording's purchase
+// keys; none when the layout cannot be read (the game scene then says why).
+std::vector<std::string> DistrictNames(const std::string& layoutPath)
 {
+    std::vector<std::string> names;
+    try {
+        for (const LayoutDistrict& district : LoadCityLayout(layoutPath).districts)
+            names.push_back(district.name);
+    } catch (const std::exception&) {
+        names.clear();
+    }
+    return names;
+}
+
+// Reports a file that could not be written at the end of a run: a run that went well then fails
+// with 1; a run that already failed keeps its status.
+int Finish(int status, bool ok, const std::string& error)
+{
+    if (ok)
+        return status;
+    std::fprintf(stderr, "wardhopper: %s\n", error.c_str());
+    return status == 0 ? 1 : status;
+}
+
+int Play(App::Options options)
+{
+    // A replay's seed and screen are the recording's; a bad file is refused before anything opens.
+    App::ReplayParseResult replay;
+    if (options.IsReplay()) {
+        replay = App::LoadReplay(options.replayPath);
+        if (!replay.Ok()) {
+            std::fprintf(stderr, "wardhopper: %s\n", replay.error.c_str());
+            return 2;
+        }
+        options.seed = replay.session.seed;
+        options.width = replay.session.width;
+        options.height = replay.session.height;
+    }
+
     // The window first, so a missing display is the first and only thing reported.
     std::unique_ptr<App::WindowLoop> window;
     if (!options.headless) {
@@ -39,6 +87,10 @@ int Play(const App::Options& options)
     }
     try {
         App::AppServices services(options, window != nullptr);
+        // A replay's store is in memory; it starts from the values the recording began with.
+        if (options.IsReplay())
+            for (const auto& [key, value] : replay.session.settings)
+                services.Context().Settings().SetInt(key, value);
         Kiln::Engine engine;
         engine.Render().SetScreenSize(options.width, options.height);
         if (options.demo)
@@ -48,7 +100,56 @@ int Play(const App::Options& options)
         engine.Scenes().LoadScene(0);
         if (options.autoplay)
             App::StartAutopilot(engine);
-        return window ? window->Run(engine) : App::HeadlessLoop(engine).Run(options.frames);
+
+        const std::vector<std::string> districts = options.demo
+            ? std::vector<std::string> {}
+            : DistrictNames(services.Context().Get<CityLayoutSource>().path);
+        // In this order around each frame: the replay sets it up, the recorder writes it down,
+        // the checks and the report look at what it did.
+        std::vector<App::FrameHook*> hooks;
+        std::optional<App::Replayer> replayer;
+        if (options.IsReplay())
+            hooks.push_back(&replayer.emplace(replay.session));
+        std::unique_ptr<App::Recorder> recorder;
+        if (!options.recordPath.empty()) {
+            std::string error;
+            recorder = App::Recorder::Open(options.recordPath, engine, services.Seed(),
+                App::ReadStoredValues(services.Context().Settings(), App::ProgressKeys(districts)), error);
+            if (!recorder) {
+                std::fprintf(stderr, "wardhopper: %s\n", error.c_str());
+                return 1;
+            }
+            hooks.push_back(recorder.get());
+        }
+        std::optional<App::Invariants> invariants;
+        if (options.check)
+            hooks.push_back(&invariants.emplace());
+        std::optional<App::Report> report;
+        if (!options.reportPath.empty()) {
+            hooks.push_back(&report.emplace(engine, services.Seed(), districts));
+            report->SetInvariants(invariants ? &*invariants : nullptr);
+        }
+
+        int status = 0;
+        if (window) {
+            window->SetHooks(hooks);
+            window->SetLiveInput(!options.IsReplay());
+            status = window->Run(engine);
+        } else {
+            int frames = options.frames;
+            if (options.IsReplay()) {
+                const auto recorded = static_cast<int>(replay.session.frames.size());
+                frames = frames > 0 ? std::min(frames, recorded) : recorded;
+            }
+            status = App::HeadlessLoop(engine).Run(frames, hooks);
+        }
+
+        std::string error;
+        if (recorder)
+            status = Finish(status, recorder->Close(error), error);
+        if (report)
+            status = Finish(status, report->Write(options.reportPath, error), error);
+        return status;
     } catch (const Kiln::SettingsStoreError& e) {
         std::fprintf(stderr, "wardhopper: %s\n", e.what());
         return 1;

@@ -10,6 +10,8 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # tools/balance-plot.py draws the money and hospital level of run reports over game time
+  python3-matplotlib
 )
 
 as_root() {

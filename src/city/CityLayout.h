@@ -70,6 +70,18 @@ struct LayoutParamedic {
     float turn = 0.0f; // start heading, degrees about y; optional
 };
 
+// What closes a district until it is bought. The hedges stand across its way in, each with a
+// trigger volume around it that brings up the purchase button; the blockers are solid boxes that
+// keep carriers out until then. Bought districts are stored under "<name>_PurchaseKey".
+struct LayoutPurchase {
+    std::int32_t price = 0; // money, >= 0
+    std::vector<LayoutBox> hedges; // the hedge rows as drawn; at least one
+    std::vector<LayoutBox> blockers; // solid while locked; at least one
+    // World point the price button's anchor line starts from; the first hedge's centre when the
+    // file gives none.
+    Kiln::Vector3 buttonPivot { 0.0f };
+};
+
 // An area beside a road that puts out patients of one kind. Carriers come in across `entrance`,
 // are let spawn a little further in by `spawnVolume`, and take the lying patients back by
 // crossing `exit` on the way out.
@@ -81,6 +93,9 @@ struct LayoutDistrict {
     LayoutBox entrance;
     LayoutBox spawnVolume;
     LayoutBox exit;
+    // Locked until bought ("purchase" in the file); open from the start when false.
+    bool locked = false;
+    LayoutPurchase purchase;
 };
 
 // A place the first-run tutorial flies the camera to, to show what lies at `lookAt`. The camera
@@ -140,6 +155,10 @@ struct CityLayout {
     std::string startDistrict;
     std::int32_t startDistrictIndex = -1;
     LayoutTutorial tutorial;
+    // The trigger volume where the upgrade panel opens, standing on the ground by a road;
+    // optional ("upgradeZone"): a city without one sells no upgrades.
+    bool hasUpgradeZone = false;
+    LayoutBox upgradeZone;
     CityTuning tuning;
 
     // The district the ambulance refills.

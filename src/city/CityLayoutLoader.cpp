@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -56,9 +57,60 @@ std::string TypeName(const Json& value)
     }
 }
 
+// Text from the file made safe for a one-line message: control characters and bytes that are not
+// UTF-8 are written as escapes (\n, \x1B), so a name or a broken byte can neither break the line,
+// drive the terminal, nor make the message unprintable.
+std::string Printable(std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    const auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += Hex[c >> 4];
+        out += Hex[c & 0xF];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' || c == '\t' || c == '\r') {
+            out += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\r";
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole, shortest-form UTF-8 sequence stays as it is; anything else is one escaped byte.
+        const std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        std::uint32_t code = length == 2 ? c & 0x1Fu : length == 3 ? c & 0x0Fu : c & 0x07u;
+        bool whole = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (whole && code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            escape(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 std::string Quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    return "'" + Printable(text) + "'";
 }
 
 // A number as a designer wrote it: 3, 0.5, -1 (no trailing zeros).
@@ -368,7 +420,8 @@ CityTuning ReadTuning(LayoutReader& reader, const Entry& entry)
 
 LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
 {
-    reader.RequireObject(entry, { "name", "kind", "spawnAmount", "spawnPoints", "entrance", "spawnVolume", "exit" });
+    reader.RequireObject(
+        entry, { "name", "kind", "spawnAmount", "spawnPoints", "entrance", "spawnVolume", "exit", "purchase" });
     LayoutDistrict district;
     const Entry name = reader.Child(entry, "name");
     district.name = reader.Text(name);
@@ -393,6 +446,17 @@ LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
     district.entrance = reader.Box(reader.Child(entry, "entrance"));
     district.spawnVolume = reader.Box(reader.Child(entry, "spawnVolume"));
     district.exit = reader.Box(reader.Child(entry, "exit"));
+    if (const std::optional<Entry> purchase = reader.Optional(entry, "purchase")) {
+        reader.RequireObject(*purchase, { "price", "hedges", "blockers", "buttonPivot" });
+        district.locked = true;
+        district.purchase.price = reader.Integer(reader.Child(*purchase, "price"), 0);
+        for (const Entry& hedge : reader.List(reader.Child(*purchase, "hedges"), true))
+            district.purchase.hedges.push_back(reader.Box(hedge));
+        for (const Entry& blocker : reader.List(reader.Child(*purchase, "blockers"), true))
+            district.purchase.blockers.push_back(reader.Box(blocker));
+        const std::optional<Entry> pivot = reader.Optional(*purchase, "buttonPivot");
+        district.purchase.buttonPivot = pivot ? reader.Point(*pivot) : district.purchase.hedges.front().center;
+    }
     return district;
 }
 
@@ -474,7 +538,7 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     const Entry root { &document, "" };
     reader.RequireObject(root,
         { "ground", "roads", "buildings", "trees", "hospital", "ambulance", "paramedic", "districts", "startDistrict",
-            "tuning", "tutorial" });
+            "upgradeZone", "tuning", "tutorial" });
 
     const Entry ground = reader.Child(root, "ground");
     reader.RequireObject(ground, { "size" });
@@ -543,6 +607,12 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
         layout.districts.push_back(std::move(district));
     }
 
+    std::optional<Entry> upgradeZone = reader.Optional(root, "upgradeZone");
+    if (upgradeZone) {
+        layout.hasUpgradeZone = true;
+        layout.upgradeZone = reader.Box(*upgradeZone);
+    }
+
     if (const std::optional<Entry> tuning = reader.Optional(root, "tuning"))
         layout.tuning = ReadTuning(reader, *tuning);
 
@@ -553,10 +623,20 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
                 return static_cast<std::int32_t>(i);
         reader.Fail(entry.path, "no district is named " + Quoted(name));
     };
+    // The ambulance refills its district and the start district fills itself before anyone could
+    // have bought them: both must be open from the start.
+    const auto requireOpen = [&](const Entry& entry, std::int32_t index, const char* role) {
+        if (layout.districts[static_cast<std::size_t>(index)].locked)
+            reader.Fail(entry.path,
+                "district " + Quoted(layout.districts[static_cast<std::size_t>(index)].name) + " is locked (it has a "
+                    + "'purchase'), but " + role + " must be open from the start");
+    };
     layout.ambulance.districtIndex = districtNamed(ambulanceDistrict, layout.ambulance.district);
+    requireOpen(ambulanceDistrict, layout.ambulance.districtIndex, "the ambulance's district");
     if (const std::optional<Entry> start = reader.Optional(root, "startDistrict")) {
         layout.startDistrict = reader.Text(*start);
         layout.startDistrictIndex = districtNamed(*start, layout.startDistrict);
+        requireOpen(*start, layout.startDistrictIndex, "the start district");
     }
 
     const TutorialPaths tutorialPaths = ReadTutorial(reader, root, layout);
@@ -579,8 +659,16 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
         where.OnGround(path + ".entrance.center", district.entrance.center);
         where.OnGround(path + ".spawnVolume.center", district.spawnVolume.center);
         where.OnGround(path + ".exit.center", district.exit.center);
+        for (std::size_t i = 0; i < district.purchase.hedges.size(); ++i)
+            where.OnGround(
+                path + ".purchase.hedges[" + std::to_string(i) + "].center", district.purchase.hedges[i].center);
+        for (std::size_t i = 0; i < district.purchase.blockers.size(); ++i)
+            where.OnGround(
+                path + ".purchase.blockers[" + std::to_string(i) + "].center", district.purchase.blockers[i].center);
     }
     CheckTutorial(where, layout, tutorialPaths);
+    if (layout.hasUpgradeZone)
+        where.OnGround("upgradeZone.center", layout.upgradeZone.center);
     return layout;
 }
 
@@ -619,7 +707,8 @@ CityLayout ParseCityLayout(std::string_view text, const std::string& file, std::
             if (const std::size_t at = text.find(number); !number.empty() && at != std::string_view::npos)
                 what += " at " + Position(text, at);
         }
-        throw CityLayoutError(file + ": not valid JSON: " + what);
+        // The library quotes the bytes it stopped at as they are, broken UTF-8 and all.
+        throw CityLayoutError(file + ": not valid JSON: " + Printable(what));
     }
     std::vector<std::string> ignored;
     LayoutReader reader(file, warnings ? *warnings : ignored);

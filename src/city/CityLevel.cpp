@@ -156,6 +156,21 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
 
         city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
         city.paramedic.stacker->SetSpawner(city.districts.front().spawner);
+
+        // Spending money: the upgrade zone with its panel, and the locks of the districts sold.
+        if (layout.hasUpgradeZone) {
+            UpgradesLinks upgradeLinks;
+            upgradeLinks.characterMovement = city.paramedic.movement;
+            upgradeLinks.carMovement = city.ambulance.movement;
+            upgradeLinks.stacker = city.paramedic.stacker;
+            upgradeLinks.ambulance = city.ambulance.ambulance;
+            upgradeLinks.parent = &root;
+            city.upgrades = BuildUpgrades(*screen.hud, layout.upgradeZone, upgradeLinks);
+        }
+        for (std::size_t i = 0; i < layout.districts.size(); ++i)
+            if (layout.districts[i].locked)
+                city.purchasableDistricts.push_back(BuildDistrictPurchase(
+                    city.districts[i], layout.districts[i].purchase, *screen.camera, *screen.hud));
     });
     return city;
 }

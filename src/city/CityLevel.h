@@ -3,9 +3,10 @@
 //
 // Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
 // buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
-// On the given screen canvas: the joystick, the pick-up indicator and the enter and exit buttons.
-// The first-run tutorial (last under the root) keeps the enter and exit buttons' object off until
-// it has shown the way to the ambulance; on later runs it fills the start district.
+// On the given screen canvas: the joystick, the pick-up indicator and the enter and exit buttons,
+// the upgrade panel and the locked districts' price buttons. The first-run tutorial (last under
+// the root) keeps the enter and exit buttons' object off until it has shown the way to the
+// ambulance; on later runs it fills the start district.
 // The camera rig hangs the game camera under the paramedic's view. Every reference between
 // their components is set here, before anything wakes.
 #include "city/AmbulanceTemplate.h"
@@ -14,7 +15,9 @@
 #include "city/DistrictTemplate.h"
 #include "city/HospitalTemplate.h"
 #include "city/ParamedicTemplate.h"
+#include "city/PurchasableDistrictBuilder.h"
 #include "city/TutorialBuilder.h"
+#include "city/UpgradesBuilder.h"
 #include "patients/PatientRepisitorySO.h"
 
 #include <vector>
@@ -50,6 +53,10 @@ struct CityParts {
     // In layout order.
     std::vector<DistrictParts> districts;
     TutorialParts tutorial;
+    // Spending money: the upgrades (all null without an upgrade zone in the layout) and the
+    // locks of the districts that are sold, in layout order of those districts.
+    UpgradesParts upgrades;
+    std::vector<PurchasableDistrictParts> purchasableDistricts;
 };
 
 // The three kinds of patient with their looks and the layout's values. The pool refers to the

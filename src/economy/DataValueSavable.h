@@ -5,6 +5,7 @@
 // its kin) only fix T.
 #include "core/Context.h"
 #include "event/Event.h"
+#include "storage/SettingsBatch.h"
 #include "storage/SettingsStore.h"
 
 #include <string>
@@ -55,6 +56,20 @@ public:
             settings.SetFloat(_storeKey, _value);
         else
             settings.SetString(_storeKey, _value);
+    }
+
+    // Adds the write Save would make to `batch`, for a caller that stores it together with other
+    // keys in one transaction. Loads first, as Save does.
+    void SaveInto(Kiln::SettingsBatch& batch)
+    {
+        if (!_isLoaded)
+            Load();
+        if constexpr (std::is_same_v<T, int>)
+            batch.SetInt(_storeKey, _value);
+        else if constexpr (std::is_same_v<T, float>)
+            batch.SetFloat(_storeKey, _value);
+        else
+            batch.SetString(_storeKey, _value);
     }
 
 protected:

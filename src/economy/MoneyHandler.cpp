@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 
 namespace Orv::Wardhopper {
 
@@ -65,6 +67,16 @@ void MoneyHandler::AddMoney(int addedValue)
 
 void MoneyHandler::SubtractMoney(int subtractValue)
 {
+    Pay(subtractValue, nullptr);
+}
+
+bool MoneyHandler::SubtractMoney(int subtractValue, const Kiln::SettingsBatch& alongside)
+{
+    return Pay(subtractValue, &alongside);
+}
+
+bool MoneyHandler::Pay(int subtractValue, const Kiln::SettingsBatch* alongside)
+{
     if (subtractValue < 0)
         throw std::out_of_range("ArgumentOutOfRange_BadSubtractedValue");
     MoneyStore& store = Store();
@@ -74,10 +86,29 @@ void MoneyHandler::SubtractMoney(int subtractValue)
         store.moneyData.SetValue(balance - subtractValue);
         store.onValueSubtracted.Raise(subtractValue);
         store.onValueChanged.Raise(store.moneyData.Value());
-        SaveMoneyData();
-    } else {
-        store.onNotEnoughMoney.Raise();
+        if (!alongside) {
+            SaveMoneyData();
+            return true;
+        }
+        Kiln::SettingsBatch batch;
+        store.moneyData.SaveInto(batch);
+        for (const Kiln::SettingsBatch::Entry& entry : alongside->Entries())
+            std::visit(
+                [&](const auto& value) {
+                    using V = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<V, int>)
+                        batch.SetInt(entry.key, value);
+                    else if constexpr (std::is_same_v<V, float>)
+                        batch.SetFloat(entry.key, value);
+                    else
+                        batch.SetString(entry.key, value);
+                },
+                entry.value);
+        Kiln::Context::Current().Settings().Apply(batch);
+        return true;
     }
+    store.onNotEnoughMoney.Raise();
+    return false;
 }
 
 void MoneyHandler::SaveMoneyData()

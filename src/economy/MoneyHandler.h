@@ -7,6 +7,7 @@
 // inside the call that caused them, in subscription order, only when they have subscribers.
 #include "economy/IntDataValueSavable.h"
 #include "event/Event.h"
+#include "storage/SettingsBatch.h"
 
 namespace Orv::Wardhopper {
 
@@ -36,8 +37,16 @@ public:
     // the outcome compare MoneyData().Value() with the price first. Throws
     // std::out_of_range("ArgumentOutOfRange_BadSubtractedValue") for a negative amount.
     static void SubtractMoney(int subtractValue);
+    // SubtractMoney for a purchase: when the balance covers the price, the new balance and the
+    // writes in `alongside` (what the money bought) are stored in one transaction, so after a
+    // kill at any moment the store holds both or neither. When it does not, only
+    // OnNotEnoughMoney is raised and nothing of `alongside` is written. Returns whether it paid.
+    static bool SubtractMoney(int subtractValue, const Kiln::SettingsBatch& alongside);
     // Writes the cached balance to stored settings.
     static void SaveMoneyData();
+
+private:
+    static bool Pay(int subtractValue, const Kiln::SettingsBatch* alongside);
 };
 
 } // namespace Orv::Wardhopper

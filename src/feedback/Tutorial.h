@@ -22,7 +22,9 @@
 // - Each step runs once: its handler unsubscribes itself when it runs; later events are ignored.
 // Flight targets are read from their pivots when the step starts; moves use the default curve.
 #include "scene/Component.h"
+
 #include "tween/SequenceHandle.h"
+#include <span>
 
 #include <string>
 
@@ -71,6 +73,14 @@ public:
     Stage CurrentStage() const { return _stage; }
     // The patient laid for the first flight; null before it (and on runs that skip the tutorial).
     Patient* FirstPatient() const { return _firstPatient; }
+    // The first patient while the tutorial holds it: laid out by the tutorial and not yet picked
+    // up (it belongs to no district). Empty before and after.
+    std::span<Patient* const> HeldPatient() const
+    {
+        const bool holding
+            = _firstPatient && (_stage == Stage::FirstPatientFlight || _stage == Stage::WaitingForPickUp);
+        return { &_firstPatient, holding ? 1u : 0u };
+    }
     const std::string& TutorialStatePrefsKey() const { return _tutorialStatePrefsKey; }
 
     // Stores 1 or 0 under the key, and reads whether the stored value is non-zero.

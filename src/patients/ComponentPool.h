@@ -14,6 +14,7 @@
 #include "scene/GameObject.h"
 
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,8 +22,7 @@
 
 namespace Orv::Wardhopper {
 
-template <class TComponent>
-class ComponentPool {
+template <class TComponent> class ComponentPool {
 public:
     // Makes one new component in the scene; must not return nullptr.
     using FactoryMethod = std::function<TComponent*()>;
@@ -30,7 +30,8 @@ public:
     // Makes `size` components in advance and switches them off; the one made last is taken first.
     // Throws std::out_of_range for a negative size, before anything is made.
     ComponentPool(FactoryMethod factoryMethod, int size)
-        : _factoryMethod(std::move(factoryMethod)), _components(MakeStack(size))
+        : _factoryMethod(std::move(factoryMethod))
+        , _components(MakeStack(size))
     {
         for (int i = 0; i < size; ++i)
             CreateNewComponent()->Object().SetActive(false);
@@ -48,6 +49,9 @@ public:
         component->Object().SetActive(false);
         _components.push_back(component);
     }
+
+    // The idle components, the next to be taken last. Read-only: for checks of who holds what.
+    std::span<TComponent* const> Idle() const { return _components; }
 
 private:
     static std::vector<TComponent*> MakeStack(int size)

@@ -14,13 +14,15 @@
 
 namespace Orv::Wardhopper {
 
-template <class TKey, class TComponent>
-class ComponentPoolDictionary {
+template <class TKey, class TComponent> class ComponentPoolDictionary {
 public:
     using Pool = ComponentPool<TComponent>;
 
     // poolsCount is a sizing hint, not a limit. Throws std::out_of_range when negative.
-    explicit ComponentPoolDictionary(int poolsCount) : _poolsByKey(MakeMap(poolsCount)) {}
+    explicit ComponentPoolDictionary(int poolsCount)
+        : _poolsByKey(MakeMap(poolsCount))
+    {
+    }
 
     // Throws std::out_of_range for a negative initPoolSize; the pool stored before stays.
     void Add(const TKey& key, typename Pool::FactoryMethod factoryMethod, int initPoolSize)
@@ -32,13 +34,19 @@ public:
     TComponent* Take(const TKey& key) { return _poolsByKey.at(key).Take(); }
 
     void Return(const TKey& key, TComponent* value) { _poolsByKey.at(key).Return(value); }
+    // The pool under the key, or null when none was added. Read-only: for checks of who holds what.
+    const Pool* Find(const TKey& key) const
+    {
+        auto it = _poolsByKey.find(key);
+        return it == _poolsByKey.end() ? nullptr : &it->second;
+    }
 
 private:
     static std::unordered_map<TKey, Pool> MakeMap(int poolsCount)
     {
         if (poolsCount < 0)
-            throw std::out_of_range("ComponentPoolDictionary: poolsCount must not be negative, got "
-                                    + std::to_string(poolsCount));
+            throw std::out_of_range(
+                "ComponentPoolDictionary: poolsCount must not be negative, got " + std::to_string(poolsCount));
         std::unordered_map<TKey, Pool> map;
         map.reserve(static_cast<std::size_t>(poolsCount));
         return map;

@@ -74,4 +74,10 @@ int PatientPool::MadeCount(PatientTypes type) const
     return it == _counts.end() ? 0 : it->second.made;
 }
 
+std::span<Patient* const> PatientPool::IdlePatients(PatientTypes type) const
+{
+    const ComponentPool<Patient>* pool = _pools.Find(type);
+    return pool ? pool->Idle() : std::span<Patient* const> {};
+}
+
 } // namespace Orv::Wardhopper

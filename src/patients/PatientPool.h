@@ -11,6 +11,7 @@
 #include "patients/PatientTypes.h"
 #include "scene/Component.h"
 
+#include <span>
 #include <unordered_map>
 
 namespace Orv::Wardhopper {
@@ -25,6 +26,9 @@ public:
     // Patients of a kind now idle in the pool, and made in all (idle or out); 0 for unknown kinds.
     int IdleCount(PatientTypes type) const;
     int MadeCount(PatientTypes type) const;
+    // The patients of a kind now idle in the pool (empty for unknown kinds). Read-only: for checks
+    // that every patient has exactly one owner.
+    std::span<Patient* const> IdlePatients(PatientTypes type) const;
 
     // Scene data, read once on creation.
     void SetPatientRepository(const PatientRepisitorySO* repository) { _patientRepository = repository; }

@@ -16,7 +16,10 @@ constexpr float NotInteractableShade = 0.5f;
 
 void MyButton::Awake()
 {
-    FindImage();
+    // A SetInteractable before the button woke (a panel filled while still switched off) has
+    // found the image and tinted it already; looking again would take the grey for its colour.
+    if (!_image)
+        FindImage();
     _button = Object().GetComponent<Kiln::Button>();
     _interactable = true;
     // Through the virtual slot, so a subclass's ClickButton always runs.

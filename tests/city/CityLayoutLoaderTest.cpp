@@ -2,6 +2,7 @@
 // wrong; unknown keys only warn; the shipped assets/city.json loads clean and its districts can
 // be reached on foot and by car.
 #include "city/CityLayoutLoader.h"
+#include "city/PurchasableDistrictBuilder.h"
 
 #include "support/EngineFixture.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -38,12 +40,18 @@ const char* const SmallLayout = R"({
     "district": "B"
   },
   "paramedic": { "position": [-1.5, -12] },
+  "upgradeZone": { "center": [-2, 1, 4], "size": [3, 2, 3] },
   "districts": [
     {
       "name": "A", "kind": "CommonPatient", "spawnAmount": 2, "spawnPoints": [[10, -10], [14, -12]],
       "entrance": { "center": [5, 1, -10], "size": [1.5, 2, 6] },
       "spawnVolume": { "center": [7, 1, -10], "size": [1.5, 2, 6] },
-      "exit": { "center": [3.8, 1, -10], "size": [0.8, 2, 6] }
+      "exit": { "center": [3.8, 1, -10], "size": [0.8, 2, 6] },
+      "purchase": {
+        "price": 40,
+        "hedges": [ { "center": [4, 0.6, -10], "size": [0.9, 1.2, 6] } ],
+        "blockers": [ { "center": [4, 1.25, -10], "size": [1, 2.5, 6.5] } ]
+      }
     },
     {
       "name": "B", "kind": "EpicPatient", "spawnAmount": 1, "spawnPoints": [[-12, -4]],
@@ -90,6 +98,27 @@ TEST_F(CityLayoutLoaderTest, SmallLayoutLoadsWithItsValuesAndDefaults)
     EXPECT_EQ(layout.districts[0].spawnAmount, 2);
     EXPECT_EQ(layout.districts[0].spawnPoints.at(1), Kiln::Vector3(14.0f, 0.0f, -12.0f));
     EXPECT_EQ(layout.districts[0].spawnVolume.center, Kiln::Vector3(7.0f, 1.0f, -10.0f));
+    EXPECT_TRUE(layout.hasUpgradeZone);
+    EXPECT_EQ(layout.upgradeZone.center, Kiln::Vector3(-2.0f, 1.0f, 4.0f));
+    EXPECT_EQ(layout.upgradeZone.size, Kiln::Vector3(3.0f, 2.0f, 3.0f));
+    // A locked district: its price, hedges and blockers; the button's pivot defaults to the first
+    // hedge's centre.
+    const LayoutDistrict& locked = layout.districts[0];
+    EXPECT_TRUE(locked.locked);
+    EXPECT_EQ(locked.purchase.price, 40);
+    ASSERT_EQ(locked.purchase.hedges.size(), 1u);
+    EXPECT_EQ(locked.purchase.hedges[0].size, Kiln::Vector3(0.9f, 1.2f, 6.0f));
+    ASSERT_EQ(locked.purchase.blockers.size(), 1u);
+    EXPECT_EQ(locked.purchase.blockers[0].center, Kiln::Vector3(4.0f, 1.25f, -10.0f));
+    EXPECT_EQ(locked.purchase.buttonPivot, locked.purchase.hedges[0].center);
+    EXPECT_FALSE(layout.districts[1].locked);
+    Json pivoted = Json::parse(SmallLayout);
+    pivoted["districts"][0]["purchase"]["buttonPivot"] = { 3, 1.5, -10 };
+    EXPECT_EQ(ParseCityLayout(pivoted.dump(), "test.json").districts[0].purchase.buttonPivot,
+        Kiln::Vector3(3.0f, 1.5f, -10.0f));
+    Json open = Json::parse(SmallLayout);
+    open.erase("upgradeZone");
+    EXPECT_FALSE(ParseCityLayout(open.dump(), "test.json").hasUpgradeZone);
 
     // No "tuning" object: every value is its documented default.
     const CityTuning defaults;
@@ -244,6 +273,40 @@ TEST_F(CityLayoutLoaderTest, EachBrokenLayoutNamesTheFileTheEntryAndWhatIsWrong)
                 j["tutorial"] = { { "hospitalView", { { "lookAt", { 0, 0, 16 } }, { "position", { 0, -1, 0 } } } } };
             },
             "test.json: tutorial.hospitalView.position: needs a camera above the ground (y above 0), not y = -1" },
+        { "negative price", [](Json& j) { j["districts"][0]["purchase"]["price"] = -1; },
+            "test.json: districts[0].purchase.price: needs a whole number of at least 0, not -1" },
+        { "price with a fraction", [](Json& j) { j["districts"][0]["purchase"]["price"] = 9.5; },
+            "test.json: districts[0].purchase.price: needs a whole number, not a number with a fraction" },
+        { "no hedges", [](Json& j) { j["districts"][0]["purchase"]["hedges"] = Json::array(); },
+            "test.json: districts[0].purchase.hedges: needs at least one entry" },
+        { "no blockers", [](Json& j) { j["districts"][0]["purchase"].erase("blockers"); },
+            "test.json: districts[0].purchase: missing key 'blockers'" },
+        { "hedge not a box", [](Json& j) { j["districts"][0]["purchase"]["hedges"][0]["size"][2] = 0; },
+            "test.json: districts[0].purchase.hedges[0].size[2]: needs a size above 0, not 0" },
+        { "blocker off the ground",
+            [](Json& j) {
+                j["districts"][0]["purchase"]["blockers"][0]["center"] = { 4, 1, -30 };
+            },
+            "test.json: districts[0].purchase.blockers[0].center: lies outside the ground (x and z within +-20 and "
+            "+-20)" },
+        { "purchase not an object", [](Json& j) { j["districts"][1]["purchase"] = 50; },
+            "test.json: districts[1].purchase: needs an object, not a whole number" },
+        { "ambulance district locked", [](Json& j) { j["ambulance"]["district"] = "A"; },
+            "test.json: ambulance.district: district 'A' is locked (it has a 'purchase'), but the ambulance's "
+            "district must be open from the start" },
+        { "start district locked", [](Json& j) { j["startDistrict"] = "A"; },
+            "test.json: startDistrict: district 'A' is locked (it has a 'purchase'), but the start district must "
+            "be open from the start" },
+        { "upgrade zone not a box",
+            [](Json& j) {
+                j["upgradeZone"] = Json::array({ 1, 2 });
+            },
+            "test.json: upgradeZone: needs an object, not a list" },
+        { "upgrade zone off the ground",
+            [](Json& j) {
+                j["upgradeZone"]["center"] = { 25, 1, 0 };
+            },
+            "test.json: upgradeZone.center: lies outside the ground (x and z within +-20 and +-20)" },
         { "top level not an object",
             [](Json& j) {
                 j = Json::array({ 1, 2 });
@@ -328,6 +391,7 @@ TEST_F(CityLayoutLoaderTest, UnknownKeysWarnOncePerEntryAndDoNotFail)
     document["districts"][1]["colour"] = "red";
     document["buildings"][0]["height"] = 3;
     document["camera"] = Json::object();
+    document["districts"][0]["purchase"]["cost"] = 5;
     std::vector<std::string> warnings;
     const CityLayout layout = ParseCityLayout(document.dump(), "test.json", &warnings);
 
@@ -335,13 +399,14 @@ TEST_F(CityLayoutLoaderTest, UnknownKeysWarnOncePerEntryAndDoNotFail)
     const std::vector<std::string> expected = {
         "test.json: top level: unknown key 'camera' ignored",
         "test.json: buildings[0]: unknown key 'height' ignored",
+        "test.json: districts[0].purchase: unknown key 'cost' ignored",
         "test.json: districts[1]: unknown keys 'colour', 'spwanAmount' ignored",
     };
     EXPECT_EQ(warnings, expected);
     int logged = 0;
     for (const Kiln::RecordingLogSink::Line& line : log.Lines())
         logged += line.level == Kiln::LogLevel::Warning;
-    EXPECT_EQ(logged, 3);
+    EXPECT_EQ(logged, 4);
     EXPECT_TRUE(log.Contains("districts[1]: unknown keys 'colour', 'spwanAmount' ignored"));
 }
 
@@ -517,6 +582,86 @@ TEST_F(ShippedCityLayoutTest, NoWayIntoADistrictMissesItsEntrance)
             EXPECT_FALSE(around.Reached(p)) << d.name << " spawn point " << p.x << ", " << p.z;
         // And the exit lies outside, on the way out past the entrance.
         EXPECT_TRUE(around.Reached(d.exit.center)) << d.name;
+    }
+}
+
+TEST_F(ShippedCityLayoutTest, SellsAnUpgradeZoneByTheRoadAndACheapAndADearerDistrict)
+{
+    const CityLayout layout = Shipped();
+    ASSERT_TRUE(layout.hasUpgradeZone);
+    std::vector<std::int32_t> prices;
+    for (const LayoutDistrict& d : layout.districts)
+        if (d.locked)
+            prices.push_back(d.purchase.price);
+    ASSERT_GE(prices.size(), 2u);
+    // One the first few deliveries pay for, and one to save up for.
+    EXPECT_LE(*std::min_element(prices.begin(), prices.end()), 60);
+    EXPECT_GE(*std::min_element(prices.begin(), prices.end()), 30);
+    EXPECT_GT(*std::max_element(prices.begin(), prices.end()), 60);
+
+    // Both carriers can stand in the upgrade zone, and it reaches through their middles.
+    Reach onFoot(layout, WalkerRadius);
+    onFoot.FloodFrom(layout.paramedic.position);
+    EXPECT_TRUE(onFoot.Reached(layout.upgradeZone.center));
+    Reach byCar(layout, CarRadius);
+    byCar.FloodFrom(layout.ambulance.position);
+    EXPECT_TRUE(byCar.Reached(layout.upgradeZone.center));
+    EXPECT_LE(layout.upgradeZone.center.y - layout.upgradeZone.size.y * 0.5f, 0.2f);
+    EXPECT_GE(layout.upgradeZone.center.y + layout.upgradeZone.size.y * 0.5f, 1.2f);
+    // A carrier waiting at its start is in no volume that opens the panel or a price by itself:
+    // the paramedic's body, and the ambulance's trigger box (its 2.4 x 5 body and 1.2 m around it,
+    // the car standing unturned).
+    const float hedgeReach = PurchasableDistrictTuning {}.hedgeReach;
+    struct Start {
+        Kiln::Vector3 at;
+        Kiln::Vector2 half;
+    };
+    ASSERT_EQ(layout.ambulance.turn, 0.0f);
+    for (const Start start :
+        { Start { layout.paramedic.position, { 0.3f, 0.3f } }, Start { layout.ambulance.position, { 2.4f, 3.7f } } }) {
+        const auto overlaps = [&](const LayoutBox& box, float grow) {
+            return std::fabs(start.at.x - box.center.x) < box.size.x * 0.5f + grow + start.half.x
+                && std::fabs(start.at.z - box.center.z) < box.size.z * 0.5f + grow + start.half.y;
+        };
+        EXPECT_FALSE(overlaps(layout.upgradeZone, 0.0f)) << start.at.x << ", " << start.at.z;
+        for (const LayoutDistrict& d : layout.districts)
+            for (const LayoutBox& hedge : d.purchase.hedges)
+                EXPECT_FALSE(overlaps(hedge, hedgeReach)) << d.name << " from " << start.at.x << ", " << start.at.z;
+    }
+}
+
+// While a district is locked its blockers wall it off: nobody gets to its entrance, spawn volume
+// or spawn points, while its hedges' volumes, where the price button comes up, stand in reach on
+// foot and by car. Once bought the blockers go, and the tests above show every district reachable.
+TEST_F(ShippedCityLayoutTest, LockedDistrictsAreWalledOffButTheirHedgesCanBeReached)
+{
+    const CityLayout layout = Shipped();
+    const float reach = PurchasableDistrictTuning {}.hedgeReach;
+    std::vector<LayoutBox> blockers;
+    for (const LayoutDistrict& d : layout.districts)
+        blockers.insert(blockers.end(), d.purchase.blockers.begin(), d.purchase.blockers.end());
+
+    for (const float radius : { WalkerRadius, CarRadius }) {
+        Reach locked(layout, radius, blockers);
+        locked.FloodFrom(radius == WalkerRadius ? layout.paramedic.position : layout.ambulance.position);
+        for (const LayoutDistrict& d : layout.districts) {
+            if (!d.locked)
+                continue;
+            SCOPED_TRACE(d.name + (radius == WalkerRadius ? " on foot" : " by car"));
+            EXPECT_FALSE(locked.Reached(d.entrance.center));
+            EXPECT_FALSE(locked.Reached(d.spawnVolume.center));
+            for (const Kiln::Vector3& p : d.spawnPoints)
+                EXPECT_FALSE(locked.Reached(p)) << p.x << ", " << p.z;
+            // Somewhere in each hedge's volume can be stood on, with the carrier's middle inside.
+            for (const LayoutBox& hedge : d.purchase.hedges) {
+                bool touched = false;
+                const float halfX = hedge.size.x * 0.5f + reach, halfZ = hedge.size.z * 0.5f + reach;
+                for (float x = -halfX; x <= halfX && !touched; x += Reach::Cell)
+                    for (float z = -halfZ; z <= halfZ && !touched; z += Reach::Cell)
+                        touched = locked.Reached(hedge.center + Kiln::Vector3 { x, 0.0f, z });
+                EXPECT_TRUE(touched);
+            }
+        }
     }
 }
 

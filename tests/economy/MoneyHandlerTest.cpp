@@ -1,5 +1,6 @@
 #include "economy/MoneyHandler.h"
 
+#include "economy/KillableSettingsStore.h"
 #include "support/EngineFixture.h"
 
 #include <limits>
@@ -142,6 +143,33 @@ TEST_F(MoneyHandlerTest, EachContextHasItsOwnStore)
         EXPECT_EQ(MoneyHandler::OnValueAdded().SubscriberCount(), 0u);
     }
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), 7);
+}
+
+// A purchase hands the new balance and what it bought to the store as one write, after the
+// events; a refused one writes nothing of what it would have bought.
+TEST_F(MoneyHandlerTest, APurchaseStoresWhatItBoughtInTheSameWriteAsTheBalance)
+{
+    settings.SetInt(MoneyKey, 30);
+    Testing::KillableSettingsStore counted(settings, 1000);
+    context.SetSettings(counted);
+    Record();
+    Kiln::SettingsBatch bought;
+    bought.SetInt("CharacterSpeedLevel", 1);
+
+    EXPECT_TRUE(MoneyHandler::SubtractMoney(30, bought));
+    EXPECT_EQ(counted.WriteCalls(), 1);
+    EXPECT_EQ(settings.GetInt(MoneyKey), 0);
+    EXPECT_EQ(settings.GetInt("CharacterSpeedLevel"), 1);
+    EXPECT_EQ(events, (std::vector<std::string> { "subtracted 30 stored=30", "changed 0 stored=30" }));
+
+    events.clear();
+    bought.SetInt("CharacterSpeedLevel", 2);
+    EXPECT_FALSE(MoneyHandler::SubtractMoney(1, bought));
+    EXPECT_EQ(counted.WriteCalls(), 1);
+    EXPECT_EQ(settings.GetInt("CharacterSpeedLevel"), 1);
+    EXPECT_EQ(events, (std::vector<std::string> { "not enough 0 stored=0" }));
+    EXPECT_THROW(MoneyHandler::SubtractMoney(-1, bought), std::out_of_range);
+    context.SetSettings(settings);
 }
 
 } // namespace

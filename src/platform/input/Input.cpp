@@ -68,6 +68,16 @@ void Input::Enqueue(Kind kind, TouchKey key, float x, float y, int width, int he
             y = std::clamp(y, 0.0f, static_cast<float>(height));
         event.position = { x, y };
     }
+    Push(event);
+}
+
+void Input::Push(const RawEvent& event)
+{
+    if (EventQueued.SubscriberCount() > 0)
+        EventQueued.Raise(InputEvent {
+            event.kind, event.key.source, event.key.device, event.key.id, event.position, event.valid, Key::Back });
+    const Kind kind = event.kind;
+    const TouchKey& key = event.key;
 
     if (_queue.size() >= QueueCapacity) {
         // Only a stalled frame gets here. Moves of the same finger carry no information beyond
@@ -114,8 +124,32 @@ void Input::InjectCancel(int fingerId, Vector2 pixels)
     Inject(Kind::Cancel, fingerId, pixels);
 }
 
+void Input::Feed(const InputEvent& event)
+{
+    switch (event.kind) {
+    case Kind::CancelAll:
+        CancelAll();
+        return;
+    case Kind::KeyPress:
+        InjectKeyPress(event.key);
+        return;
+    case Kind::Begin:
+    case Kind::Move:
+    case Kind::End:
+    case Kind::Cancel:
+        break;
+    }
+    Push(RawEvent { event.kind, TouchKey { event.source, event.device, event.id },
+        event.valid ? event.position : Vector2 { 0.0f }, event.valid });
+}
+
 void Input::CancelAll()
 {
+    if (EventQueued.SubscriberCount() > 0) {
+        InputEvent cancel;
+        cancel.kind = Kind::CancelAll;
+        EventQueued.Raise(cancel);
+    }
     _queue.clear();
     _cancelPending = true;
 }
@@ -277,6 +311,10 @@ bool Input::Apply(const RawEvent& event)
         slot->touch.phase = event.kind == Kind::End ? TouchPhase::Ended : TouchPhase::Cancelled;
         slot->finalNow = true;
         return true;
+    case Kind::CancelAll:
+    case Kind::KeyPress:
+        // Never queued: they act when they arrive.
+        return true;
     }
     return true;
 }
@@ -290,12 +328,20 @@ bool Input::WasKeyPressed(Key key) const
 void Input::InjectKeyPress(Key key)
 {
     const auto index = static_cast<std::size_t>(key);
-    if (index < KeyCount)
-        _keysQueued[index] = true;
+    if (index >= KeyCount)
+        return;
+    if (EventQueued.SubscriberCount() > 0) {
+        InputEvent press;
+        press.kind = Kind::KeyPress;
+        press.key = key;
+        EventQueued.Raise(press);
+    }
+    _keysQueued[index] = true;
 }
 
 void Input::Poll()
 {
+    ++_pollCount;
     _keysPressed = _keysQueued;
     _keysQueued.fill(false);
 

@@ -19,6 +19,12 @@
 // Keys go the same way: presses queue up (from SDL or injected) and Poll() makes them this
 // frame's; a key pressed several times between two polls counts once, and held-key repeats are
 // not presses.
+//
+// Every event that joins the queue is first raised through EventQueued (a recorder keeps them,
+// with PollCount() as the frame that will see them); Feed() puts such an event back through the
+// same queue, so a recorded session replays exactly.
+#include "event/Event.h"
+#include "input/InputEvent.h"
 #include "input/Key.h"
 #include "input/Touch.h"
 
@@ -77,13 +83,21 @@ public:
     // An injected key press, seen at the next poll like a real one.
     void InjectKeyPress(Key key);
 
+    // Raised for each event as it joins the queue, before any merging; also for CancelAll and key
+    // presses. Handlers must not feed or inject from inside the raise.
+    Event<const InputEvent&> EventQueued;
+    // Queues a recorded event as it was queued then (no clamping again), raising EventQueued.
+    void Feed(const InputEvent& event);
+    // Polls run so far: an event queued now is first seen by the poll with this index (from 0).
+    std::int64_t PollCount() const { return _pollCount; }
+
     // The screen whose size clamps injected positions (the engine's render world). Without one,
     // the size last given to HandleSdlEvent is used.
     void SetScreen(const RenderWorld* screen) { _screen = screen; }
 
 private:
-    enum class Source : std::uint8_t { Injected, Mouse, Finger };
-    enum class Kind : std::uint8_t { Begin, Move, End, Cancel };
+    using Source = InputEvent::Source;
+    using Kind = InputEvent::Kind;
 
     struct TouchKey {
         Source source = Source::Injected;
@@ -110,6 +124,7 @@ private:
     };
 
     void Enqueue(Kind kind, TouchKey key, float x, float y, int width, int height);
+    void Push(const RawEvent& event);
     void Inject(Kind kind, int fingerId, Vector2 pixels);
     Slot* FindSlot(const TouchKey& key);
     // Applies one event; false when it must wait for the next poll.
@@ -127,6 +142,7 @@ private:
     int _touchCount = 0;
     std::uint64_t _nextOrder = 1;
     bool _cancelPending = false;
+    std::int64_t _pollCount = 0;
     Vector2 _pointerPosition { 0.0f };
     const RenderWorld* _screen = nullptr;
     int _lastWidth = 0;

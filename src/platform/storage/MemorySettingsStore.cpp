@@ -49,4 +49,10 @@ void MemorySettingsStore::DeleteKey(std::string_view key)
         _values.erase(it);
 }
 
+void MemorySettingsStore::Apply(const SettingsBatch& batch)
+{
+    for (const SettingsBatch::Entry& entry : batch.Entries())
+        std::visit([&](const auto& value) { _values.insert_or_assign(entry.key, Value(value)); }, entry.value);
+}
+
 } // namespace Kiln

@@ -3,6 +3,8 @@
 // Reads take a default, returned when the key is absent or was stored as another kind.
 // Every write is durable when the call returns; a file-backed store that cannot write logs it and
 // keeps the value in memory instead (see SqliteSettingsStore).
+#include "storage/SettingsBatch.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,6 +24,9 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
+    // Writes every entry of the batch together: a crash or a kill at any moment leaves the store
+    // holding all of them or none. Reads see them all once the call returns.
+    virtual void Apply(const SettingsBatch& batch) = 0;
     // Writes are already durable; kept so callers that flush by habit have somewhere to call.
     virtual void Save() { }
 };
@@ -37,6 +42,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
+    void Apply(const SettingsBatch& batch) override;
 
 private:
     using Value = std::variant<int, float, std::string>;

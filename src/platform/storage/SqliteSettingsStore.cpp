@@ -12,6 +12,8 @@
 #include <limits>
 #include <system_error>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -426,6 +428,23 @@ void SqliteSettingsStore::DeleteKey(std::string_view key)
     Store(key, std::monostate {});
 }
 
+namespace {
+
+// A batch's value as a write sees it.
+std::variant<std::monostate, int, float, std::string_view> ViewOf(const SettingsBatch::Value& value)
+{
+    return std::visit(
+        [](const auto& x) -> std::variant<std::monostate, int, float, std::string_view> {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
+                return std::string_view(x);
+            else
+                return x;
+        },
+        value);
+}
+
+} // namespace
+
 void SqliteSettingsStore::Store(std::string_view key, ValueView value)
 {
     const auto keep = [](ValueView v) {
@@ -455,35 +474,81 @@ void SqliteSettingsStore::Store(std::string_view key, ValueView value)
     RetryUnsaved();
 }
 
-void SqliteSettingsStore::RetryUnsaved()
+void SqliteSettingsStore::Apply(const SettingsBatch& batch)
 {
-    if (_readOnly && !TryBecomeWritable()) {
-        // Nothing can reach the file yet; each key is still reported once.
-        for (auto& [key, unsaved] : _unsaved) {
-            if (!unsaved.reported)
-                ReportWriteFailure(key);
-            unsaved.reported = true;
+    const std::vector<SettingsBatch::Entry>& entries = batch.Entries();
+    if (entries.empty())
+        return;
+    const auto kept
+        = [](const SettingsBatch::Value& v) { return std::visit([](const auto& x) -> Value { return x; }, v); };
+    if (_unsaved.empty() && !_readOnly) {
+        if (WriteTogether(entries.size(), [&](std::size_t i) {
+                return std::pair<std::string_view, ValueView> { entries[i].key, ViewOf(entries[i].value) };
+            }))
+            return;
+        for (const SettingsBatch::Entry& entry : entries) {
+            ReportWriteFailure(entry.key);
+            _unsaved.insert_or_assign(entry.key, Unsaved { kept(entry.value), true });
         }
         return;
     }
-    for (auto it = _unsaved.begin(); it != _unsaved.end();) {
-        const ValueView view = std::visit(
-            [](const auto& x) -> ValueView {
-                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
-                    return std::string_view(x);
-                else
-                    return x;
-            },
-            it->second.value);
-        if (Write(it->first, view)) {
-            it = _unsaved.erase(it);
-            continue;
-        }
-        if (!it->second.reported)
-            ReportWriteFailure(it->first);
-        it->second.reported = true;
-        ++it;
+    for (const SettingsBatch::Entry& entry : entries) {
+        if (const auto it = _unsaved.find(entry.key); it != _unsaved.end())
+            it->second.value = kept(entry.value);
+        else
+            _unsaved.emplace(entry.key, Unsaved { kept(entry.value), false });
     }
+    RetryUnsaved();
+}
+
+void SqliteSettingsStore::RetryUnsaved()
+{
+    if (!_readOnly || TryBecomeWritable()) {
+        // All or nothing: what waits may hold a price and what it bought, which must reach the
+        // file together.
+        std::vector<std::pair<std::string_view, ValueView>> views;
+        views.reserve(_unsaved.size());
+        for (const auto& [key, unsaved] : _unsaved)
+            views.emplace_back(key,
+                std::visit(
+                    [](const auto& x) -> ValueView {
+                        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
+                            return std::string_view(x);
+                        else
+                            return x;
+                    },
+                    unsaved.value));
+        if (WriteTogether(views.size(), [&](std::size_t i) { return views[i]; })) {
+            _unsaved.clear();
+            return;
+        }
+    }
+    // Nothing reached the file; each key is still reported once.
+    for (auto& [key, unsaved] : _unsaved) {
+        if (!unsaved.reported)
+            ReportWriteFailure(key);
+        unsaved.reported = true;
+    }
+}
+
+template <class At> bool SqliteSettingsStore::WriteTogether(std::size_t count, At at)
+{
+    if (!_db || sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [key, value] = at(i);
+        if (!Write(key, value)) {
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A failed commit may leave the transaction open; it must not swallow later writes.
+        if (!sqlite3_get_autocommit(_db))
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
 }
 
 bool SqliteSettingsStore::Write(std::string_view key, ValueView value)

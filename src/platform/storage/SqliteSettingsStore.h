@@ -1,7 +1,8 @@
 #pragma once
 // Stored settings in one SQLite file: the store the game ships with.
 //
-// - Every Set and Delete is one transaction, committed with synchronous=FULL before the call
+// - Every Set and Delete is one transaction, and so is every Apply of a batch, committed with synchronous=FULL before
+// the call
 //   returns, so a crash or a killed app never loses a write that has returned.
 // - Keys and values only ever reach SQLite as bound parameters.
 // - Opening a file that is not our store (garbage, truncated or corrupt, another SQLite file, one
@@ -12,6 +13,8 @@
 //   the file is writable, and every write is kept in memory and retried with the next write.
 // - A write that fails for any reason (disk full, read-only, file gone) is logged once with its
 //   key, kept in memory (reads return it) and retried with every later write, until it is stored.
+//   Everything waiting is retried in one transaction, so keys written together never reach the
+//   file one without the other.
 // - A data directory that is missing is created. A path that names a directory, a directory that
 //   cannot be created, or a store that cannot be opened for any other reason (locked by another
 //   process, I/O error) throws SettingsStoreError naming the path and the reason.
@@ -49,6 +52,10 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
+    // One transaction for the whole batch. When it cannot be committed nothing of it reaches the
+    // file: every entry is kept in memory and retried, together with whatever else waits, in one
+    // transaction with the next write.
+    void Apply(const SettingsBatch& batch) override;
 
     const std::string& Path() const { return _path; }
     // Where a broken file found at opening was moved to; empty when the file was fine or new.
@@ -84,6 +91,9 @@ private:
     void Store(std::string_view key, ValueView value);
     // One write or delete, committed; false (and nothing logged) when it failed.
     bool Write(std::string_view key, ValueView value);
+    // Writes `count` entries given by `at(i)` in one transaction; false (rolled back, nothing
+    // logged) when any of them or the commit failed.
+    template <class At> bool WriteTogether(std::size_t count, At at);
     void RetryUnsaved();
     void ReportWriteFailure(std::string_view key) const;
 

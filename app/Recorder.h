@@ -1,0 +1,58 @@
+#pragma once
+// Recorder: writes a session down as it runs, in the replay format (ReplayFile.h): the seed, the
+// stored values the run begins with, the screen's size, each frame's time step and every touch
+// and key as it joins Input's queue, whatever its source (window events, injected touches).
+//
+// Lines go to the file as they happen (through the C library's buffer; nothing is allocated per
+// frame), so a run that ends early still leaves the frames before it.
+#include "FrameHook.h"
+
+#include "event/Event.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kiln {
+class Engine;
+class Input;
+struct InputEvent;
+} // namespace Kiln
+
+namespace Orv::Wardhopper::App {
+
+class Recorder final : public FrameHook {
+public:
+    // Opens `path` and writes the head: `settings` are the stored values the run begins with.
+    // Null, with one line in `error` naming the file, when it cannot be opened.
+    static std::unique_ptr<Recorder> Open(const std::string& path, Kiln::Engine& engine, std::uint64_t seed,
+        const std::vector<std::pair<std::string, int>>& settings, std::string& error);
+    ~Recorder() override;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    void BeforeFrame(Kiln::Engine& engine, float& dt) override;
+
+    // Flushes and closes the file; false with the reason when anything could not be written.
+    bool Close(std::string& error);
+
+private:
+    Recorder(std::FILE* file, std::string path, Kiln::Engine& engine);
+    void OnEventQueued(const Kiln::InputEvent& event);
+    // The frame that will see what is queued now, counted from the recording's start.
+    std::int64_t QueueFrame() const;
+
+    std::FILE* _file;
+    std::string _path;
+    Kiln::Input* _input;
+    const Kiln::Engine* _engine;
+    std::int64_t _firstPoll;
+    Kiln::HandlerId _subscription;
+    int _width = 0;
+    int _height = 0;
+};
+
+} // namespace Orv::Wardhopper::App

@@ -1,0 +1,84 @@
+#pragma once
+// ReplayFile: the text format of a recorded session, its parser and its writers.
+//
+// One item a line, words separated by spaces; blank lines and lines starting with '#' are
+// ignored. The head comes first:
+//
+//   wardhopper-replay 1          the format and its version (the first line)
+//   seed N                       the run's random seed
+//   screen W H                   the screen's size in pixels when the run began
+//   setting VALUE KEY            a stored integer the run began with; KEY is the rest of the line
+//                                (it may hold spaces). Keys not listed were absent.
+//
+// Then the frames, counted from 0. Every line begins with the frame it belongs to, and one
+// "step" line ends each frame:
+//
+//   F screen W H                 the screen's size from frame F on (a window was resized)
+//   F touch PHASE SOURCE DEVICE ID X Y
+//                                a touch event, queued in this order before frame F polls input:
+//                                PHASE begin|move|end|cancel, SOURCE injected|mouse|finger, DEVICE
+//                                and ID name the finger, X Y in pixels from the bottom-left as the
+//                                queue took them (or the word "invalid" instead of X Y for an
+//                                event whose coordinates were unusable)
+//   F cancel-all                 every touch cancelled (the app went to the background)
+//   F key back                   a press of the Back key
+//   F step DT                    frame F runs with a time step of DT seconds
+//
+// Numbers are plain decimals; a time step is written with nine significant digits, enough to
+// give back the same float. Events after the last "step" line (a recording cut short) are
+// ignored: no frame of theirs was run.
+#include "input/InputEvent.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Orv::Wardhopper::App {
+
+struct ReplayEntry {
+    enum class Kind : std::uint8_t { Screen, Input };
+    Kind kind = Kind::Input;
+    int width = 0; // Screen only
+    int height = 0;
+    Kiln::InputEvent event; // Input only
+};
+
+struct ReplayFrame {
+    float dt = 0.0f; // seconds
+    std::size_t firstEntry = 0; // its entries are entries[firstEntry, firstEntry + entryCount)
+    std::size_t entryCount = 0;
+};
+
+struct ReplaySession {
+    std::uint64_t seed = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::pair<std::string, int>> settings; // in file order
+    std::vector<ReplayEntry> entries;
+    std::vector<ReplayFrame> frames;
+};
+
+struct ReplayParseResult {
+    ReplaySession session;
+    std::string error; // "FILE:LINE: what is wrong", one line; empty when the file is good
+    bool Ok() const { return error.empty(); }
+};
+
+inline constexpr std::string_view ReplayHeader = "wardhopper-replay 1";
+
+// `file` names the source in messages.
+ReplayParseResult ParseReplay(std::string_view text, const std::string& file);
+// Reads and parses the file; a file that cannot be read gives an error naming it.
+ReplayParseResult LoadReplay(const std::string& path);
+
+// Writers, one line each; they allocate nothing. The caller checks the stream for errors.
+void WriteReplayHead(std::FILE* out, std::uint64_t seed, int width, int height,
+    const std::vector<std::pair<std::string, int>>& settings);
+void WriteReplayScreen(std::FILE* out, std::int64_t frame, int width, int height);
+void WriteReplayEvent(std::FILE* out, std::int64_t frame, const Kiln::InputEvent& event);
+void WriteReplayStep(std::FILE* out, std::int64_t frame, float dt);
+
+} // namespace Orv::Wardhopper::App

@@ -1,0 +1,160 @@
+// The replay format read back: what the recorder writes parses to the same session, and each
+// kind of broken file is refused with its line and what is wrong there.
+#include "ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace Orv::Wardhopper::App {
+namespace {
+
+const std::string Head = "wardhopper-replay 1\nseed 42\nscreen 540 960\n";
+
+std::string Written(const std::function<void(std::FILE*)>& write)
+{
+    std::FILE* file = std::tmpfile();
+    write(file);
+    std::rewind(file);
+    std::string text;
+    char buffer[256];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+TEST(ReplayFile, WhatIsWrittenReadsBackTheSame)
+{
+    Kiln::InputEvent begin;
+    begin.kind = Kiln::InputEvent::Kind::Begin;
+    begin.source = Kiln::InputEvent::Source::Finger;
+    begin.device = -3;
+    begin.id = 7;
+    begin.position = { 0.1f, 959.987f };
+    Kiln::InputEvent broken = begin;
+    broken.kind = Kiln::InputEvent::Kind::End;
+    broken.valid = false;
+    broken.position = { 0.0f, 0.0f };
+    Kiln::InputEvent cancel;
+    cancel.kind = Kiln::InputEvent::Kind::CancelAll;
+    Kiln::InputEvent back;
+    back.kind = Kiln::InputEvent::Kind::KeyPress;
+    const float oddStep = 0.0123456789f;
+
+    const std::string text = Written([&](std::FILE* out) {
+        WriteReplayHead(out, 18446744073709551615ull, 540, 960, { { "DataValue MoneyDataKey", 250 }, { "Level", -1 } });
+        WriteReplayStep(out, 0, 1.0f / 60.0f);
+        WriteReplayEvent(out, 1, begin);
+        WriteReplayScreen(out, 1, 720, 1280);
+        WriteReplayStep(out, 1, oddStep);
+        WriteReplayEvent(out, 2, broken);
+        WriteReplayEvent(out, 2, cancel);
+        WriteReplayEvent(out, 2, back);
+        WriteReplayStep(out, 2, 0.1f);
+    });
+    const ReplayParseResult parsed = ParseReplay(text, "r.txt");
+    ASSERT_TRUE(parsed.Ok()) << parsed.error << "\n" << text;
+    const ReplaySession& s = parsed.session;
+    EXPECT_EQ(s.seed, 18446744073709551615ull);
+    EXPECT_EQ(s.width, 540);
+    EXPECT_EQ(s.height, 960);
+    ASSERT_EQ(s.settings.size(), 2u);
+    EXPECT_EQ(s.settings[0], (std::pair<std::string, int> { "DataValue MoneyDataKey", 250 }));
+    EXPECT_EQ(s.settings[1], (std::pair<std::string, int> { "Level", -1 }));
+
+    ASSERT_EQ(s.frames.size(), 3u);
+    // Time steps come back as the very same floats.
+    EXPECT_EQ(s.frames[0].dt, 1.0f / 60.0f);
+    EXPECT_EQ(s.frames[1].dt, oddStep);
+    EXPECT_EQ(s.frames[2].dt, 0.1f);
+    EXPECT_EQ(s.frames[0].entryCount, 0u);
+    ASSERT_EQ(s.frames[1].entryCount, 2u);
+    ASSERT_EQ(s.frames[2].entryCount, 3u);
+
+    const Kiln::InputEvent& b = s.entries[s.frames[1].firstEntry].event;
+    EXPECT_EQ(b.kind, Kiln::InputEvent::Kind::Begin);
+    EXPECT_EQ(b.source, Kiln::InputEvent::Source::Finger);
+    EXPECT_EQ(b.device, -3);
+    EXPECT_EQ(b.id, 7);
+    EXPECT_EQ(b.position.x, 0.1f);
+    EXPECT_EQ(b.position.y, 959.987f);
+    EXPECT_TRUE(b.valid);
+    const ReplayEntry& screen = s.entries[s.frames[1].firstEntry + 1];
+    EXPECT_EQ(screen.kind, ReplayEntry::Kind::Screen);
+    EXPECT_EQ(screen.width, 720);
+    EXPECT_EQ(screen.height, 1280);
+    const std::size_t third = s.frames[2].firstEntry;
+    EXPECT_EQ(s.entries[third].event.kind, Kiln::InputEvent::Kind::End);
+    EXPECT_FALSE(s.entries[third].event.valid);
+    EXPECT_EQ(s.entries[third + 1].event.kind, Kiln::InputEvent::Kind::CancelAll);
+    EXPECT_EQ(s.entries[third + 2].event.kind, Kiln::InputEvent::Kind::KeyPress);
+    EXPECT_EQ(s.entries[third + 2].event.key, Kiln::Key::Back);
+}
+
+TEST(ReplayFile, CommentsBlankLinesAndACutShortEndAreFine)
+{
+    const ReplayParseResult parsed = ParseReplay("wardhopper-replay 1\r\n# made by hand\n\nseed 1\nscreen 10 20\n"
+                                                 "  # indented comment\n0 step 0.5\n1 touch begin injected 0 0 1 2\n",
+        "r.txt");
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    // The touch of frame 1 never ran: no step followed it.
+    EXPECT_EQ(parsed.session.frames.size(), 1u);
+    EXPECT_TRUE(parsed.session.entries.empty());
+}
+
+struct Malformed {
+    const char* what;
+    std::string text;
+    int line;
+    const char* says;
+};
+
+class MalformedReplay : public ::testing::TestWithParam<Malformed> { };
+
+TEST_P(MalformedReplay, NamesTheLineAndWhatIsWrong)
+{
+    const Malformed& c = GetParam();
+    const ReplayParseResult parsed = ParseReplay(c.text, "bad.txt");
+    ASSERT_FALSE(parsed.Ok()) << c.what;
+    const std::string prefix = "bad.txt:" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(parsed.error.rfind(prefix, 0), 0u) << c.what << ": " << parsed.error;
+    EXPECT_NE(parsed.error.find(c.says), std::string::npos) << c.what << ": " << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplayFile, MalformedReplay,
+    ::testing::Values(Malformed { "empty", "", 1, "empty" },
+        Malformed { "not a replay", "{ \"seed\": 1 }\n", 1, "not a replay file" },
+        Malformed { "another version", "wardhopper-replay 2\n", 1, "version '2'" },
+        Malformed { "no seed", "wardhopper-replay 1\nscreen 1 1\n0 step 0.1\n", 3, "before the 'seed' line" },
+        Malformed { "bad seed", "wardhopper-replay 1\nseed -4\n", 2, "'seed' needs one whole number" },
+        Malformed { "seed twice", Head + "seed 3\n", 4, "second 'seed'" },
+        Malformed { "screen too big", "wardhopper-replay 1\nseed 1\nscreen 540 99999\n", 3, "each 1 to 32768" },
+        Malformed { "setting without key", Head + "setting 5\n", 4, "'setting' needs" },
+        Malformed { "setting not a number", Head + "setting lots Money\n", 4, "'setting' needs" },
+        Malformed { "setting twice", Head + "setting 1 Level\nsetting 2 Level\n", 5, "given twice" },
+        Malformed { "head after frames", Head + "0 step 0.1\nsetting 1 Level\n", 5, "belongs in the head" },
+        Malformed { "unknown word", Head + "jump 3\n", 4, "unknown line 'jump'" },
+        Malformed { "frame skipped", Head + "0 step 0.1\n2 step 0.1\n", 5, "frame 2 is out of order" },
+        Malformed { "frame number not whole", Head + "0x1 step 0.1\n", 4, "whole number" },
+        Malformed { "frame says nothing", Head + "0\n", 4, "says nothing" },
+        Malformed { "negative step", Head + "0 step -0.1\n", 4, "'step' needs" },
+        Malformed { "huge step", Head + "0 step 5\n", 4, "from 0 to 1" },
+        Malformed { "step not finite", Head + "0 step nan\n", 4, "'step' needs" },
+        Malformed { "touch phase", Head + "0 touch press injected 0 0 1 1\n", 4, "unknown touch phase 'press'" },
+        Malformed { "touch source", Head + "0 touch begin pen 0 0 1 1\n", 4, "unknown touch source 'pen'" },
+        Malformed { "touch short", Head + "0 touch begin injected 0 0 1\n", 4, "'touch' needs" },
+        Malformed { "touch id", Head + "0 touch begin injected 0 x 1 1\n", 4, "DEVICE and ID" },
+        Malformed { "touch off screen", Head + "0 touch move mouse 0 0 -5 1\n", 4, "X and Y" },
+        Malformed { "touch not finite", Head + "0 touch move mouse 0 0 inf 1\n", 4, "X and Y" },
+        Malformed { "unknown key", Head + "0 key space\n", 4, "'key' needs" },
+        Malformed { "cancel with words", Head + "0 cancel-all now\n", 4, "takes nothing" },
+        Malformed { "unknown event", Head + "0 shake 3\n", 4, "unknown event 'shake'" },
+        Malformed { "no frames", Head, 3, "no frames" }));
+
+} // namespace
+} // namespace Orv::Wardhopper::App
