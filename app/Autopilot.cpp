@@ -25,6 +25,8 @@ constexpr float GiveUpSeconds = 15.0f;
 constexpr float BlockedSeconds = 10.0f;
 // A way is planned again after this long, seconds, in case the world moved.
 constexpr float WayLifetime = 4.0f;
+// Seconds between two shopping trips that found nothing to buy.
+constexpr float ShopPause = 30.0f;
 // Seconds a trip to a district takes beyond the drive: parking, walking about, picking up.
 constexpr float TripOverhead = 15.0f;
 // Seconds over which the car's speed is measured.
@@ -32,6 +34,10 @@ constexpr float SpeedWindow = 0.25f;
 // How hard the car slows when the finger lifts, m/s², a little under its real deceleration so
 // it lets go early rather than late.
 constexpr float CoastingDeceleration = 10.0f;
+
+// The upgrade rows in the order a tie in price is broken: room in the ambulance and on the back
+// first, they pay on every trip.
+constexpr int UpgradeOrder[] = { 3, 1, 0, 2 };
 
 Kiln::Vector2 Unit(Kiln::Vector2 v)
 {
@@ -54,7 +60,7 @@ Autopilot::Autopilot(Kiln::Input& finger, AutopilotTuning tuning)
 {
     _way.reserve(1024);
     _blocked.reserve(64);
-    _blockers.reserve(72);
+    _blockers.reserve(128);
     _givenUp.reserve(64);
     _lying.reserve(64);
 }
@@ -88,6 +94,7 @@ void Autopilot::Step(const AutopilotSight& sight, float dt)
     }
     if (_tapWait > 0)
         --_tapWait;
+    _shopPause = std::max(0.0f, _shopPause - dt);
     Think(sight);
 }
 
@@ -124,6 +131,8 @@ void Autopilot::Walk(const AutopilotSight& sight)
     const int stacked = sight.Stacked();
     const int loaded = sight.Loaded();
     const int room = std::min(sight.StackCapacity() - stacked, sight.AmbulanceCapacity() - loaded - stacked);
+    if (Shop(sight, Move::Walking, stacked == 0 && loaded == 0))
+        return;
 
     // The nearest lying patient within walking range of the car.
     sight.LyingPatients(_lying);
@@ -228,6 +237,9 @@ void Autopilot::Drive(const AutopilotSight& sight)
         return;
     }
     if (sight.Loaded() > 0) {
+        // A price button or the panel that came up on the way still gets its tap.
+        if (Shop(sight, Move::Driving, false))
+            return;
         _doing = "driving to the hospital";
         _district = -1;
         if (_reapproach > 0) {
@@ -248,6 +260,8 @@ void Autopilot::Drive(const AutopilotSight& sight)
         }
         return;
     }
+    if (Shop(sight, Move::Driving, true))
+        return;
     if (_district < 0)
         _district = ChooseDistrict(sight);
     _doing = "driving to a district";
@@ -283,6 +297,102 @@ void Autopilot::Drive(const AutopilotSight& sight)
             ResetWay();
         }
     }
+}
+
+bool Autopilot::Shop(const AutopilotSight& sight, Move move, bool mayGo)
+{
+    const int money = sight.Money();
+    // A price button that came up and takes taps was affordable when it came up: buy.
+    for (const AutopilotLock& lock : sight.Locks())
+        if (const auto button = sight.PriceButton(lock)) {
+            _doing = "buying a district";
+            if (Tap(*button))
+                ++_counts.purchases;
+            ResetWay();
+            return true;
+        }
+    // The upgrade panel open: the cheapest row it sells, then close it.
+    if (sight.IsUpgradePanelOpen()) {
+        int row = -1;
+        for (const int r : UpgradeOrder) {
+            const int price = sight.UpgradePrice(r);
+            if (sight.UpgradeButton(r) && price >= 0 && price <= money && (row < 0 || price < sight.UpgradePrice(row)))
+                row = r;
+        }
+        if (row >= 0) {
+            _doing = "buying an upgrade";
+            if (Tap(*sight.UpgradeButton(row)))
+                ++_counts.purchases;
+            ResetWay();
+            return true;
+        }
+        if (const auto exit = sight.UpgradePanelExit()) {
+            _doing = "closing the upgrade panel";
+            if (Tap(*exit))
+                _shopPause = ShopPause;
+            return true;
+        }
+    }
+    if (!mayGo || _shopPause > 0.0f)
+        return false;
+
+    // A district first when one is affordable: it opens more patients than any upgrade.
+    const AutopilotLock* buy = nullptr;
+    for (const AutopilotLock& lock : sight.Locks())
+        if (sight.IsLocked(lock.district) && lock.price <= money && !IsGivenUp(lock.stand)
+            && (!buy || lock.price < buy->price))
+            buy = &lock;
+    if (buy) {
+        _doing = "going to buy a district";
+        if (move == Move::Walking) {
+            if (GoTo(sight, buy->stand, Move::Walking, 0.4f) || _failed) {
+                _waitedAt += _dt;
+                if (_waitedAt > 3.0f || _failed) {
+                    GiveUp(buy->stand);
+                    _waitedAt = 0.0f;
+                }
+            }
+            return true;
+        }
+        // By car to the street outside it; if the car does not bring the button up, on foot.
+        if (GoTo(sight, ParkingSpot(sight, buy->district), Move::Driving, 2.5f) || _failed) {
+            Lift();
+            if (_carSpeed <= 0.5f) {
+                _waitedAt += _dt;
+                if (const auto exit = sight.ExitButton(); exit && _waitedAt > 1.0f && Tap(*exit)) {
+                    _district = buy->district;
+                    _spawnTried = false;
+                    _waitedAt = 0.0f;
+                    ResetWay();
+                }
+            }
+        }
+        return true;
+    }
+
+    // Then an upgrade, when one is affordable as the panel last showed its prices.
+    if (!sight.HasUpgradeZone())
+        return false;
+    bool affordable = false;
+    for (int r = 0; r < AutopilotSight::UpgradeRows; ++r) {
+        const int price = sight.UpgradePrice(r);
+        affordable = affordable || (price >= 0 && price <= money && sight.UpgradeLevel(r) < sight.MaxUpgradeLevel());
+    }
+    if (!affordable)
+        return false;
+    // Walking, only when the zone is near; otherwise the car goes there after its next delivery.
+    if (move == Move::Walking && glm::length(sight.UpgradeZone() - sight.Paramedic()) > _tuning.walkingRange)
+        return false;
+    _doing = "going to the upgrade zone";
+    if (GoTo(sight, sight.UpgradeZone(), move, move == Move::Walking ? 0.5f : 1.5f) || _failed) {
+        _waitedAt += _dt;
+        // Standing in the zone and no panel: leave it be for a while.
+        if (_waitedAt > 3.0f || _failed) {
+            _shopPause = ShopPause;
+            _waitedAt = 0.0f;
+        }
+    }
+    return true;
 }
 
 Kiln::Vector2 Autopilot::ParkingSpot(const AutopilotSight& sight, int index)
@@ -322,7 +432,7 @@ int Autopilot::ChooseDistrict(const AutopilotSight& sight)
     for (int k = 0; k < count; ++k) {
         const int i = (_nextDistrict + k) % count;
         const AutopilotDistrict& d = districts[static_cast<std::size_t>(i)];
-        if (IsGivenUp(ParkingSpot(sight, i)))
+        if (sight.IsLocked(i) || IsGivenUp(ParkingSpot(sight, i)))
             continue;
         int lying = 0;
         for (const auto& [at, district] : _lying)
@@ -372,6 +482,12 @@ void Autopilot::Blockers(const AutopilotSight& sight, Move move)
     _blockers.clear();
     for (const TimedBlock& b : _blocked)
         _blockers.push_back(b.block);
+    // The hedged districts stay shut until bought.
+    for (const AutopilotLock& lock : sight.Locks())
+        for (const LayoutBox& box : sight.Blockers(lock.district))
+            if (_blockers.size() < _blockers.capacity())
+                _blockers.push_back(
+                    { { box.center.x, box.center.z }, { box.size.x * 0.5f, box.size.z * 0.5f }, 0.0f, false });
     // A walker goes round the car; the car has nothing of its own to go round.
     if (move == Move::Walking)
         _blockers.push_back({ sight.Car(), sight.CarHalfSize() + 0.1f, sight.CarTurn(), false });
@@ -506,6 +622,12 @@ bool Autopilot::GoTo(const AutopilotSight& sight, Kiln::Vector2 goal, Move move,
             if (move == Move::Driving)
                 _backOff = Turned(direction, 100.0f * static_cast<float>(_backOffSide));
             _backOffLeft = move == Move::Walking ? 0.5f : 1.0f;
+            // The finger may have gone down on something that came up under it (a price button
+            // follows its carrier about the screen): lift it, so the next press looks again.
+            Lift();
+            _watchFrom = me;
+            _watchTime = 0.0f;
+            return false;
         }
         _watchFrom = me;
         _watchTime = 0.0f;
@@ -521,8 +643,8 @@ void Autopilot::Steer(const AutopilotSight& sight, Kiln::Vector2 direction)
     const Kiln::Vector2 at = _stickHome + direction * (_tuning.push * screen.y);
     if (_fingerState == Finger::Up) {
         // A finger that goes down on a button never steers: find open ground for it.
-        static constexpr Kiln::Vector2 Elsewhere[]
-            = { { 0.5f, 0.5f }, { 0.5f, 0.75f }, { 0.3f, 0.6f }, { 0.7f, 0.6f }, { 0.5f, 0.4f } };
+        static constexpr Kiln::Vector2 Elsewhere[] = { { 0.5f, 0.5f }, { 0.5f, 0.75f }, { 0.3f, 0.6f }, { 0.7f, 0.6f },
+            { 0.5f, 0.4f }, { 0.5f, 0.9f }, { 0.5f, 0.1f }, { 0.15f, 0.9f } };
         _stickHome = screen * _tuning.stickHome;
         for (std::size_t i = 0; sight.IsOverUi(_stickHome) && i < std::size(Elsewhere); ++i)
             _stickHome = screen * Elsewhere[i];

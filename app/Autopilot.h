@@ -8,7 +8,9 @@
 // lying patients until the stack or the ambulance is full (or none lie near the car); hand them
 // over at the back door; get in; drive to the hospital's forecourt and wait while they walk in;
 // drive on to the district with patients (or the next one, to make it put them out); get out and
-// walk again.
+// walk again. On a first run it follows the tutorial (waiting while the camera flies). With empty
+// hands and an empty car it spends: on the next hedged district it can afford (its price button
+// comes up by the hedge), else in the upgrade zone on the cheapest row it can afford.
 //
 // Ways round buildings come from an AutopilotMap of the layout. Progress is watched: steering a
 // whole second without getting anywhere marks the spot in front as blocked, backs off to one side
@@ -66,6 +68,7 @@ public:
         std::int64_t stuck = 0; // times it found itself stuck and backed off
         std::int64_t givenUp = 0; // goals given up
         std::int64_t plans = 0;
+        std::int64_t purchases = 0; // taps on a buy or price button
     };
     const Counts& Tally() const { return _counts; }
 
@@ -88,6 +91,10 @@ private:
     void Lift();
     bool Tap(Kiln::Vector2 at);
 
+    // Spending: taps a price button or an upgrade row that is up and affordable, closes the panel
+    // when done; with `mayGo` (hands and car empty) goes to a district it can buy, else to the
+    // upgrade zone when an upgrade is affordable. True when it took this frame.
+    bool Shop(const AutopilotSight& sight, Move move, bool mayGo);
     // Where the car waits for the paramedic by district `index`: on the street outside its exit.
     Kiln::Vector2 ParkingSpot(const AutopilotSight& sight, int index);
     // The district to drive to: the one whose patients are worth most for the drive, lying there
@@ -146,6 +153,7 @@ private:
     bool _spawnTried = false; // walked into _district's spawn volume since parking
     float _waitedAt = 0.0f; // seconds spent waiting for something where it stands
     int _reapproach = 0; // stepping away from the car to come at it again
+    float _shopPause = 0.0f; // seconds before shopping is thought of again
     Kiln::Vector2 _lastCar { 0.0f };
     float _speedWindow = 0.0f;
     float _carSpeed = 0.0f; // m/s

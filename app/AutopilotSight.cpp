@@ -5,8 +5,10 @@
 #include "city/CityAssets.h"
 #include "core/Engine.h"
 #include "districts/DistrictPatientSpawner.h"
+#include "districts/PurchasableDistrict.h"
 #include "economy/Hospital.h"
 #include "economy/MoneyHandler.h"
+#include "economy/UpgradesForPlayer.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "patients/Patient.h"
 #include "patients/PatientPool.h"
@@ -19,11 +21,14 @@
 #include "shell/MyButton.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
+#include "ui/TextLabel.h"
 #include "ui/UiSystem.h"
 
 #include <glm/geometric.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace Orv::Wardhopper::App {
 namespace {
@@ -33,16 +38,35 @@ Kiln::Vector2 Ground(const Kiln::Vector3& p)
     return { p.x, p.z };
 }
 
-// A button is offered while its object is on and it takes clicks; where it is drawn on the
-// screen is where a finger goes.
+// A button is offered while its object is on, it has popped in all the way and it takes clicks;
+// where it is drawn on the screen is where a finger goes.
 std::optional<Kiln::Vector2> Offered(const Harrowmint::MyButton* button)
 {
-    if (!button || !button->Object().ActiveInHierarchy() || !button->Interactable())
+    if (!button || !button->Object().ActiveInHierarchy() || !button->Interactable()
+        || button->Object().Transform().LocalScale().x < 0.95f)
         return std::nullopt;
     const Kiln::UiRect* rect = button->Object().GetComponent<Kiln::UiRect>();
     if (!rect)
         return std::nullopt;
     return rect->ScreenRectangle().Center();
+}
+
+// The last whole number written on a label ("速度 - Lvl 2" reads 2, "30" reads 30), or -1.
+int NumberOn(const Kiln::TextLabel* label)
+{
+    if (!label)
+        return -1;
+    const std::string_view text = label->Text();
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] < '0' || text[end - 1] > '9'))
+        --end;
+    std::size_t begin = end;
+    while (begin > 0 && text[begin - 1] >= '0' && text[begin - 1] <= '9')
+        --begin;
+    int value = -1;
+    if (begin == end || std::from_chars(text.data() + begin, text.data() + end, value).ec != std::errc())
+        return -1;
+    return value;
 }
 
 } // namespace
@@ -96,6 +120,42 @@ std::optional<AutopilotSight> AutopilotSight::Look(const Kiln::SceneManager& sce
         seen.value = layout.tuning.PatientValue(d.kind);
         seen.spawnAmount = d.spawnAmount;
         sight._districts.push_back(seen);
+    }
+
+    sight._lockOf.assign(sight._districts.size(), nullptr);
+    sight._priceButtonOf.assign(sight._districts.size(), nullptr);
+    for (const PurchasableDistrictParts& sold : city.purchasableDistricts)
+        for (std::size_t i = 0; i < sight._districts.size(); ++i)
+            if (sold.district && &sold.district->Object() == city.districts[i].root) {
+                sight._lockOf[i] = sold.district;
+                sight._priceButtonOf[i] = sold.button;
+                const LayoutPurchase& purchase = layout.districts[i].purchase;
+                AutopilotLock lock;
+                lock.district = static_cast<int>(i);
+                lock.price = purchase.price;
+                // A step outside the first hedge on the side the exit faces, inside its trigger.
+                const AutopilotDistrict& d = sight._districts[i];
+                const Kiln::Vector2 outward = glm::normalize(d.exit - d.spawnVolume);
+                const LayoutBox& hedge = purchase.hedges.front();
+                const float half
+                    = std::abs(outward.x) * hedge.size.x * 0.5f + std::abs(outward.y) * hedge.size.z * 0.5f;
+                lock.stand = Ground(hedge.center) + outward * (half + 0.7f);
+                sight._locks.push_back(lock);
+            }
+
+    const UpgradesParts& upgrades = city.upgrades;
+    if (upgrades.upgrades && upgrades.panel) {
+        sight._upgrades = upgrades.upgrades;
+        sight._upgradePanel = upgrades.panel;
+        for (int row = 0; row < UpgradeRows; ++row) {
+            const std::size_t r = static_cast<std::size_t>(row);
+            sight._upgradeCosts[r] = upgrades.costTexts[r];
+            sight._upgradeLevels[r] = upgrades.levelTexts[r];
+            sight._upgradeButtons[r] = upgrades.buttons[r];
+        }
+        sight._upgradeExit = upgrades.exitButton;
+        sight._upgradeZone = Ground(layout.upgradeZone.center);
+        sight._upgradeZoneHalf = { layout.upgradeZone.size.x * 0.5f, layout.upgradeZone.size.z * 0.5f };
     }
     return sight;
 }
@@ -242,6 +302,63 @@ bool AutopilotSight::IsCameraFlying() const
 int AutopilotSight::Money() const
 {
     return MoneyHandler::MoneyData().Value();
+}
+
+bool AutopilotSight::IsLocked(int district) const
+{
+    const PurchasableDistrict* lock = _lockOf[static_cast<std::size_t>(district)];
+    return lock && !lock->IsPurchased();
+}
+
+std::span<const LayoutBox> AutopilotSight::Blockers(int district) const
+{
+    if (!IsLocked(district))
+        return {};
+    return Layout().districts[static_cast<std::size_t>(district)].purchase.blockers;
+}
+
+std::optional<Kiln::Vector2> AutopilotSight::PriceButton(const AutopilotLock& lock) const
+{
+    if (!IsLocked(lock.district))
+        return std::nullopt;
+    const Harrowmint::MyButton* button = _priceButtonOf[static_cast<std::size_t>(lock.district)];
+    if (!button || !button->IsShown())
+        return std::nullopt;
+    return Offered(button);
+}
+
+bool AutopilotSight::IsUpgradePanelOpen() const
+{
+    return _upgradePanel && _upgradePanel->ActiveInHierarchy();
+}
+
+int AutopilotSight::UpgradePrice(int row) const
+{
+    return NumberOn(_upgradeCosts[static_cast<std::size_t>(row)]);
+}
+
+int AutopilotSight::UpgradeLevel(int row) const
+{
+    return NumberOn(_upgradeLevels[static_cast<std::size_t>(row)]);
+}
+
+int AutopilotSight::MaxUpgradeLevel() const
+{
+    return _upgrades ? _upgrades->MaxCharacteristicLevel() : 0;
+}
+
+std::optional<Kiln::Vector2> AutopilotSight::UpgradeButton(int row) const
+{
+    if (!IsUpgradePanelOpen())
+        return std::nullopt;
+    return Offered(_upgradeButtons[static_cast<std::size_t>(row)]);
+}
+
+std::optional<Kiln::Vector2> AutopilotSight::UpgradePanelExit() const
+{
+    if (!IsUpgradePanelOpen())
+        return std::nullopt;
+    return Offered(_upgradeExit);
 }
 
 int AutopilotSight::HospitalLevel() const

@@ -8,6 +8,7 @@
 #include "math/Math.h"
 #include "ui/UiRect.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,6 +19,7 @@ class Camera;
 class CanvasGroup;
 class GameObject;
 class SceneManager;
+class TextLabel;
 class UiSystem;
 } // namespace Kiln
 
@@ -30,12 +32,15 @@ namespace Orv::Wardhopper {
 class Ambulance;
 class CameraManager;
 class CityAssets;
+class PurchasableDistrict;
+class UpgradesForPlayer;
 class DistrictPatientSpawner;
 class Hospital;
 class Patient;
 class PatientPool;
 class PatientsStacker;
 struct CityLayout;
+struct LayoutBox;
 } // namespace Orv::Wardhopper
 
 namespace Orv::Wardhopper::App {
@@ -50,8 +55,18 @@ struct AutopilotDistrict {
     std::int32_t spawnAmount = 1; // patients it puts out at a time
 };
 
+// A district sold behind hedges: what it costs and where a carrier brings up its price button.
+struct AutopilotLock {
+    int district = 0; // index among the districts
+    std::int32_t price = 0;
+    Kiln::Vector2 stand { 0.0f }; // world (x, z): just outside the first hedge, on the road side
+};
+
 class AutopilotSight {
 public:
+    // The rows of the upgrade panel.
+    static constexpr int UpgradeRows = 4;
+
     // The sight of the loaded city, or nothing while there is no city yet.
     static std::optional<AutopilotSight> Look(const Kiln::SceneManager& scenes);
 
@@ -106,6 +121,29 @@ public:
     int Money() const;
     int HospitalLevel() const;
 
+    // Districts for sale, still locked or bought.
+    std::span<const AutopilotLock> Locks() const { return _locks; }
+    // Whether its hedges still stand.
+    bool IsLocked(int district) const;
+    // The blocking boxes of a district still locked, for walking and driving round.
+    std::span<const LayoutBox> Blockers(int district) const;
+    // The lock's price button while it can be tapped.
+    std::optional<Kiln::Vector2> PriceButton(const AutopilotLock& lock) const;
+
+    // The upgrade zone, when the city has one: world (x, z) of its centre, and its half size.
+    bool HasUpgradeZone() const { return _upgradePanel != nullptr; }
+    Kiln::Vector2 UpgradeZone() const { return _upgradeZone; }
+    Kiln::Vector2 UpgradeZoneHalfSize() const { return _upgradeZoneHalf; }
+    bool IsUpgradePanelOpen() const;
+    // Row `row`'s price and level as the panel last showed them (-1 when unreadable), and the
+    // level beyond which a row sells no more.
+    int UpgradePrice(int row) const;
+    int UpgradeLevel(int row) const;
+    int MaxUpgradeLevel() const;
+    // A row's buy button while the panel is open and it takes taps; the panel's exit button.
+    std::optional<Kiln::Vector2> UpgradeButton(int row) const;
+    std::optional<Kiln::Vector2> UpgradePanelExit() const;
+
 private:
     const CityAssets* _assets = nullptr;
     const Kiln::Camera* _camera = nullptr;
@@ -131,6 +169,17 @@ private:
     Kiln::Vector2 _forecourt { 0.0f };
     Kiln::Vector2 _forecourtHalf { 0.0f };
     std::vector<AutopilotDistrict> _districts;
+    std::vector<AutopilotLock> _locks;
+    std::vector<const PurchasableDistrict*> _lockOf; // per district; null when never sold
+    std::vector<const Harrowmint::MyButton*> _priceButtonOf; // per district
+    const UpgradesForPlayer* _upgrades = nullptr;
+    const Kiln::GameObject* _upgradePanel = nullptr;
+    std::array<const Kiln::TextLabel*, UpgradeRows> _upgradeCosts {};
+    std::array<const Kiln::TextLabel*, UpgradeRows> _upgradeLevels {};
+    std::array<const Harrowmint::MyButton*, UpgradeRows> _upgradeButtons {};
+    const Harrowmint::MyButton* _upgradeExit = nullptr;
+    Kiln::Vector2 _upgradeZone { 0.0f };
+    Kiln::Vector2 _upgradeZoneHalf { 0.0f };
 };
 
 } // namespace Orv::Wardhopper::App

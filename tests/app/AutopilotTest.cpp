@@ -4,6 +4,8 @@
 #include "AutopilotDriver.h"
 #include "AutopilotMap.h"
 #include "AutopilotSight.h"
+#include "FrameHook.h"
+#include "Invariants.h"
 #include "Options.h"
 
 #include "city/CityLayout.h"
@@ -57,22 +59,31 @@ protected:
         Hospital* hospital = engine.Scenes().FindObjectOfType<Hospital>();
         ASSERT_NE(hospital, nullptr);
         hospital->OnReceivePatient.Subscribe([this] { ++delivered; });
+        MoneyHandler::OnValueAdded().Subscribe([this](int amount) { earned += amount; });
     }
 
-    // Plays `minutes` of game time; the patients delivered in each minute.
+    // Plays `minutes` of game time with the game's invariants checked after every frame; the
+    // patients delivered in each minute.
     std::vector<int> PlayMinutes(int minutes)
     {
         std::vector<int> perMinute;
+        FrameHook* const hooks[] = { &invariants };
         for (int m = 0; m < minutes; ++m) {
             const int before = delivered;
-            RunFrames(60 * FramesPerSecond);
+            for (int frame = 0; frame < 60 * FramesPerSecond; ++frame)
+                if (RunHookedFrame(engine, FrameTime, hooks) >= 0) {
+                    ADD_FAILURE() << invariants.Breach()->invariant << ": " << invariants.Breach()->objects;
+                    return perMinute;
+                }
             perMinute.push_back(delivered - before);
         }
         return perMinute;
     }
 
     std::optional<AutopilotSight> sight;
+    Invariants invariants;
     int delivered = 0;
+    int earned = 0;
 };
 
 class AutopilotPlays : public AutopilotTest, public ::testing::WithParamInterface<bool> { };
@@ -89,10 +100,16 @@ TEST_P(AutopilotPlays, DeliversPatientsAndEarnsMoneyMinuteAfterMinute)
     for (std::size_t m = 0; m < perMinute.size(); ++m)
         EXPECT_GT(perMinute[m], 0) << "minute " << m + 1 << ", doing: " << driver.Pilot().Doing();
     EXPECT_GE(delivered, 12);
-    const int money = MoneyHandler::MoneyData().Value();
-    EXPECT_GE(money, delivered * 10);
-    EXPECT_EQ(settings.GetInt("DataValue MoneyDataKey", -1), money);
+    EXPECT_GE(earned, delivered * 10);
+    EXPECT_EQ(settings.GetInt("DataValue MoneyDataKey", -1), MoneyHandler::MoneyData().Value());
     EXPECT_GT(driver.Pilot().Tally().taps, 2);
+    // Money is spent as it comes: the cheaper hedged district, and upgrades at the zone.
+    EXPECT_EQ(settings.GetInt("Parkside_PurchaseKey", 0), 1);
+    int upgrades = 0;
+    for (const char* key :
+        { "CharacterSpeedLevel", "CharacterCapacityLevel", "AmbulanceSpeedLevel", "AmbulanceCapacityLevel" })
+        upgrades += settings.GetInt(key, 0);
+    EXPECT_GE(upgrades, 1);
     // A new player has been through the tutorial on the way: its flights waited out, its patient
     // picked up, the ambulance entered once it could be.
     EXPECT_EQ(settings.GetInt("IsTutorialComplete", 0), 1);
