@@ -6,6 +6,7 @@
 #include "scene/SceneManager.h"
 #include "time/Time.h"
 
+#include <cmath>
 #include <string>
 
 namespace Orv::Wardhopper::App {
@@ -66,7 +67,7 @@ void AutopilotDriver::Update()
     if (_played + 1e-3f >= _nextReport) {
         _nextReport += _tuning.reportEvery;
         const Autopilot::Counts& n = _pilot->Tally();
-        Kiln::Log::Info("autopilot: " + std::to_string(static_cast<int>(_played)) + " s, money "
+        Kiln::Log::Info("autopilot: " + std::to_string(std::lround(_played)) + " s, money "
             + std::to_string(_sight->Money()) + ", hospital level " + std::to_string(_sight->HospitalLevel()) + ", "
             + std::string(_pilot->Doing()) + "; " + std::to_string(n.taps) + " taps, " + std::to_string(n.stuck)
             + " times stuck, " + std::to_string(n.givenUp) + " goals given up");

@@ -22,6 +22,7 @@
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/TextLabel.h"
+#include "ui/UiGraphic.h"
 #include "ui/UiSystem.h"
 
 #include <glm/geometric.hpp>
@@ -38,9 +39,20 @@ Kiln::Vector2 Ground(const Kiln::Vector3& p)
     return { p.x, p.z };
 }
 
-// A button is offered while its object is on, it has popped in all the way and it takes clicks;
-// where it is drawn on the screen is where a finger goes.
-std::optional<Kiln::Vector2> Offered(const Harrowmint::MyButton* button)
+bool IsWithin(const Kiln::GameObject* object, const Kiln::GameObject& root)
+{
+    for (; object; object = object->Parent())
+        if (object == &root)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A button is offered while its object is on, it has popped in all the way and it takes clicks.
+// A finger goes where the button shows on top: its centre, or another point of it when something
+// drawn over it (another button come up there) would take the tap.
+std::optional<Kiln::Vector2> AutopilotSight::Offered(const Harrowmint::MyButton* button) const
 {
     if (!button || !button->Object().ActiveInHierarchy() || !button->Interactable()
         || button->Object().Transform().LocalScale().x < 0.95f)
@@ -48,8 +60,19 @@ std::optional<Kiln::Vector2> Offered(const Harrowmint::MyButton* button)
     const Kiln::UiRect* rect = button->Object().GetComponent<Kiln::UiRect>();
     if (!rect)
         return std::nullopt;
-    return rect->ScreenRectangle().Center();
+    const Kiln::ScreenRect area = rect->ScreenRectangle();
+    static constexpr Kiln::Vector2 Points[] = { { 0.5f, 0.5f }, { 0.25f, 0.5f }, { 0.75f, 0.5f }, { 0.5f, 0.25f },
+        { 0.5f, 0.75f }, { 0.2f, 0.2f }, { 0.8f, 0.2f }, { 0.2f, 0.8f }, { 0.8f, 0.8f } };
+    for (const Kiln::Vector2 at : Points) {
+        const Kiln::Vector2 point = area.min + area.Size() * at;
+        _ui->RaycastAll(point, _hits);
+        if (!_hits.empty() && IsWithin(&_hits.front()->Object(), button->Object()))
+            return point;
+    }
+    return std::nullopt;
 }
+
+namespace {
 
 // The last whole number written on a label ("速度 - Lvl 2" reads 2, "30" reads 30), or -1.
 int NumberOn(const Kiln::TextLabel* label)
@@ -86,6 +109,7 @@ std::optional<AutopilotSight> AutopilotSight::Look(const Kiln::SceneManager& sce
     }
     sight._camera = city.paramedic.camera;
     sight._ui = &scenes.Engine().Ui();
+    sight._hits.reserve(16);
     sight._enter = city.carInteraction.enterCarButton;
     sight._exit = city.carInteraction.exitCarButton;
     sight._paramedic = city.paramedic.root;

@@ -20,6 +20,7 @@ class CanvasGroup;
 class GameObject;
 class SceneManager;
 class TextLabel;
+class UiGraphic;
 class UiSystem;
 } // namespace Kiln
 
@@ -145,9 +146,12 @@ public:
     std::optional<Kiln::Vector2> UpgradePanelExit() const;
 
 private:
+    std::optional<Kiln::Vector2> Offered(const Harrowmint::MyButton* button) const;
+
     const CityAssets* _assets = nullptr;
     const Kiln::Camera* _camera = nullptr;
     const Kiln::UiSystem* _ui = nullptr;
+    mutable std::vector<Kiln::UiGraphic*> _hits; // scratch of the hit tests
     const Harrowmint::GameWindow* _window = nullptr;
     const Kiln::CanvasGroup* _windowGroup = nullptr;
     const Harrowmint::MyButton* _tapToPlay = nullptr;
