@@ -8,35 +8,55 @@
 #include "storage/SettingsPath.h"
 #include "storage/SqliteSettingsStore.h"
 
+#include <filesystem>
 #include <random>
 #include <string>
 
 namespace Orv::Wardhopper::App {
 
 AppServices::AppServices(const Options& options, bool rumble)
+    : _stderrLog(options.logLevel)
 {
     const std::string path = options.settingsPath.empty()
         ? Kiln::DefaultSettingsPath(GameIdentity::Organisation, GameIdentity::Application)
         : options.settingsPath;
-    // A replay plays from the stored values it recorded, in memory (the caller fills them in):
-    // the player's own progress is neither read nor changed by it.
-    if (options.IsReplay())
-        _settings = std::make_unique<Kiln::MemorySettingsStore>();
-    else
-        _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
+    Kiln::RotatingFileLogDef logDef;
+    logDef.directory = std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
+    logDef.name = LogFileName;
+    logDef.maxBytes = LogFileBytes;
+    logDef.keepFiles = LogFilesKept;
+    logDef.minimum = options.logLevel;
+    _fileLog = std::make_unique<Kiln::RotatingFileLogSink>(logDef);
+    _log = std::make_unique<Kiln::TeeLogSink>(_stderrLog, *_fileLog);
+    if (!_fileLog->IsOpen())
+        _stderrLog.Write(Kiln::LogLevel::Warning, _fileLog->Error() + "; logging to standard error only");
+
     if (rumble)
         _haptics = std::make_unique<Kiln::SdlHaptics>();
     else
         _haptics = std::make_unique<Kiln::NullHaptics>();
     // Without --seed every run differs, but the seed is logged so a run can be repeated.
     _seed = options.seed ? *options.seed : (std::uint64_t { std::random_device {}() } << 32 | std::random_device {}());
-    _context = std::make_unique<Kiln::Context>(*_settings, *_haptics, _log, _seed);
+    _context = std::make_unique<Kiln::Context>(_bootSettings, *_haptics, *_log, _seed);
     _installed = std::make_unique<Kiln::ScopedContext>(*_context);
+    // A replay plays from the stored values it recorded, in memory (the caller fills them in):
+    // the player's own progress is neither read nor changed by it.
+    if (options.IsReplay())
+        _settings = std::make_unique<Kiln::MemorySettingsStore>();
+    else
+        _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
+    _context->SetSettings(*_settings);
     // The game scene builder reads the layout file from the context.
     _context->Get<CityLayoutSource>().path = ResolveCityPath(options);
+    Kiln::Log::Info(VersionText());
     Kiln::Log::Info("city layout: " + _context->Get<CityLayoutSource>().path);
     Kiln::Log::Info("settings: " + (options.IsReplay() ? std::string("in memory, from the replay") : path) + "; seed "
         + std::to_string(_seed));
+}
+
+std::string AppServices::LogFilePath() const
+{
+    return _fileLog->IsOpen() ? _fileLog->Path() : std::string();
 }
 
 AppServices::~AppServices() = default;

@@ -2,17 +2,31 @@
 // The process-wide services of one run of the game: the stored-settings file, the haptics back
 // end, the log, the random seed; installed as the current Kiln::Context for as long as this
 // object lives. Make it before the engine (the engine finds its context when it is made).
+//
+// The log goes to standard error and to LogFileName in the settings file's folder (the per-user
+// data directory unless --settings says otherwise), LogFilesKept runs' files of at most
+// LogFileBytes each, so a player can attach them to a bug report. A log file that cannot be
+// written is said once on standard error, and the game plays on.
 #include "Options.h"
 
 #include "core/Context.h"
+#include "log/Log.h"
+#include "log/RotatingFileLogSink.h"
+#include "storage/SettingsStore.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Orv::Wardhopper::App {
 
 class AppServices {
 public:
+    static constexpr const char* LogFileName = "wardhopper"; // .log, .1.log, ...
+    static constexpr std::size_t LogFileBytes = 512 * 1024;
+    static constexpr int LogFilesKept = 4;
+
     // Opens the settings store (throws Kiln::SettingsStoreError when it cannot be opened); a
     // replay gets an empty in-memory store instead, for the caller to fill.
     // `rumble`: haptics through SDL game controllers (needs SDL's game-controller subsystem);
@@ -24,9 +38,15 @@ public:
 
     Kiln::Context& Context() { return *_context; }
     std::uint64_t Seed() const { return _seed; }
+    // The newest log file, or empty when it could not be opened.
+    std::string LogFilePath() const;
 
 private:
-    Kiln::StderrLogSink _log;
+    Kiln::StderrLogSink _stderrLog;
+    std::unique_ptr<Kiln::RotatingFileLogSink> _fileLog;
+    std::unique_ptr<Kiln::TeeLogSink> _log;
+    // Stands in until the real store is open, so what opening it logs reaches the log file too.
+    Kiln::MemorySettingsStore _bootSettings;
     std::unique_ptr<Kiln::ISettingsStore> _settings;
     std::unique_ptr<Kiln::IHaptics> _haptics;
     std::uint64_t _seed = 0;

@@ -45,6 +45,23 @@ bool ParseSize(std::string_view text, int& width, int& height)
     return true;
 }
 
+// "T,R,B,L": four pixel counts from 0 to MaxSide.
+bool ParseInsets(std::string_view text, Kiln::SafeAreaInsets& out)
+{
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',');
+        if ((i < 3) == (comma == std::string_view::npos))
+            return false;
+        if (!ParseNumber(text.substr(0, comma), values[i]) || values[i] > MaxSide)
+            return false;
+        text = i < 3 ? text.substr(comma + 1) : std::string_view {};
+    }
+    out = { static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2]),
+        static_cast<float>(values[3]) };
+    return true;
+}
+
 } // namespace
 
 ParseResult ParseOptions(std::span<const std::string_view> args)
@@ -54,6 +71,11 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
     for (std::string_view arg : args)
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            return result;
+        }
+    for (std::string_view arg : args)
+        if (arg == "--version") {
+            o.version = true;
             return result;
         }
 
@@ -101,6 +123,26 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
         } else if (name == "--autoplay") {
             if (!flag(o.autoplay))
                 return result;
+        } else if (name == "--gles") {
+            if (!flag(o.gles))
+                return result;
+        } else if (name == "--safe-area") {
+            if (!takeValue("the insets T,R,B,L in pixels"))
+                return result;
+            Kiln::SafeAreaInsets insets;
+            if (!ParseInsets(value, insets)) {
+                result.error = "--safe-area needs four whole numbers of pixels TOP,RIGHT,BOTTOM,LEFT, each 0 to "
+                    + std::to_string(MaxSide) + " (like 80,0,40,0), not " + Quoted(value);
+                return result;
+            }
+            o.safeArea = insets;
+        } else if (name == "--log-level") {
+            if (!takeValue("a level: error, warning or info"))
+                return result;
+            if (!Kiln::ParseLogLevel(value, o.logLevel)) {
+                result.error = "--log-level needs error, warning or info, not " + Quoted(value);
+                return result;
+            }
         } else if (name == "--frames") {
             if (!takeValue("a number of frames"))
                 return result;
@@ -239,12 +281,24 @@ std::string HelpText()
            "  --replay FILE        play a recording again (headless, with its frames; --frames N\n"
            "                       stops earlier)\n"
            "  --window             with --replay: show the replay in a window\n"
+           "  --gles               draw on an OpenGL ES 3.0 context, as phones do\n"
+           "  --safe-area T,R,B,L  pixels at the top, right, bottom and left edges that the\n"
+           "                       screen layout keeps its controls out of (a notch)\n"
+           "  --log-level LEVEL    least severe lines logged: error, warning or info (default);\n"
+           "                       logs go to standard error and to wardhopper.log beside the\n"
+           "                       settings file (the last runs are kept as wardhopper.N.log)\n"
+           "  --version            show the version\n"
            "  --help, -h           show this list\n"
            "\n"
            "Exit status: 0 on success, 1 when the game cannot run (no display, unreadable settings,\n"
            "a city layout that is missing or has errors, a screenshot or report that cannot be written),\n"
            "2 for a bad command line or a malformed replay file, 3 when --check finds a broken\n"
            "invariant.\n";
+}
+
+std::string VersionText()
+{
+    return std::string("wardhopper ") + WH_VERSION;
 }
 
 std::vector<std::string> ShippedCityPaths()

@@ -17,10 +17,18 @@
 //                          touch and key, to FILE (ReplayFile.h describes the format)
 //   --replay FILE          plays a recording again: headless unless --window (or --screenshot)
 //   --window               with --replay: show the replay in a window
+//   --gles                 draw on an OpenGL ES 3.0 context, as phones do
+//   --safe-area T,R,B,L    pixels at each screen edge the layout keeps its controls out of (a
+//                          notch, rounded corners); default: what the platform reports, or none
+//   --log-level LEVEL      error, warning or info (default): the least severe lines logged
+//   --version              the version, then exit
 //   --help                 the list of options
 //
 // Values may follow as the next argument or after '=' (--size=720x1280).
 #include "GameIdentity.h"
+
+#include "log/Log.h"
+#include "ui/SafeArea.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +56,11 @@ struct Options {
     std::string recordPath; // non-empty: record the session here
     std::string replayPath; // non-empty: play this recording (its seed, settings, steps, touches)
     bool replayWindow = false; // show a replay in a window instead of headless
+    bool version = false;
+    bool gles = false; // OpenGL ES 3.0 only, the phones' API, on the desktop
+    // Pixels kept clear at the screen's top, right, bottom and left edges; unset: the platform's.
+    std::optional<Kiln::SafeAreaInsets> safeArea;
+    Kiln::LogLevel logLevel = Kiln::LogLevel::Info;
 
     bool IsScreenshot() const { return !screenshotPath.empty(); }
     bool IsReplay() const { return !replayPath.empty(); }
@@ -59,11 +72,13 @@ struct ParseResult {
     bool Ok() const { return error.empty(); }
 };
 
-// `args` excludes the program name. --help wins over anything else on the line.
+// `args` excludes the program name. --help wins over anything else on the line, then --version.
 ParseResult ParseOptions(std::span<const std::string_view> args);
 ParseResult ParseOptions(int argc, const char* const* argv);
 
 std::string HelpText();
+// "wardhopper 0.1": the program and the project's version.
+std::string VersionText();
 
 // Where the shipped city layout may be, in the order they are tried: next to the executable as
 // installed (../share/wardhopper/assets/city.json, then assets/city.json beside it), then the

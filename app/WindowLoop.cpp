@@ -3,6 +3,7 @@
 #include "GameIdentity.h"
 #include "LeakCheckPins.h"
 
+#include "core/Context.h"
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "log/Log.h"
@@ -106,11 +107,13 @@ bool WindowLoop::Open(std::string& error)
     def.visible = !screenshot;
     def.resizable = !screenshot;
     def.vsync = !screenshot;
+    def.esOnly = _options.gles;
     std::string reason;
     _window = Kiln::GlWindow::Create(def, reason);
     if (!_window) {
-        error = "cannot open a window with OpenGL 3.3 or OpenGL ES 3.0 (" + reason
-            + "); use --headless to run without a window";
+        error = std::string(_options.gles ? "cannot open a window with OpenGL ES 3.0 ("
+                                          : "cannot open a window with OpenGL 3.3 or OpenGL ES 3.0 (")
+            + reason + "); use --headless to run without a window";
         return false;
     }
     // Refused here rather than after minutes of drawing and gigabytes of memory.
@@ -150,9 +153,10 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
     case SDL_APP_TERMINATING:
         _closing = true;
         break;
+    // Phones announce leaving twice (will, then did); either one pauses, once.
     case SDL_APP_WILLENTERBACKGROUND:
-        _inBackground = true;
-        CancelTouches(engine, _liveInput);
+    case SDL_APP_DIDENTERBACKGROUND:
+        EnterBackground(engine);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         _inBackground = false;
@@ -185,6 +189,21 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
     }
     if (_liveInput)
         ForwardToInput(engine, event);
+}
+
+void WindowLoop::EnterBackground(Kiln::Engine& engine)
+{
+    if (_inBackground)
+        return;
+    _inBackground = true;
+    CancelTouches(engine, _liveInput);
+    // Events are handled between frames, so every write of the last frame has returned, each one
+    // a whole transaction; no frame runs until the app is back, so no routine or sequence moves
+    // on while the system may end the process. Save() is the store's last chance to put away
+    // anything it holds.
+    if (Kiln::Context::HasCurrent())
+        Kiln::Context::Current().Settings().Save();
+    Kiln::Log::Info("in the background: paused until the app comes back");
 }
 
 bool WindowLoop::Step(Kiln::Engine& engine)

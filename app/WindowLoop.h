@@ -4,7 +4,9 @@
 // engine's target frame rate (vsync, then a sleep for what is left of the frame).
 //
 // Game time stands still while the window is minimised or the app is in the background: no
-// frames are run then, and the first frame after coming back does not count the pause.
+// frames are run then, and the first frame after coming back does not count the pause. Going to
+// the background (SDL_APP_WILLENTERBACKGROUND or DIDENTERBACKGROUND) happens between two frames:
+// every stored value written so far is on disk, nothing is half done, touches are cancelled.
 //
 // With a screenshot path the window is hidden on SDL's offscreen driver (unless SDL_VIDEODRIVER
 // says otherwise), frames are fixed at 1/60 s like a headless run, and the last one is written
@@ -76,6 +78,8 @@ public:
 
 private:
     void UpdateScreenSize(Kiln::Engine& engine);
+    // Pauses, cancels the touches and asks the store to save; once however often it is told.
+    void EnterBackground(Kiln::Engine& engine);
     int WriteScreenshot();
     double Now() const;
 

@@ -20,6 +20,7 @@
 #include "render/RenderWorld.h"
 #include "scene/SceneManager.h"
 #include "storage/SqliteSettingsStore.h"
+#include "ui/UiSystem.h"
 
 // SDL.h renames main where the platform starts the app itself (phones).
 #include <SDL.h>
@@ -93,6 +94,8 @@ int Play(App::Options options)
                 services.Context().Settings().SetInt(key, value);
         Kiln::Engine engine;
         engine.Render().SetScreenSize(options.width, options.height);
+        if (options.safeArea)
+            engine.Ui().SetScreenInsets(*options.safeArea);
         if (options.demo)
             App::RegisterDemoScene(engine.Scenes());
         else
@@ -172,6 +175,10 @@ int main(int argc, char* argv[])
     }
     if (parsed.options.help) {
         std::fputs(App::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("%s\n", App::VersionText().c_str());
         return 0;
     }
     const int status = Play(parsed.options);

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri libegl1-mesa
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libfreetype-dev libstb-dev
   fonts-wqy-microhei fonts-dejavu-core
+  librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   # tools/balance-plot.py draws the money and hospital level of run reports over game time

@@ -8,6 +8,9 @@
 #include "city/StreetBuilder.h"
 #include "city/TutorialBuilder.h"
 #include "districts/DistrictPatientSpawner.h"
+#include "economy/UpgradesForPlayer.h"
+#include "feedback/MarkersSpawner.h"
+#include "feedback/Tutorial.h"
 #include "patients/PatientPool.h"
 #include "patients/PatientsStacker.h"
 #include "scene/GameObject.h"
@@ -140,6 +143,45 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         carLinks.parent = &root;
         city.carInteraction = BuildCarInteraction(*screen.hud, carLinks);
 
+        // Spending money: the upgrade zone with its panel, and the locks of the districts sold.
+        if (layout.hasUpgradeZone) {
+            UpgradesLinks upgradeLinks;
+            upgradeLinks.characterMovement = city.paramedic.movement;
+            upgradeLinks.carMovement = city.ambulance.movement;
+            upgradeLinks.stacker = city.paramedic.stacker;
+            upgradeLinks.ambulance = city.ambulance.ambulance;
+            upgradeLinks.parent = &root;
+            city.upgrades = BuildUpgrades(*screen.hud, layout.upgradeZone, upgradeLinks);
+            // Under the card, the balance the prices are paid from: it pops with every change and
+            // flashes red at a tap the money does not cover.
+            const UpgradesTuning card;
+            city.upgradesMoney = BuildMoneyView(*city.upgrades.panel, { 0.0f, -(card.cardSize.y * 0.5f + 110.0f) });
+        }
+        for (std::size_t i = 0; i < layout.districts.size(); ++i)
+            if (layout.districts[i].locked)
+                city.purchasableDistricts.push_back(BuildDistrictPurchase(
+                    city.districts[i], layout.districts[i].purchase, *screen.camera, *screen.hud));
+
+        // Feedback: markers over what to go to, the money counter, and the effects of play.
+        MarkersLinks markerLinks;
+        markerLinks.camera = screen.camera;
+        markerLinks.stacker = city.paramedic.stacker;
+        markerLinks.carInteraction = city.carInteraction.interaction;
+        markerLinks.ambulance = city.ambulance.ambulance;
+        markerLinks.hospital = city.hospital.hospital;
+        if (city.upgrades.upgrades)
+            markerLinks.onAmbulanceCapacityGrow = &city.upgrades.upgrades->OnAmbulansCapacityGrow;
+        city.markers = BuildMarkers(*screen.hud, markerLinks);
+        city.money = BuildMoneyCounter(*screen.hud);
+        EffectsLinks effectLinks;
+        effectLinks.paramedic = &city.paramedic;
+        effectLinks.ambulance = &city.ambulance;
+        effectLinks.hospital = &city.hospital;
+        if (city.upgrades.upgrades)
+            effectLinks.onCharacteristicUpgraded = &city.upgrades.upgrades->OnCharacteristicUpgraded;
+        effectLinks.parent = &root;
+        city.effects = BuildEffects(scene, effectLinks);
+
         // The first run's guide; on later runs it fills the start district on its first frame,
         // so there is something to pick up before any carrier has passed an entrance.
         TutorialLinks tutorialLinks;
@@ -152,25 +194,14 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         tutorialLinks.camera = screen.camera;
         tutorialLinks.cameraRig = city.cameraRig;
         tutorialLinks.parent = &root;
+        tutorialLinks.markers = city.markers.spawner;
         city.tutorial = BuildTutorial(scene, layout.tutorial, tutorialLinks);
+        // The markers leave the ambulance and hospital to the tutorial's flights on a first run.
+        Tutorial* tutorial = city.tutorial.tutorial;
+        city.markers.spawner->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
 
         city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
         city.paramedic.stacker->SetSpawner(city.districts.front().spawner);
-
-        // Spending money: the upgrade zone with its panel, and the locks of the districts sold.
-        if (layout.hasUpgradeZone) {
-            UpgradesLinks upgradeLinks;
-            upgradeLinks.characterMovement = city.paramedic.movement;
-            upgradeLinks.carMovement = city.ambulance.movement;
-            upgradeLinks.stacker = city.paramedic.stacker;
-            upgradeLinks.ambulance = city.ambulance.ambulance;
-            upgradeLinks.parent = &root;
-            city.upgrades = BuildUpgrades(*screen.hud, layout.upgradeZone, upgradeLinks);
-        }
-        for (std::size_t i = 0; i < layout.districts.size(); ++i)
-            if (layout.districts[i].locked)
-                city.purchasableDistricts.push_back(BuildDistrictPurchase(
-                    city.districts[i], layout.districts[i].purchase, *screen.camera, *screen.hud));
     });
     return city;
 }

@@ -3,17 +3,20 @@
 //
 // Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
 // buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
-// On the given screen canvas: the joystick, the pick-up indicator and the enter and exit buttons,
-// the upgrade panel and the locked districts' price buttons. The first-run tutorial (last under
-// the root) keeps the enter and exit buttons' object off until it has shown the way to the
-// ambulance; on later runs it fills the start district.
+// On the given screen canvas: the joystick, the pick-up indicator, the enter and exit buttons, the
+// upgrade panel, the locked districts' price buttons, the markers and the money counter. The
+// first-run tutorial (last under the root) keeps the enter and exit buttons' object off until it
+// has shown the way to the ambulance; on later runs it fills the start district.
 // The camera rig hangs the game camera under the paramedic's view. Every reference between
 // their components is set here, before anything wakes.
 #include "city/AmbulanceTemplate.h"
 #include "city/CarButtonsBuilder.h"
 #include "city/CityLayout.h"
 #include "city/DistrictTemplate.h"
+#include "city/EffectsBuilder.h"
 #include "city/HospitalTemplate.h"
+#include "city/MarkersBuilder.h"
+#include "city/MoneyCounterBuilder.h"
 #include "city/ParamedicTemplate.h"
 #include "city/PurchasableDistrictBuilder.h"
 #include "city/TutorialBuilder.h"
@@ -57,6 +60,12 @@ struct CityParts {
     // locks of the districts that are sold, in layout order of those districts.
     UpgradesParts upgrades;
     std::vector<PurchasableDistrictParts> purchasableDistricts;
+    // On the play screen: the markers and the money counter; in the level: the effects.
+    MarkersParts markers;
+    MoneyCounterParts money;
+    // The balance shown with the upgrade panel (null parts without an upgrade zone).
+    MoneyViewParts upgradesMoney;
+    EffectsParts effects;
 };
 
 // The three kinds of patient with their looks and the layout's values. The pool refers to the

@@ -13,6 +13,7 @@
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
+#include "ui/SafeArea.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
 
@@ -60,6 +61,14 @@ struct Builder {
         auto& rect = object.AddComponent<Kiln::UiRect>();
         rect.SetStretch();
         rect.SetSize({ 0.0f, 0.0f });
+        return object;
+    }
+
+    // The screen less what a notch, rounded corners and system bars cover; see Kiln::SafeArea.
+    Kiln::GameObject& SafeArea(Kiln::GameObject& parent, const std::string& name)
+    {
+        Kiln::GameObject& object = FullScreen(parent, name);
+        object.AddComponent<Kiln::SafeArea>();
         return object;
     }
 
@@ -168,12 +177,14 @@ void BuildGameWindow(Builder& b, ShellScreens& out)
     Kiln::GameObject& tapObject = b.FullScreen(window, "Tap to play");
     b.Shape(tapObject, Kiln::UiShape::Rect, Clear);
     tapObject.AddComponent<Kiln::Button>();
+    // The words stay clear of a phone's bottom bar; the button itself is still the whole screen.
+    Kiln::GameObject& tapSafe = b.SafeArea(tapObject, "Tap to play safe area");
     Kiln::GameObject& banner
-        = b.Element(tapObject, "Tap to play banner", { 0.5f, 0.0f }, { 700.0f, 170.0f }, { 0.0f, 430.0f });
+        = b.Element(tapSafe, "Tap to play banner", { 0.5f, 0.0f }, { 700.0f, 170.0f }, { 0.0f, 430.0f });
     b.Shape(banner, Kiln::UiShape::RoundedRect, Builder::Darker(Orange), 85.0f).SetRaycastTarget(false);
     b.Face(banner, "Tap to play", "TAP TO PLAY", Orange, { 700.0f, 170.0f });
     Kiln::GameObject& hint
-        = b.Element(tapObject, "Tap to play hint", { 0.5f, 0.0f }, { 940.0f, 96.0f }, { 0.0f, 290.0f });
+        = b.Element(tapSafe, "Tap to play hint", { 0.5f, 0.0f }, { 940.0f, 96.0f }, { 0.0f, 290.0f });
     b.Shape(hint, Kiln::UiShape::RoundedRect, { 0.05f, 0.07f, 0.12f, 0.45f }, 48.0f).SetRaycastTarget(false);
     b.Text(hint, "Tap to play hint text", "Pick up patients and drive them to the hospital", 38.0f, White,
         { 0.5f, 0.5f }, { 940.0f, 96.0f });
@@ -183,9 +194,11 @@ void BuildGameWindow(Builder& b, ShellScreens& out)
     Kiln::CanvasGroup& panel = BuildSettingsPanel(b, window, out);
 
     // After the panel, so the gear stays above its shade and a second tap on it closes the panel
-    // again. Starts at scale 0: the window pops it in.
+    // again. Starts at scale 0: the window pops it in. In the safe area, so a notch or a rounded
+    // corner does not cover it.
+    Kiln::GameObject& safe = b.SafeArea(window, "Game window safe area");
     Kiln::GameObject& settingsObject
-        = b.Element(window, "Settings button", { 1.0f, 1.0f }, { 150.0f, 150.0f }, { -110.0f, -130.0f });
+        = b.Element(safe, "Settings button", { 1.0f, 1.0f }, { 150.0f, 150.0f }, { -110.0f, -130.0f });
     settingsObject.Transform().SetLocalScale(Kiln::Vector3 { 0.0f });
     b.Shape(settingsObject, Kiln::UiShape::Circle, White);
     settingsObject.AddComponent<Kiln::Button>();

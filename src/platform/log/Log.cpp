@@ -2,30 +2,67 @@
 
 #include "core/Context.h"
 
-#include <cstdio>
+#include <cctype>
+#include <chrono>
+#include <ctime>
 
 namespace Kiln {
 
-namespace {
-const char* Tag(LogLevel level)
+const char* LogLevelName(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
-} // namespace
+
+bool ParseLogLevel(std::string_view text, LogLevel& out)
+{
+    for (LogLevel level : { LogLevel::Info, LogLevel::Warning, LogLevel::Error }) {
+        const std::string_view name = LogLevelName(level);
+        if (text.size() != name.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < name.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(text[i])) == name[i];
+        if (same) {
+            out = level;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t WriteLogLine(std::FILE* file, LogLevel level, std::string_view line)
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc {};
+    gmtime_r(&seconds, &utc);
+    // Formatted on the stack: a line logged during play allocates nothing.
+    char stamp[32];
+    const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
+    const int written = std::fprintf(file, "%.*s.%03dZ [%s] %.*s\n", static_cast<int>(length), stamp,
+        static_cast<int>(millis), LogLevelName(level), static_cast<int>(line.size()), line.data());
+    return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
 
 void StderrLogSink::Write(LogLevel level, std::string_view line)
 {
-    std::fprintf(stderr, "[%s] %.*s\n", Tag(level), static_cast<int>(line.size()), line.data());
+    if (level >= _minimum)
+        WriteLogLine(stderr, level, line);
 }
 
 void RecordingLogSink::Write(LogLevel level, std::string_view line)
 {
-    _lines.push_back({level, std::string(line)});
+    _lines.push_back({ level, std::string(line) });
 }
 
 bool RecordingLogSink::Contains(std::string_view text) const

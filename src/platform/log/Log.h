@@ -1,6 +1,13 @@
 #pragma once
-// Diagnostic log. Lines go to the current context's sink (stderr in the game, a recorder in tests);
-// with no context installed they go to standard error, so code may log without one.
+// Diagnostic log. Lines go to the current context's sink (standard error and a log file in the
+// game, a recorder in tests); with no context installed they go to standard error, so code may
+// log without one.
+//
+// Every line a person reads (standard error, the log file) carries the time and its level:
+//   2026-12-24T09:01:02.123Z [warning] settings file is read-only
+// The time is UTC to the millisecond, so lines from a player's report line up with any clock.
+#include <cstddef>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -8,7 +15,17 @@
 
 namespace Kiln {
 
+// In rising severity: a sink set to a level shows that level and the ones after it.
 enum class LogLevel { Info, Warning, Error };
+
+// "info", "warning", "error".
+const char* LogLevelName(LogLevel level);
+// The names above, in any case; false (and `out` untouched) for anything else.
+bool ParseLogLevel(std::string_view text, LogLevel& out);
+
+// Writes one line as shown above (with its newline) and returns the bytes written, 0 when the
+// write failed. Reads the wall clock: for people, never for a game decision.
+std::size_t WriteLogLine(std::FILE* file, LogLevel level, std::string_view line);
 
 class ILogSink {
 public:
@@ -16,10 +33,18 @@ public:
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };
 
-// Writes "[info] ..." lines to standard error.
+// Writes timed lines of `minimum` and above to standard error.
 class StderrLogSink final : public ILogSink {
 public:
+    explicit StderrLogSink(LogLevel minimum = LogLevel::Info)
+        : _minimum(minimum)
+    {
+    }
+    void SetMinimum(LogLevel minimum) { _minimum = minimum; }
     void Write(LogLevel level, std::string_view line) override;
+
+private:
+    LogLevel _minimum;
 };
 
 // Keeps every line, for tests to read back.
@@ -36,6 +61,25 @@ public:
 
 private:
     std::vector<Line> _lines;
+};
+
+// Hands every line to two sinks, first then second (standard error and the log file).
+class TeeLogSink final : public ILogSink {
+public:
+    TeeLogSink(ILogSink& first, ILogSink& second)
+        : _first(&first)
+        , _second(&second)
+    {
+    }
+    void Write(LogLevel level, std::string_view line) override
+    {
+        _first->Write(level, line);
+        _second->Write(level, line);
+    }
+
+private:
+    ILogSink* _first;
+    ILogSink* _second;
 };
 
 namespace Log {

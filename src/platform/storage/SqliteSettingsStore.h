@@ -64,6 +64,13 @@ public:
     bool IsReadOnly() const { return _readOnly; }
     // Keys whose last write or delete is held only in memory, waiting for the next retry.
     std::size_t UnsavedCount() const { return _unsaved.size(); }
+    // Tries the writes held in memory once more, now rather than with the next write: the app is
+    // going to the background and may not get another.
+    void Save() override
+    {
+        if (!_unsaved.empty())
+            RetryUnsaved();
+    }
 
 private:
     enum class Kind : int { Int = 0, Float = 1, String = 2 };

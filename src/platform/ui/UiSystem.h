@@ -15,6 +15,7 @@
 #include "math/Math.h"
 #include "render/DrawList.h"
 #include "ui/FontAtlas.h"
+#include "ui/SafeArea.h"
 
 #include <array>
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
 
     FontAtlas& Fonts() { return _fonts; }
 
+    // Pixels at each screen edge that SafeArea rectangles keep clear (a notch, rounded corners).
+    const SafeAreaInsets& ScreenInsets() const { return _insets; }
+    void SetScreenInsets(const SafeAreaInsets& insets) { _insets = insets; }
+
     // Running canvases in drawing order (bottom first).
     const std::vector<Canvas*>& Canvases() const;
 
@@ -84,6 +89,7 @@ private:
     std::uint64_t _nextRegistration = 1;
     std::array<Press, 10> _presses {};
     mutable std::vector<UiGraphic*> _hits;
+    SafeAreaInsets _insets;
 };
 
 } // namespace Kiln

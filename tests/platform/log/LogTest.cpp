@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
 #include <string>
+#include <utility>
 
 namespace Kiln {
 namespace {
@@ -18,7 +21,45 @@ TEST(Log, WithNoContextLinesGoToStandardErrorTaggedByLevel)
     Log::Info("booting");
     Log::Warning("slow disk");
     Log::Error("no settings");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[info] booting\n[warning] slow disk\n[error] no settings\n");
+    const std::string out = testing::internal::GetCapturedStderr();
+    // Each line: the UTC time to the millisecond, the level, the text.
+    const std::regex lines(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[info\] booting\n)"
+                           R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[warning\] slow disk\n)"
+                           R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[error\] no settings\n)");
+    EXPECT_TRUE(std::regex_match(out, lines)) << out;
+}
+
+TEST(Log, StandardErrorShowsOnlyTheLevelAskedForAndAbove)
+{
+    StderrLogSink sink(LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    sink.Write(LogLevel::Info, "chatter");
+    sink.Write(LogLevel::Warning, "slow disk");
+    sink.Write(LogLevel::Error, "no settings");
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.find("chatter"), std::string::npos) << out;
+    EXPECT_NE(out.find("[warning] slow disk"), std::string::npos) << out;
+    EXPECT_NE(out.find("[error] no settings"), std::string::npos) << out;
+}
+
+TEST(Log, LevelNamesParseInAnyCaseAndNothingElseDoes)
+{
+    const std::pair<const char*, std::optional<LogLevel>> cases[] = {
+        { "info", LogLevel::Info },
+        { "WARNING", LogLevel::Warning },
+        { "Error", LogLevel::Error },
+        { "", std::nullopt },
+        { "warn", std::nullopt },
+        { "errors", std::nullopt },
+        { "debug", std::nullopt },
+    };
+    for (const auto& [text, expected] : cases) {
+        LogLevel level = LogLevel::Error;
+        EXPECT_EQ(ParseLogLevel(text, level), expected.has_value()) << text;
+        if (expected) {
+            EXPECT_EQ(level, *expected) << text;
+        }
+    }
 }
 
 TEST(Log, WithAContextLinesGoToItsSinkOnly)

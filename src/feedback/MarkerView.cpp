@@ -1,0 +1,93 @@
+#include "feedback/MarkerView.h"
+
+#include "render/Camera.h"
+#include "scene/GameObject.h"
+#include "scene/Transform.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/UiRect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Orv::Wardhopper {
+
+void MarkerView::Init(Kiln::GameObject* target, Kiln::Camera* camera, Kiln::Vector2 canvasSize)
+{
+    _target = target;
+    _camera = camera;
+    const Kiln::Vector2 bg = BackgroundPixels();
+    _screenSize = { canvasSize.x - 0.3f * bg.x, canvasSize.y - 0.3f * bg.y };
+    _xMin = 0.45f * bg.x;
+    _xMax = _screenSize.x - 0.15f * bg.x;
+    _yMin = 0.45f * bg.y;
+    _yMax = _screenSize.y - 0.15f * bg.y;
+    Place();
+}
+
+void MarkerView::LateUpdate()
+{
+    Place();
+}
+
+void MarkerView::Place()
+{
+    if (!_target || !_camera)
+        return;
+    Kiln::Vector3 p = _target->Transform().Position();
+    const Kiln::Vector3 c = _camera->Transform().Position();
+    const Kiln::Vector3 f = _camera->Transform().Forward();
+    const Kiln::Vector3 v = p - c;
+    // Behind the camera (or level with it) a pinhole projection mirrors the point; keep its
+    // sideways part and put it a hair in front instead, so it lands far out on its own side.
+    const float ahead = glm::dot(f, v);
+    if (ahead <= 0.0f)
+        p = c + v - 1.01f * ahead * f;
+    const Kiln::Vector3 s = _camera->WorldToScreenPoint(p);
+    _inScreenPosition = s;
+    const float lifted = s.y + _offset.y;
+    // Clamped by hand rather than with std::clamp: a target on the camera itself projects to NaN,
+    // and max/min then settle on a bound instead of passing NaN to the layout.
+    const float x = std::min(_xMax, std::max(_xMin, s.x));
+    const float y = std::min(_yMax, std::max(_yMin, lifted));
+    _placed = { x, y };
+    _atEdge = !(x == s.x && y == lifted);
+    if (Kiln::UiRect* rect = OwnRect())
+        rect->SetScreenPosition(_placed);
+    ShowArrow(_atEdge, Kiln::Vector2 { s.x, lifted } - _placed);
+}
+
+void MarkerView::ShowArrow(bool atEdge, Kiln::Vector2 toward)
+{
+    if (!_arrow)
+        return;
+    Kiln::GameObject& arrow = _arrow->Object();
+    const bool shown = atEdge && glm::dot(toward, toward) > 0.0f;
+    if (arrow.ActiveSelf() != shown)
+        arrow.SetActive(shown);
+    if (!shown)
+        return;
+    const Kiln::Vector2 direction = glm::normalize(toward);
+    // The arrow shape points up unturned.
+    _arrow->SetRotation(std::atan2(direction.y, direction.x) - std::numbers::pi_v<float> * 0.5f);
+    if (Kiln::UiRect* rect = _arrow->Rect())
+        rect->SetAnchoredPosition(direction * _arrowDistance);
+}
+
+Kiln::UiRect* MarkerView::OwnRect()
+{
+    if (!_rect)
+        _rect = Object().GetComponent<Kiln::UiRect>();
+    return _rect;
+}
+
+Kiln::Vector2 MarkerView::BackgroundPixels() const
+{
+    if (!_BGRect)
+        return Kiln::Vector2 { 0.0f };
+    const Kiln::Canvas* canvas = _BGRect->OwnerCanvas();
+    return _BGRect->Size() * (canvas ? canvas->ScaleFactor() : 1.0f);
+}
+
+} // namespace Orv::Wardhopper

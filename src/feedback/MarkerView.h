@@ -1,0 +1,77 @@
+#pragma once
+// MarkerView: one screen marker pointing at a scene object.
+//
+// Every frame (after the updates, once the camera has followed what it follows) it projects its
+// target into screen pixels and keeps the result inside a margin of the screen, so a target off
+// screen, even behind the camera, is shown at the nearest screen edge:
+// - margins come from the background's size w x h in pixels: x stays in [0.45 w, width - 0.45 w],
+//   y in [0.45 h, height - 0.45 h];
+// - a target behind the camera is first brought just in front of it, keeping its sideways offset,
+//   so it lands far off screen on its own side and is clamped to that edge;
+// - the offset's y lifts the marker by that many pixels; its x and z are not used.
+// With an arrow set, the arrow is shown only while the marker is held at the edge, turned toward
+// where the target really is; over an on-screen target the marker shows without it.
+// Without a target (before Init) the marker does nothing.
+#include "math/Math.h"
+#include "scene/Component.h"
+
+namespace Kiln {
+class Camera;
+class GameObject;
+class Image;
+class UiRect;
+} // namespace Kiln
+
+namespace Orv::Wardhopper {
+
+class MarkerView : public Kiln::Component {
+public:
+    // Points the marker at `target` as seen by `camera` on a screen of `canvasSize` pixels and
+    // places it at once.
+    void Init(Kiln::GameObject* target, Kiln::Camera* camera, Kiln::Vector2 canvasSize);
+
+    Kiln::GameObject* Target() const { return _target; }
+    // The last projection of the target: pixels from the bottom-left, z the depth.
+    Kiln::Vector3 InScreenPosition() const { return _inScreenPosition; }
+    // Where the marker was put last (pixels), and whether it was held at the screen's edge.
+    Kiln::Vector2 PlacedPosition() const { return _placed; }
+    bool IsAtEdge() const { return _atEdge; }
+    float XMin() const { return _xMin; }
+    float XMax() const { return _xMax; }
+    float YMin() const { return _yMin; }
+    float YMax() const { return _yMax; }
+
+    // Scene data.
+    void SetBGRect(Kiln::UiRect* rect) { _BGRect = rect; }
+    void SetOffset(Kiln::Vector3 offset) { _offset = offset; }
+    void SetArrow(Kiln::Image* arrow) { _arrow = arrow; }
+    // Canvas units from the marker's centre to where the arrow sits, along its direction.
+    void SetArrowDistance(float distance) { _arrowDistance = distance; }
+
+    void LateUpdate() override;
+
+private:
+    void Place();
+    void ShowArrow(bool atEdge, Kiln::Vector2 toward);
+    Kiln::UiRect* OwnRect();
+    // The background's size in screen pixels (its canvas's scale applied).
+    Kiln::Vector2 BackgroundPixels() const;
+
+    Kiln::UiRect* _BGRect = nullptr;
+    Kiln::Vector3 _offset { 0.0f };
+    Kiln::GameObject* _target = nullptr;
+    Kiln::Camera* _camera = nullptr;
+    Kiln::Vector2 _screenSize { 0.0f };
+    Kiln::Vector3 _inScreenPosition { 0.0f };
+    float _xMin = 0.0f;
+    float _xMax = 0.0f;
+    float _yMin = 0.0f;
+    float _yMax = 0.0f;
+    Kiln::Image* _arrow = nullptr;
+    float _arrowDistance = 0.0f;
+    Kiln::UiRect* _rect = nullptr;
+    Kiln::Vector2 _placed { 0.0f };
+    bool _atEdge = false;
+};
+
+} // namespace Orv::Wardhopper

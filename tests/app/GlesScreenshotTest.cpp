@@ -1,0 +1,131 @@
+// `wardhopper --gles --screenshot` draws the game with the same renderer on an OpenGL ES 3.0
+// context, the phones' API, and must give the desktop context's picture. Both runs start from the
+// same seed and a fresh settings file, so only the context differs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <stb_image.h>
+
+namespace Orv::Wardhopper::App {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& arguments)
+{
+    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "wardhopper";
+    const std::string command = "'" + game.string() + "' " + arguments + " 2>&1";
+    RunResult result;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer {};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+Picture Load(const fs::path& path)
+{
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &picture.width, &picture.height, &channels, 4);
+    if (data) {
+        picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
+        stbi_image_free(data);
+    }
+    return picture;
+}
+
+class GlesScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory = fs::path(::testing::TempDir()) / ("gles_screenshot_" + std::to_string(::getpid()));
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(directory, ec);
+    }
+
+    // The shipped city after half a second, on a phone-shaped screen small enough to be quick.
+    RunResult Shoot(const std::string& name, const std::string& extra)
+    {
+        const fs::path settings = directory / (name + ".db");
+        return RunGame("--screenshot '" + (directory / (name + ".png")).string() + "' --frames 30 --size 180x320"
+            + " --seed 11 --settings '" + settings.string() + "' " + extra);
+    }
+
+    fs::path directory;
+};
+
+TEST_F(GlesScreenshotTest, TheEsContextDrawsTheDesktopPicture)
+{
+    const RunResult desktop = Shoot("desktop", "");
+    if (desktop.status != 0 && desktop.output.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL here: " << desktop.output;
+    ASSERT_EQ(desktop.status, 0) << desktop.output;
+    const RunResult es = Shoot("es", "--gles");
+    ASSERT_EQ(es.status, 0) << es.output;
+    // The log line naming the context shows each run got the one it asked for.
+    EXPECT_NE(es.output.find("[info] OpenGL ES 3."), std::string::npos) << es.output;
+    EXPECT_EQ(desktop.output.find("[info] OpenGL ES"), std::string::npos) << desktop.output;
+
+    const Picture a = Load(directory / "desktop.png");
+    const Picture b = Load(directory / "es.png");
+    ASSERT_EQ(a.width, 180);
+    ASSERT_EQ(a.height, 320);
+    ASSERT_EQ(b.width, a.width);
+    ASSERT_EQ(b.height, a.height);
+
+    // Drivers may round a shade differently or move an edge by a pixel, nothing more: the mean
+    // difference stays under one level of 255 and hardly a pixel differs visibly.
+    double total = 0.0;
+    std::size_t visible = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+            total += d;
+            worst = std::max(worst, d);
+        }
+        if (worst > 24)
+            ++visible;
+    }
+    const std::size_t pixels = a.rgba.size() / 4;
+    EXPECT_LT(total / (pixels * 3.0), 1.0);
+    EXPECT_LT(visible, pixels / 200) << visible << " of " << pixels << " pixels differ visibly";
+
+    // And the picture is of something: not one flat colour (a context that drew nothing).
+    std::size_t unlikeFirst = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+        unlikeFirst += a.rgba[i] != a.rgba[0] || a.rgba[i + 1] != a.rgba[1] || a.rgba[i + 2] != a.rgba[2];
+    EXPECT_GT(unlikeFirst, pixels / 10);
+}
+
+} // namespace
+} // namespace Orv::Wardhopper::App
