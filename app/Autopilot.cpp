@@ -471,6 +471,7 @@ bool Autopilot::IsGivenUp(Kiln::Vector2 goal) const
 void Autopilot::ResetWay()
 {
     _hasWay = false;
+    _planned = false;
     _failed = false;
     _stuckTries = 0;
     _backOffLeft = 0.0f;
@@ -498,6 +499,7 @@ void Autopilot::Plan(const AutopilotSight& sight, Kiln::Vector2 from, Move move)
     Blockers(sight, move);
     const float radius = move == Move::Walking ? _tuning.walkerRadius : _tuning.carRadius;
     ++_counts.plans;
+    _planned = true;
     _hasWay = _map->FindPath(from, _wayGoal, radius, move == Move::Driving, _blockers, _way);
     if (!_hasWay && !_blocked.empty()) {
         // The spots marked blocked may be what shuts the way: forget them and try once more.
@@ -512,8 +514,8 @@ void Autopilot::Plan(const AutopilotSight& sight, Kiln::Vector2 from, Move move)
 bool Autopilot::GoTo(const AutopilotSight& sight, Kiln::Vector2 goal, Move move, float arrive)
 {
     const Kiln::Vector2 me = move == Move::Walking ? sight.Paramedic() : sight.Car();
-    if (!_hasWay || _wayMove != move || glm::length(goal - _wayGoal) > 1.0f) {
-        const bool sameGoal = _hasWay && _wayMove == move && glm::length(goal - _wayGoal) <= 3.0f;
+    if (!_planned || _wayMove != move || glm::length(goal - _wayGoal) > 1.0f) {
+        const bool sameGoal = _planned && _wayMove == move && glm::length(goal - _wayGoal) <= 3.0f;
         if (!sameGoal) {
             _stuckTries = 0;
             _failed = false;

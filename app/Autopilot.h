@@ -120,6 +120,9 @@ private:
 
     // The way being followed.
     bool _hasWay = false;
+    // A way was looked for since the goal was last set; when none was found, the search is not
+    // run again every frame (a failed search walks the whole map) but once per watch period.
+    bool _planned = false;
     Move _wayMove = Move::Walking;
     Kiln::Vector2 _wayGoal { 0.0f };
     std::vector<Kiln::Vector2> _way;
