@@ -2,6 +2,7 @@
 
 #include "GameIdentity.h"
 
+#include "audio/SdlAudio.h"
 #include "city/CityLayoutSource.h"
 #include "haptics/SdlHaptics.h"
 #include "log/Log.h"
@@ -32,6 +33,11 @@ AppServices::AppServices(const Options& options, bool rumble)
     _seed = options.seed ? *options.seed : (std::uint64_t { std::random_device {}() } << 32 | std::random_device {}());
     _context = std::make_unique<Kiln::Context>(*_settings, *_haptics, _log, _seed);
     _installed = std::make_unique<Kiln::ScopedContext>(*_context);
+    // A screenshot renders its frames as fast as it can: no sound for it.
+    if (rumble && !options.IsScreenshot()) {
+        _audio = std::make_unique<Kiln::SdlAudio>();
+        _context->SetAudio(*_audio);
+    }
     // The game scene builder reads the layout file from the context.
     _context->Get<CityLayoutSource>().path = ResolveCityPath(options);
     Kiln::Log::Info("city layout: " + _context->Get<CityLayoutSource>().path);

@@ -45,8 +45,8 @@ public:
     Kiln::Button* EngineButton() const { return _button; }
 
 protected:
-    // The engine button's click. Raises OnClick and asks for a LightImpact tap, only while
-    // interactable. Overrides run it first and then add their own behaviour.
+    // The engine button's click. Raises OnClick and asks for a LightImpact tap and the tap sound,
+    // only while interactable. Overrides run it first and then add their own behaviour.
     virtual void ClickButton();
 
     float _scalerDuration = 0.25f;
