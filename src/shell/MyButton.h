@@ -1,7 +1,8 @@
 #pragma once
 // MyButton: every tappable control of the game. It sits beside the engine's Button and an Image
 // on the same scene object, turns the engine button's click into its own OnClick with a light
-// haptic tap, can refuse clicks (tinted grey), and pops in and out with a two-step scale.
+// haptic tap and a tap sound, can refuse clicks (tinted grey), and pops in and out with a
+// two-step scale.
 #include "event/Event.h"
 #include "math/Math.h"
 #include "scene/Component.h"
