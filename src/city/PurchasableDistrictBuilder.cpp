@@ -70,10 +70,22 @@ SwitchableHedge& BuildHedge(Kiln::Scene& scene, Kiln::GameObject& parent, const 
             { box.center.x + (alongX ? along : 0.0f), bottom, box.center.z + (alongX ? 0.0f : along) });
         const Kiln::Vector3 size { alongX ? piece * 0.96f : box.size.x, box.size.y,
             alongX ? box.size.z : piece * 0.96f };
+        // A clipped block with leafy balls along its top; each piece shrinks as one.
+        const Kiln::Color& leaf = (i % 2) ? tuning.hedgeColor : tuning.hedgeTopColor;
+        const Kiln::Color& otherLeaf = (i % 2) ? tuning.hedgeTopColor : tuning.hedgeColor;
+        const float blockHeight = size.y * 0.8f;
         Kiln::GameObject& bush = scene.CreateObject(name + " piece " + std::to_string(i) + " bush", &p);
-        bush.Transform().SetLocalPosition({ 0.0f, size.y * 0.5f, 0.0f });
-        bush.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, (i % 2) ? tuning.hedgeColor : tuning.hedgeTopColor)
-            .SetMeshScale(size);
+        bush.Transform().SetLocalPosition({ 0.0f, blockHeight * 0.5f, 0.0f });
+        bush.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, leaf).SetMeshScale({ size.x, blockHeight, size.z });
+        const float across = std::min(size.x, size.z);
+        for (float half : { -0.25f, 0.25f }) {
+            Kiln::GameObject& tuft = scene.CreateObject("Tuft", &bush);
+            tuft.Transform().SetLocalPosition(
+                { alongX ? half * size.x : 0.0f, blockHeight * 0.5f, alongX ? 0.0f : half * size.z });
+            tuft.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Sphere, half < 0.0f ? leaf : otherLeaf)
+                .SetMeshScale({ alongX ? size.x * 0.55f : across * 1.02f, (size.y - blockHeight) * 2.2f,
+                    alongX ? across * 1.02f : size.z * 0.55f });
+        }
         pieces.push_back(&p);
     }
     hedge.SetHedgeTransforms(std::move(pieces));
