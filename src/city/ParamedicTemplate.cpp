@@ -80,8 +80,8 @@ Kiln::GameObject& Limb(Kiln::Scene& scene, const char* name, Kiln::GameObject& r
         Piece(scene, "Shoe", pivot, Kiln::MeshKind::Box, Shoes, { 0.0f, -size.y + 0.04f, size.z * 0.3f },
             { size.x * 1.1f, 0.1f, size.z * 1.7f });
     else
-        Piece(scene, "Hand", pivot, Kiln::MeshKind::Sphere, Skin, { 0.0f, -size.y, 0.0f },
-            Kiln::Vector3 { size.x * 1.2f });
+        Piece(
+            scene, "Hand", pivot, Kiln::MeshKind::Box, Skin, { 0.0f, -size.y, 0.0f }, Kiln::Vector3 { size.x * 1.1f });
     return pivot;
 }
 
@@ -126,8 +126,6 @@ Kiln::Animator& BuildLook(Kiln::Scene& scene, Kiln::GameObject& root, const Para
         { headSize * 0.96f, headSize * 0.32f, headSize * 0.96f });
     Piece(scene, "Peak", head, Kiln::MeshKind::Box, Uniform, { 0.0f, headSize * 0.2f, headSize * 0.45f },
         { headSize * 0.7f, 0.03f, headSize * 0.35f });
-    Piece(scene, "Nose", head, Kiln::MeshKind::Sphere, Skin, { 0.0f, -headSize * 0.05f, headSize * 0.48f },
-        Kiln::Vector3 { headSize * 0.16f });
 
     const Kiln::Vector3 arm { r * 0.5f, h * 0.34f, r * 0.5f };
     const Kiln::Vector3 leg { r * 0.62f, hip - 0.06f, r * 0.62f };

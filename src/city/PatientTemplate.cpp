@@ -46,15 +46,15 @@ void BuildStretcher(Kiln::Scene& scene, Kiln::GameObject& root, const PatientLoo
             Piece(scene, "Leg", stretcher, Kiln::MeshKind::Box, Frame,
                 { side * width * 0.4f, (MattressTop - 0.1f) * 0.5f, end * length * 0.4f },
                 { 0.05f, MattressTop - 0.1f, 0.05f });
-    Piece(scene, "Pillow", stretcher, Kiln::MeshKind::Capsule, White, { 0.0f, MattressTop + 0.04f, length * 0.38f },
-        { width * 0.8f, 0.06f, 0.3f });
+    Piece(scene, "Pillow", stretcher, Kiln::MeshKind::Box, White, { 0.0f, MattressTop + 0.04f, length * 0.38f },
+        { width * 0.8f, 0.1f, 0.3f });
     if (look.drip) {
         // A tall stand beside the head with its bag: the kind that needs it stands out above the rest.
         const Kiln::Vector3 foot { width * 0.5f + 0.05f, 0.0f, length * 0.45f };
         Piece(scene, "DripStand", stretcher, Kiln::MeshKind::Cylinder, Frame, foot + Kiln::Vector3 { 0.0f, 0.7f, 0.0f },
             { 0.05f, 1.4f, 0.05f });
-        Piece(scene, "DripBag", stretcher, Kiln::MeshKind::Capsule, look.badgeColor,
-            foot + Kiln::Vector3 { 0.0f, 1.3f, 0.0f }, { 0.16f, 0.1f, 0.08f });
+        Piece(scene, "DripBag", stretcher, Kiln::MeshKind::Box, look.badgeColor,
+            foot + Kiln::Vector3 { 0.0f, 1.3f, 0.0f }, { 0.16f, 0.24f, 0.08f });
     }
 }
 
@@ -113,12 +113,12 @@ Kiln::Template MakePatientTemplate(std::string name, PatientLook look)
         head.Transform().SetLocalPosition({ 0.0f, 0.72f, 0.0f });
         head.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Sphere, look.headColor)
             .SetMeshScale(Kiln::Vector3 { 0.34f });
-        Piece(scene, "Hair", head, Kiln::MeshKind::Sphere, Hair, { 0.0f, 0.05f, 0.05f }, { 0.35f, 0.3f, 0.3f });
-        Piece(scene, "Feet", body, Kiln::MeshKind::Sphere, look.bodyColor, { 0.0f, -0.55f, -0.12f },
-            { 0.42f, 0.2f, 0.22f });
+        // Small parts are boxes: round meshes cost many triangles for what a few pixels show.
+        Piece(scene, "Hair", head, Kiln::MeshKind::Box, Hair, { 0.0f, 0.06f, 0.06f }, { 0.3f, 0.24f, 0.24f });
+        Piece(
+            scene, "Feet", body, Kiln::MeshKind::Box, look.bodyColor, { 0.0f, -0.55f, -0.12f }, { 0.38f, 0.16f, 0.2f });
         if (look.legCast)
-            Piece(
-                scene, "Cast", body, Kiln::MeshKind::Capsule, White, { 0.14f, -0.35f, -0.16f }, { 0.2f, 0.25f, 0.2f });
+            Piece(scene, "Cast", body, Kiln::MeshKind::Box, White, { 0.14f, -0.35f, -0.16f }, { 0.2f, 0.5f, 0.2f });
         BuildBadge(scene, body, look);
 
         Kiln::BoxCollider& collider = root.AddComponent<Kiln::BoxCollider>();

@@ -77,15 +77,14 @@ SwitchableHedge& BuildHedge(Kiln::Scene& scene, Kiln::GameObject& parent, const 
         Kiln::GameObject& bush = scene.CreateObject(name + " piece " + std::to_string(i) + " bush", &p);
         bush.Transform().SetLocalPosition({ 0.0f, blockHeight * 0.5f, 0.0f });
         bush.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, leaf).SetMeshScale({ size.x, blockHeight, size.z });
+        // One rounded top along the piece: a lying cylinder (far fewer triangles than balls).
+        Kiln::GameObject& top = scene.CreateObject("Top", &bush);
+        top.Transform().SetLocalPosition({ 0.0f, blockHeight * 0.5f, 0.0f });
+        Kiln::MeshRenderer& topMesh = top.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Cylinder, otherLeaf);
+        // The cylinder's axis (its y) laid along the hedge.
+        topMesh.SetMeshRotation(alongX ? Kiln::Math::Euler(0.0f, 0.0f, 90.0f) : Kiln::Math::Euler(90.0f, 0.0f, 0.0f));
         const float across = std::min(size.x, size.z);
-        for (float half : { -0.25f, 0.25f }) {
-            Kiln::GameObject& tuft = scene.CreateObject("Tuft", &bush);
-            tuft.Transform().SetLocalPosition(
-                { alongX ? half * size.x : 0.0f, blockHeight * 0.5f, alongX ? 0.0f : half * size.z });
-            tuft.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Sphere, half < 0.0f ? leaf : otherLeaf)
-                .SetMeshScale({ alongX ? size.x * 0.55f : across * 1.02f, (size.y - blockHeight) * 2.2f,
-                    alongX ? across * 1.02f : size.z * 0.55f });
-        }
+        topMesh.SetMeshScale({ across, alongX ? size.x : size.z, (size.y - blockHeight) * 2.0f });
         pieces.push_back(&p);
     }
     hedge.SetHedgeTransforms(std::move(pieces));
