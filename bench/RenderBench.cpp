@@ -10,6 +10,9 @@
 
 #include "DemoScene.h"
 
+#include "city/CityLayoutSource.h"
+#include "city/GameScenes.h"
+
 #include "core/Context.h"
 #include "core/Engine.h"
 #include "render/Camera.h"
@@ -138,6 +141,25 @@ void DemoFrame(benchmark::State& state, bool finish)
     RunFrames(state, stage, finish);
 }
 
+// The whole shipped city as a returning player sees it on the play screen: every model, the
+// markers and the counter. Its draw count is the figure the city's looks are held to (40).
+void CityFrame(benchmark::State& state, bool finish)
+{
+    GlStage stage;
+    if (!stage.Ready()) {
+        state.SkipWithError(("no GL context: " + stage.error).c_str());
+        return;
+    }
+    stage.context.Get<Orv::Wardhopper::CityLayoutSource>().path = std::string(WH_ASSET_DIR) + "/city.json";
+    stage.settings.SetInt("IsTutorialComplete", 1);
+    Orv::Wardhopper::RegisterGameScenes(stage.engine->Scenes());
+    stage.engine->Scenes().LoadScene(0);
+    // Boot, load and the screens fading in, settled well within five seconds.
+    for (int i = 0; i < 300; ++i)
+        stage.engine->Frame(1.0f / 60.0f);
+    RunFrames(state, stage, finish);
+}
+
 void CrowdFrame(benchmark::State& state, bool finish)
 {
     GlStage stage;
@@ -189,6 +211,17 @@ void BM_RenderCrowdFrameFinished(benchmark::State& state)
     CrowdFrame(state, true);
 }
 
+void BM_RenderCityFrame(benchmark::State& state)
+{
+    CityFrame(state, false);
+}
+void BM_RenderCityFrameFinished(benchmark::State& state)
+{
+    CityFrame(state, true);
+}
+
+BENCHMARK(BM_RenderCityFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderCityFrameFinished)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollectCrowdDraws)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderDemoFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderDemoFrameFinished)->Unit(benchmark::kMicrosecond);

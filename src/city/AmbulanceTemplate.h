@@ -7,7 +7,8 @@
 //    camera's mount while driving; "ExitPoint" by the driver's door, where the paramedic gets out;
 //  - "Doors": two back doors hinged at the rear corners, swung by the animator states
 //    "OpenDoor" / "CloseDoor" through AmbulanceDoorAnimator;
-//  - four wheels, the front pair steered by AmbulanceWheelsAnimation.
+//  - four wheels, the front pair steered by AmbulanceWheelsAnimation; their tyres
+//    ("TyreFrontLeft", ...) rolled by the root's animator ("WheelRoll") by the car's speed.
 // The car faces the root's +z; the back door is at -z.
 #include "math/Math.h"
 
@@ -32,6 +33,9 @@ class DistrictPatientSpawner;
 class PatientsStacker;
 class TouchInput;
 
+// The wheel animator's one state.
+inline constexpr const char* WheelRollState = "WheelRoll";
+
 struct AmbulanceTuning {
     // Full edge lengths of the body box, metres, standing on the ground.
     Kiln::Vector3 bodySize { 2.4f, 2.2f, 5.0f };
@@ -40,6 +44,9 @@ struct AmbulanceTuning {
     Kiln::Color stripeColor { 0.86f, 0.16f, 0.18f, 1.0f };
     Kiln::Color glassColor { 0.30f, 0.42f, 0.55f, 1.0f };
     Kiln::Color tyreColor { 0.12f, 0.12f, 0.13f, 1.0f };
+    Kiln::Color hubColor { 0.78f, 0.80f, 0.83f, 1.0f };
+    Kiln::Color lightColor { 1.0f, 0.95f, 0.70f, 1.0f };
+    Kiln::Color beaconBlue { 0.20f, 0.45f, 0.95f, 1.0f };
     // Metres added on every side of the body for the car trigger volume.
     float carTriggerMargin = 1.2f;
     // The back door trigger: its depth behind the car, metres, and its width and height
@@ -87,6 +94,7 @@ struct AmbulanceParts {
     Kiln::GameObject* leftDoor = nullptr;
     Kiln::GameObject* rightDoor = nullptr;
     AmbulanceWheelsAnimation* wheels = nullptr;
+    Kiln::Animator* wheelAnimator = nullptr;
     // Front left, front right, rear left, rear right.
     std::array<Kiln::GameObject*, 4> wheelObjects {};
 };

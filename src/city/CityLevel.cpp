@@ -22,19 +22,26 @@
 namespace Orv::Wardhopper {
 namespace {
 
-// Kinds are told apart by their blankets until they get badges of their own.
+// Kinds differ by blanket colour and, for players who cannot tell those apart, by the badge's
+// outline and by what lies with them (a cast, a drip stand).
 PatientLook LookOf(PatientTypes kind)
 {
     PatientLook look;
     switch (kind) {
     case PatientTypes::CommonPatient:
         look.bodyColor = { 0.95f, 0.95f, 0.95f, 1.0f };
+        look.badge = PatientBadge::Circle;
         break;
     case PatientTypes::RarePatient:
         look.bodyColor = { 0.35f, 0.55f, 0.95f, 1.0f };
+        look.badge = PatientBadge::Triangle;
+        look.legCast = true;
         break;
     case PatientTypes::EpicPatient:
         look.bodyColor = { 0.72f, 0.40f, 0.90f, 1.0f };
+        look.badge = PatientBadge::Diamond;
+        look.badgeColor = { 0.98f, 0.72f, 0.10f, 1.0f };
+        look.drip = true;
         break;
     }
     return look;

@@ -52,6 +52,14 @@ DistrictParts BuildDistrict(Kiln::Scene& scene, const LayoutDistrict& layout, Pa
             Kiln::GameObject& point = scene.CreateObject("SpawnPoint" + std::to_string(i), &root);
             point.Transform().SetPosition(layout.spawnPoints[i]);
             parts.spawnPoints.push_back(&point.AddComponent<PatientSpawnPoint>());
+            if (tuning.drawFloor) {
+                // A soft round patch on the ground where a patient will lie, in the district's tint.
+                Kiln::GameObject& patch = scene.CreateObject("SpawnMark", &point);
+                patch.Transform().SetPosition(
+                    { layout.spawnPoints[i].x, tuning.floorThickness * 0.25f, layout.spawnPoints[i].z });
+                patch.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Cylinder, FloorColor(tuning, layout.kind))
+                    .SetMeshScale({ tuning.spawnMarkDiameter, tuning.floorThickness * 0.5f, tuning.spawnMarkDiameter });
+            }
         }
 
         Kiln::GameObject& entrance = MakeVolume(scene, "Entrance", root, layout.entrance);

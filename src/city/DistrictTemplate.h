@@ -29,6 +29,7 @@ struct DistrictTuning {
     bool drawFloor = true;
     // Metres; thick enough not to flicker against the ground.
     float floorThickness = 0.04f;
+    float spawnMarkDiameter = 2.4f; // metres, the patch under each spawn point
     Kiln::Color commonFloor { 0.55f, 0.78f, 0.55f, 1.0f };
     Kiln::Color rareFloor { 0.52f, 0.66f, 0.90f, 1.0f };
     Kiln::Color epicFloor { 0.80f, 0.58f, 0.90f, 1.0f };

@@ -25,6 +25,11 @@ struct HospitalTuning {
     Kiln::Color wallColor { 0.93f, 0.93f, 0.90f, 1.0f };
     Kiln::Color roofColor { 0.70f, 0.74f, 0.78f, 1.0f };
     Kiln::Color crossColor { 0.88f, 0.18f, 0.20f, 1.0f };
+    Kiln::Color signColor { 0.99f, 0.99f, 0.99f, 1.0f };
+    Kiln::Color glassColor { 0.42f, 0.62f, 0.80f, 1.0f };
+    Kiln::Color frameColor { 0.55f, 0.58f, 0.62f, 1.0f };
+    Kiln::Color padColor { 0.32f, 0.34f, 0.38f, 1.0f };
+    float entranceWidth = 2.2f; // metres
     // The drive-in box in front of the door, local to the root (centre, full size).
     Kiln::Vector3 triggerCenter { 0.0f, 1.5f, -9.5f };
     Kiln::Vector3 triggerSize { 10.0f, 3.0f, 6.0f };

@@ -24,13 +24,22 @@ namespace {
 constexpr Kiln::Color Uniform { 0.18f, 0.45f, 0.85f, 1.0f };
 constexpr Kiln::Color Trousers { 0.10f, 0.20f, 0.42f, 1.0f };
 constexpr Kiln::Color Skin { 0.96f, 0.78f, 0.62f, 1.0f };
+constexpr Kiln::Color Badge { 0.98f, 0.98f, 0.98f, 1.0f };
+constexpr Kiln::Color BadgeCross { 0.86f, 0.16f, 0.18f, 1.0f };
+constexpr Kiln::Color Shoes { 0.12f, 0.12f, 0.14f, 1.0f };
 constexpr const char* CarryState = "Carry";
 // Radians per second of the running stride, and its swing in degrees.
 constexpr float StrideRate = 11.0f;
 constexpr float LegSwing = 35.0f;
 constexpr float ArmSwing = 30.0f;
-// Degrees the arms are raised to hold the stack above the shoulders.
+// Degrees the arms are raised to hold the stack above the shoulders, spread apart to hold it by its
+// sides, and the give of the weight at each step.
 constexpr float CarryRaise = 165.0f;
+constexpr float CarrySpread = 12.0f;
+constexpr float CarryGive = 4.0f;
+// Degrees the standing arms hang out from the body, and the running body leans forward.
+constexpr float IdleArmOut = 6.0f;
+constexpr float RunLean = 8.0f;
 constexpr Kiln::Color IndicatorBack { 0.05f, 0.07f, 0.12f, 0.45f };
 constexpr Kiln::Color IndicatorFill { 0.27f, 0.78f, 0.44f, 1.0f };
 
@@ -47,38 +56,83 @@ Kiln::Image& IndicatorImage(
     return image;
 }
 
-// A limb: a pivot at the joint (the animator's bone) with its mesh hanging below it.
+Kiln::MeshRenderer& Piece(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::MeshKind mesh,
+    const Kiln::Color& color, const Kiln::Vector3& at, const Kiln::Vector3& scale)
+{
+    Kiln::GameObject& object = scene.CreateObject(name, &parent);
+    object.Transform().SetLocalPosition(at);
+    Kiln::MeshRenderer& renderer = object.AddComponent<Kiln::MeshRenderer>(mesh, color);
+    renderer.SetMeshScale(scale);
+    return renderer;
+}
+
+// A limb: a pivot at the joint (the animator's bone) with a rounded sleeve hanging below it and a
+// hand or a shoe at its end.
 Kiln::GameObject& Limb(Kiln::Scene& scene, const char* name, Kiln::GameObject& root, const Kiln::Vector3& joint,
-    const Kiln::Vector3& size, const Kiln::Color& color)
+    const Kiln::Vector3& size, const Kiln::Color& color, bool leg)
 {
     Kiln::GameObject& pivot = scene.CreateObject(name, &root);
     pivot.Transform().SetLocalPosition(joint);
-    Kiln::GameObject& mesh = scene.CreateObject("Mesh", &pivot);
-    mesh.Transform().SetLocalPosition({ 0.0f, -size.y * 0.5f, 0.0f });
-    mesh.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, color).SetMeshScale(size);
+    // The unit capsule is 2 tall: half the limb's length in y fills it.
+    Piece(scene, "Mesh", pivot, Kiln::MeshKind::Capsule, color, { 0.0f, -size.y * 0.5f, 0.0f },
+        { size.x, size.y * 0.5f, size.z });
+    if (leg)
+        Piece(scene, "Shoe", pivot, Kiln::MeshKind::Box, Shoes, { 0.0f, -size.y + 0.04f, size.z * 0.3f },
+            { size.x * 1.1f, 0.1f, size.z * 1.7f });
+    else
+        Piece(
+            scene, "Hand", pivot, Kiln::MeshKind::Box, Skin, { 0.0f, -size.y, 0.0f }, Kiln::Vector3 { size.x * 1.1f });
     return pivot;
+}
+
+// A white square with a red cross, flat against a surface facing +z (or -z when `back`).
+void CrossBadge(Kiln::Scene& scene, Kiln::GameObject& parent, const Kiln::Vector3& at, float size, bool back)
+{
+    const float facing = back ? -1.0f : 1.0f;
+    Kiln::GameObject& badge = scene.CreateObject("Cross", &parent);
+    badge.Transform().SetLocalPosition(at);
+    Piece(scene, "Patch", badge, Kiln::MeshKind::Box, Badge, {}, { size, size, 0.02f });
+    const float bar = size * 0.25f;
+    const Kiln::Vector3 ahead { 0.0f, 0.0f, 0.012f * facing };
+    Piece(scene, "Bar", badge, Kiln::MeshKind::Box, BadgeCross, ahead, { size * 0.75f, bar, 0.02f });
+    Piece(scene, "Post", badge, Kiln::MeshKind::Box, BadgeCross, ahead, { bar, size * 0.75f, 0.02f });
 }
 
 // The look, sized by the body's capsule, and the animator that poses it.
 Kiln::Animator& BuildLook(Kiln::Scene& scene, Kiln::GameObject& root, const ParamedicTuning& tuning)
 {
+    // Proportions of a chunky figure 1.8 m tall (the body's height), read from above: a big head,
+    // a short body, and limbs thick enough to see swing.
     const float h = tuning.bodyHeight;
     const float r = tuning.bodyRadius;
+    const float hip = h * 0.47f;
+    const float shoulder = h * 0.76f;
+    const Kiln::Vector3 torsoSize { r * 1.9f, h * 0.38f, r * 1.3f };
     Kiln::GameObject& torso = scene.CreateObject("Torso", &root);
-    torso.Transform().SetLocalPosition({ 0.0f, h * 0.64f, 0.0f });
-    torso.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Capsule, Uniform)
-        .SetMeshScale({ r * 2.0f, h * 0.45f, r * 1.5f });
+    torso.Transform().SetLocalPosition({ 0.0f, h * 0.62f, 0.0f });
+    Piece(scene, "Mesh", torso, Kiln::MeshKind::Capsule, Uniform, {}, { torsoSize.x, torsoSize.y * 0.5f, torsoSize.z });
+    // A white belt with the cross on the chest and on the back, where it shows under the stack.
+    Piece(scene, "Belt", torso, Kiln::MeshKind::Cylinder, Badge, { 0.0f, -torsoSize.y * 0.22f, 0.0f },
+        { torsoSize.x * 1.03f, 0.06f, torsoSize.z * 1.05f });
+    CrossBadge(scene, torso, { 0.0f, torsoSize.y * 0.08f, torsoSize.z * 0.5f + 0.01f }, torsoSize.x * 0.4f, false);
+    CrossBadge(scene, torso, { 0.0f, torsoSize.y * 0.08f, -torsoSize.z * 0.5f - 0.01f }, torsoSize.x * 0.4f, true);
+
+    const float headSize = h * 0.22f;
     Kiln::GameObject& head = scene.CreateObject("Head", &torso);
-    head.Transform().SetLocalPosition({ 0.0f, h * 0.3f, 0.0f });
-    head.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Sphere, Skin).SetMeshScale(Kiln::Vector3 { h * 0.16f });
-    const float shoulder = h * 0.8f;
-    const float hip = h * 0.45f;
-    const Kiln::Vector3 arm { r * 0.4f, h * 0.38f, r * 0.4f };
-    const Kiln::Vector3 leg { r * 0.5f, hip, r * 0.5f };
-    Limb(scene, "ArmLeft", root, { -r * 1.2f, shoulder, 0.0f }, arm, Uniform);
-    Limb(scene, "ArmRight", root, { r * 1.2f, shoulder, 0.0f }, arm, Uniform);
-    Limb(scene, "LegLeft", root, { -r * 0.45f, hip, 0.0f }, leg, Trousers);
-    Limb(scene, "LegRight", root, { r * 0.45f, hip, 0.0f }, leg, Trousers);
+    head.Transform().SetLocalPosition({ 0.0f, torsoSize.y * 0.5f + headSize * 0.5f, 0.0f });
+    head.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Sphere, Skin).SetMeshScale(Kiln::Vector3 { headSize });
+    // A cap in the uniform's colour with its peak forward, so the facing reads from above.
+    Piece(scene, "Cap", head, Kiln::MeshKind::Cylinder, Uniform, { 0.0f, headSize * 0.33f, -headSize * 0.04f },
+        { headSize * 0.96f, headSize * 0.32f, headSize * 0.96f });
+    Piece(scene, "Peak", head, Kiln::MeshKind::Box, Uniform, { 0.0f, headSize * 0.2f, headSize * 0.45f },
+        { headSize * 0.7f, 0.03f, headSize * 0.35f });
+
+    const Kiln::Vector3 arm { r * 0.5f, h * 0.34f, r * 0.5f };
+    const Kiln::Vector3 leg { r * 0.62f, hip - 0.06f, r * 0.62f };
+    Limb(scene, "ArmLeft", root, { -(torsoSize.x * 0.5f + arm.x * 0.5f), shoulder, 0.0f }, arm, Uniform, false);
+    Limb(scene, "ArmRight", root, { torsoSize.x * 0.5f + arm.x * 0.5f, shoulder, 0.0f }, arm, Uniform, false);
+    Limb(scene, "LegLeft", root, { -r * 0.4f, hip, 0.0f }, leg, Trousers, true);
+    Limb(scene, "LegRight", root, { r * 0.4f, hip, 0.0f }, leg, Trousers, true);
 
     Kiln::Animator& animator = root.AddComponent<Kiln::Animator>();
     animator.SetBlendDuration(tuning.poseBlend);
@@ -87,25 +141,38 @@ Kiln::Animator& BuildLook(Kiln::Scene& scene, Kiln::GameObject& root, const Para
     const int armRight = animator.AddBone("ArmRight");
     const int legLeft = animator.AddBone("LegLeft");
     const int legRight = animator.AddBone("LegRight");
-    // Standing first: the default, so the paramedic stands whenever it wakes. A slow breath.
-    animator.AddState(CharacterAnimatorSwitch::IdleState, 0,
-        [body](float time, Kiln::Pose& pose) { pose.Bone(body).position.y = 0.015f * std::sin(time * 2.0f); });
-    // Legs and arms swing against each other; the body bobs twice per stride.
-    const float bob = h * 0.02f;
+    const int headBone = animator.AddBone("Head");
+    // Standing first: the default, so the paramedic stands whenever it wakes. A slow breath, the
+    // arms hanging a little out and drifting with it.
+    animator.AddState(CharacterAnimatorSwitch::IdleState, 0, [body, armLeft, armRight](float time, Kiln::Pose& pose) {
+        const float breath = std::sin(time * 2.0f);
+        pose.Bone(body).position.y = 0.015f * breath;
+        pose.Bone(armLeft).rotation = Kiln::Math::Euler(0.0f, 0.0f, -IdleArmOut - 2.0f * breath);
+        pose.Bone(armRight).rotation = Kiln::Math::Euler(0.0f, 0.0f, IdleArmOut + 2.0f * breath);
+    });
+    // Legs and arms swing against each other; the body bobs twice per stride and leans into the
+    // run, the head nodding back against the lean.
+    const float bob = h * 0.025f;
     animator.AddState(CharacterAnimatorSwitch::RunState, 0,
-        [body, armLeft, armRight, legLeft, legRight, bob](float time, Kiln::Pose& pose) {
+        [body, armLeft, armRight, legLeft, legRight, headBone, bob](float time, Kiln::Pose& pose) {
             const float swing = std::sin(time * StrideRate);
-            pose.Bone(body).position.y = bob * std::abs(swing);
+            Kiln::BonePose& torsoPose = pose.Bone(body);
+            torsoPose.position.y = bob * std::abs(swing);
+            torsoPose.rotation = Kiln::Math::Euler(RunLean, 0.0f, 0.0f);
+            pose.Bone(headBone).rotation = Kiln::Math::Euler(-RunLean * 0.6f, 0.0f, 0.0f);
             pose.Bone(legLeft).rotation = Kiln::Math::Euler(LegSwing * swing, 0.0f, 0.0f);
             pose.Bone(legRight).rotation = Kiln::Math::Euler(-LegSwing * swing, 0.0f, 0.0f);
             pose.Bone(armLeft).rotation = Kiln::Math::Euler(-ArmSwing * swing, 0.0f, 0.0f);
             pose.Bone(armRight).rotation = Kiln::Math::Euler(ArmSwing * swing, 0.0f, 0.0f);
         });
-    // Only the arms: the legs keep running or standing beneath.
-    animator.AddState(CarryState, CharacterAnimatorSwitch::CarryingLayer, [armLeft, armRight](float, Kiln::Pose& pose) {
-        pose.Bone(armLeft).rotation = Kiln::Math::Euler(CarryRaise, 0.0f, 0.0f);
-        pose.Bone(armRight).rotation = Kiln::Math::Euler(CarryRaise, 0.0f, 0.0f);
-    });
+    // Only the arms: the legs keep running or standing beneath. The arms reach up and back to the
+    // stack and give a little with each stride, as under a weight.
+    animator.AddState(
+        CarryState, CharacterAnimatorSwitch::CarryingLayer, [armLeft, armRight](float time, Kiln::Pose& pose) {
+            const float give = CarryGive * std::sin(time * StrideRate * 2.0f);
+            pose.Bone(armLeft).rotation = Kiln::Math::Euler(CarryRaise + give, 0.0f, -CarrySpread);
+            pose.Bone(armRight).rotation = Kiln::Math::Euler(CarryRaise + give, 0.0f, CarrySpread);
+        });
     return animator;
 }
 

@@ -6,7 +6,7 @@
 //                      solid CapsuleCollider standing on its feet, PatientsStacker, the walking
 //                      (RigidbodyMover, CharacterMovement reading the joystick) and the Animator
 //                      with its CharacterAnimatorSwitch
-//     Torso, Head, ArmLeft, ArmRight, LegLeft, LegRight
+//     Torso (with Head), ArmLeft, ArmRight, LegLeft, LegRight
 //                      the look, and the animator's bones: "Idle" and "Run" on layer 0, and on
 //                      layer 1 "Carry", whose weight puts the arms up to hold the stack
 //     Reach            trigger SphereCollider: the volume that touches patients and receive zones

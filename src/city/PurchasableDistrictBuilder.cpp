@@ -70,10 +70,21 @@ SwitchableHedge& BuildHedge(Kiln::Scene& scene, Kiln::GameObject& parent, const 
             { box.center.x + (alongX ? along : 0.0f), bottom, box.center.z + (alongX ? 0.0f : along) });
         const Kiln::Vector3 size { alongX ? piece * 0.96f : box.size.x, box.size.y,
             alongX ? box.size.z : piece * 0.96f };
+        // A clipped block with leafy balls along its top; each piece shrinks as one.
+        const Kiln::Color& leaf = (i % 2) ? tuning.hedgeColor : tuning.hedgeTopColor;
+        const Kiln::Color& otherLeaf = (i % 2) ? tuning.hedgeTopColor : tuning.hedgeColor;
+        const float blockHeight = size.y * 0.8f;
         Kiln::GameObject& bush = scene.CreateObject(name + " piece " + std::to_string(i) + " bush", &p);
-        bush.Transform().SetLocalPosition({ 0.0f, size.y * 0.5f, 0.0f });
-        bush.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, (i % 2) ? tuning.hedgeColor : tuning.hedgeTopColor)
-            .SetMeshScale(size);
+        bush.Transform().SetLocalPosition({ 0.0f, blockHeight * 0.5f, 0.0f });
+        bush.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, leaf).SetMeshScale({ size.x, blockHeight, size.z });
+        // One rounded top along the piece: a lying cylinder (far fewer triangles than balls).
+        Kiln::GameObject& top = scene.CreateObject("Top", &bush);
+        top.Transform().SetLocalPosition({ 0.0f, blockHeight * 0.5f, 0.0f });
+        Kiln::MeshRenderer& topMesh = top.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Cylinder, otherLeaf);
+        // The cylinder's axis (its y) laid along the hedge.
+        topMesh.SetMeshRotation(alongX ? Kiln::Math::Euler(0.0f, 0.0f, 90.0f) : Kiln::Math::Euler(90.0f, 0.0f, 0.0f));
+        const float across = std::min(size.x, size.z);
+        topMesh.SetMeshScale({ across, alongX ? size.x : size.z, (size.y - blockHeight) * 2.0f });
         pieces.push_back(&p);
     }
     hedge.SetHedgeTransforms(std::move(pieces));

@@ -7,6 +7,8 @@
 #include "city/CityLayout.h"
 #include "math/Math.h"
 
+#include <array>
+
 namespace Kiln {
 class GameObject;
 class Scene;
@@ -26,6 +28,27 @@ struct StreetTuning {
     float trunkRadius = 0.2f; // metres, of the trunk's collider (the drawn trunk is a bit slimmer)
     float trunkHeight = 1.2f; // metres
     float crownDiameter = 1.8f; // metres; the crown has no collider
+    Kiln::Color crownLightColor { 0.36f, 0.66f, 0.34f, 1.0f };
+    Kiln::Color firColor { 0.18f, 0.45f, 0.30f, 1.0f };
+    // Pavements along both sides of every road, and the dashed line down its middle, metres.
+    Kiln::Color pavementColor { 0.74f, 0.73f, 0.70f, 1.0f };
+    float pavementWidth = 1.2f;
+    Kiln::Color markingColor { 0.95f, 0.95f, 0.90f, 1.0f };
+    float dashLength = 1.6f;
+    float dashWidth = 0.22f;
+    // Buildings: no taller than this is a garden wall; storeys and window spacing, metres; roofs
+    // take turns through the colours.
+    float wallMaxHeight = 1.6f;
+    float floorHeight = 2.6f;
+    float windowSpacing = 2.4f;
+    float doorHeight = 2.0f;
+    float roofMaxHeight = 1.8f;
+    float roofOverhang = 0.3f;
+    Kiln::Color windowColor { 0.36f, 0.52f, 0.68f, 1.0f };
+    Kiln::Color doorColor { 0.42f, 0.28f, 0.20f, 1.0f };
+    Kiln::Color copingColor { 0.62f, 0.60f, 0.58f, 1.0f };
+    std::array<Kiln::Color, 3> roofColors { Kiln::Color { 0.70f, 0.30f, 0.24f, 1.0f },
+        Kiln::Color { 0.38f, 0.40f, 0.46f, 1.0f }, Kiln::Color { 0.80f, 0.48f, 0.28f, 1.0f } };
 };
 
 // The root ("Street") holds "Ground", "Roads", "Buildings", "Trees" and "Edge walls", each with

@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include <algorithm>
+
 namespace Orv::Wardhopper {
 
 namespace {
@@ -150,6 +152,20 @@ UpgradesParts BuildUpgrades(
     inside.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, tuning.markColor)
         .SetMeshScale(
             { zone.size.x - 2.0f * tuning.markBorder, tuning.markThickness, zone.size.z - 2.0f * tuning.markBorder });
+
+    // An arrow pointing up the screen on the mark: the place where things get better. The wedge's
+    // triangular end, laid flat, is the head.
+    const float arrow = std::min(zone.size.x, zone.size.z) - 2.0f * tuning.markBorder;
+    const float arrowY = groundY + tuning.markThickness * 1.5f;
+    Kiln::GameObject& head = scene.CreateObject("UpgradeZone arrow", &zoneObject);
+    head.Transform().SetLocalPosition({ 0.0f, arrowY, arrow * 0.15f });
+    Kiln::MeshRenderer& headMesh = head.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Wedge, tuning.markBorderColor);
+    headMesh.SetMeshRotation(Kiln::Math::Euler(90.0f, 0.0f, 0.0f));
+    headMesh.SetMeshScale({ arrow * 0.6f, arrow * 0.4f, tuning.markThickness });
+    Kiln::GameObject& shaft = scene.CreateObject("UpgradeZone arrow shaft", &zoneObject);
+    shaft.Transform().SetLocalPosition({ 0.0f, arrowY, -arrow * 0.2f });
+    shaft.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, tuning.markBorderColor)
+        .SetMeshScale({ arrow * 0.22f, tuning.markThickness, arrow * 0.32f });
 
     UpgradesForPlayer& upgrades = root.AddComponent<UpgradesForPlayer>();
     parts.upgrades = &upgrades;

@@ -10,8 +10,9 @@
 namespace Kiln {
 
 // Unit primitives; their sizes are listed in render/PrimitiveMesh.h (box 1, sphere diameter 1,
-// capsule 1 wide and 2 tall, cylinder 1 by 1, plane 1 x 1 facing up).
-enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Count };
+// capsule 1 wide and 2 tall, cylinder 1 by 1, plane 1 x 1 facing up, cone and wedge in the box's
+// bounds). Each kind used costs a draw per pass, so looks reuse a few kinds many times.
+enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Cone, Wedge, Count };
 
 struct MeshDraw {
     MeshKind mesh = MeshKind::Box;

@@ -109,6 +109,60 @@ void BuildCylinder(MeshData& mesh)
     }
 }
 
+// Base of diameter 1 at y = -0.5, apex at y = +0.5. The side's normals lean up by the slope; the
+// apex gets one vertex per segment so each facet keeps its own normal there.
+void BuildCone(MeshData& mesh)
+{
+    // Radius 0.5 over height 1: the outward normal is (cos, 0.5, sin) before normalising.
+    const auto side = static_cast<std::uint16_t>(mesh.vertices.size());
+    for (int s = 0; s <= Segments; ++s) {
+        const float lon = 2.0f * Math::Pi * static_cast<float>(s) / static_cast<float>(Segments);
+        const float mid = 2.0f * Math::Pi * (static_cast<float>(s) + 0.5f) / static_cast<float>(Segments);
+        const Vector3 rim(std::sin(lon), 0.0f, std::cos(lon));
+        AddVertex(mesh, rim * 0.5f - Vector3(0.0f, 0.5f, 0.0f), rim + Vector3(0.0f, 0.5f, 0.0f));
+        AddVertex(mesh, Vector3(0.0f, 0.5f, 0.0f), Vector3(std::sin(mid), 0.5f, std::cos(mid)));
+    }
+    for (int s = 0; s < Segments; ++s) {
+        const auto a = static_cast<std::uint16_t>(side + s * 2);
+        mesh.indices.insert(
+            mesh.indices.end(), { a, static_cast<std::uint16_t>(a + 2), static_cast<std::uint16_t>(a + 1) });
+    }
+    const Vector3 down(0.0f, -1.0f, 0.0f);
+    const auto centre = AddVertex(mesh, Vector3(0.0f, -0.5f, 0.0f), down);
+    for (int s = 0; s <= Segments; ++s) {
+        const float lon = 2.0f * Math::Pi * static_cast<float>(s) / static_cast<float>(Segments);
+        AddVertex(mesh, Vector3(std::sin(lon) * 0.5f, -0.5f, std::cos(lon) * 0.5f), down);
+    }
+    for (int s = 0; s < Segments; ++s)
+        mesh.indices.insert(mesh.indices.end(),
+            { centre, static_cast<std::uint16_t>(centre + 1 + s), static_cast<std::uint16_t>(centre + 2 + s) });
+}
+
+// A gable: the unit box's bottom face, with a ridge along z at the top centre. Flat-shaded, so
+// every face has its own vertices.
+void BuildWedge(MeshData& mesh)
+{
+    const Vector3 l0(-0.5f, -0.5f, -0.5f), l1(-0.5f, -0.5f, 0.5f);
+    const Vector3 r0(0.5f, -0.5f, -0.5f), r1(0.5f, -0.5f, 0.5f);
+    const Vector3 t0(0.0f, 0.5f, -0.5f), t1(0.0f, 0.5f, 0.5f);
+    // Each slope rises 1 over a run of 0.5.
+    const Vector3 leftN(-1.0f, 0.5f, 0.0f), rightN(1.0f, 0.5f, 0.0f);
+    AddQuad(mesh, AddVertex(mesh, l0, leftN), AddVertex(mesh, l1, leftN), AddVertex(mesh, t1, leftN),
+        AddVertex(mesh, t0, leftN));
+    AddQuad(mesh, AddVertex(mesh, r0, rightN), AddVertex(mesh, t0, rightN), AddVertex(mesh, t1, rightN),
+        AddVertex(mesh, r1, rightN));
+    const Vector3 down(0.0f, -1.0f, 0.0f);
+    AddQuad(mesh, AddVertex(mesh, l0, down), AddVertex(mesh, r0, down), AddVertex(mesh, r1, down),
+        AddVertex(mesh, l1, down));
+    for (const Vector3& n : { Vector3(0.0f, 0.0f, -1.0f), Vector3(0.0f, 0.0f, 1.0f) }) {
+        const float z = n.z * 0.5f;
+        const auto a = AddVertex(mesh, { -0.5f, -0.5f, z }, n);
+        const auto b = AddVertex(mesh, { 0.5f, -0.5f, z }, n);
+        const auto c = AddVertex(mesh, { 0.0f, 0.5f, z }, n);
+        mesh.indices.insert(mesh.indices.end(), { a, b, c });
+    }
+}
+
 void BuildPlane(MeshData& mesh)
 {
     const Vector3 n = Math::Up;
@@ -139,6 +193,12 @@ MeshData BuildPrimitiveMesh(MeshKind kind)
         break;
     case MeshKind::Plane:
         BuildPlane(mesh);
+        break;
+    case MeshKind::Cone:
+        BuildCone(mesh);
+        break;
+    case MeshKind::Wedge:
+        BuildWedge(mesh);
         break;
     case MeshKind::Count:
         break;

@@ -6,6 +6,9 @@
 // - Capsule: diameter 1, height 2 along y (hemispheres of radius 0.5 centred at y = +-0.5).
 // - Cylinder: diameter 1, height 1 along y.
 // - Plane: 1 x 1 in x and z at y = 0, facing +y (seen from below it is not drawn).
+// - Cone: base diameter 1 at y = -0.5, apex at y = +0.5 (the cylinder's bounds).
+// - Wedge: the box's bounds with a ridge along z at the top centre: a gable roof, or a ramp when
+//   scaled thin. Its two end faces are triangles.
 // Every triangle is wound so that cross(b - a, c - a) points out of the surface.
 #include "render/DrawList.h"
 

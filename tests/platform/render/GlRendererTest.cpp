@@ -212,6 +212,79 @@ TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerKindAndPass)
     EXPECT_EQ(renderer->LastFrameDrawCalls(), 4);
 }
 
+// Cones and wedges narrow to a point or a ridge at the top: seen square on, the bottom row of the
+// shape is filled edge to edge and the top's corners show the sky, where a box would fill them.
+// The wedge seen from the side fills its whole square, so its ridge runs along z.
+TEST_F(GlRendererTest, ConeAndWedgeNarrowToTheirTop)
+{
+    struct Case {
+        MeshKind kind;
+        Vector3 eye;
+        bool narrows;
+    };
+    const Case cases[] = {
+        { MeshKind::Cone, { 0.0f, 0.0f, -6.0f }, true },
+        { MeshKind::Cone, { 6.0f, 0.0f, 0.0f }, true },
+        { MeshKind::Wedge, { 0.0f, 0.0f, -6.0f }, true },
+        { MeshKind::Wedge, { 6.0f, 0.0f, 0.0f }, false },
+        { MeshKind::Box, { 0.0f, 0.0f, -6.0f }, false },
+    };
+    GameObject* shown[2] = { nullptr, nullptr };
+    for (const Case& c : cases) {
+        for (GameObject* object : shown)
+            if (object)
+                object->SetActive(false);
+        SCOPED_TRACE(
+            testing::Message() << "kind " << static_cast<int>(c.kind) << " seen from " << c.eye.x << "," << c.eye.z);
+        Camera& camera = MakeCamera(c.eye, { 0.0f, 0.0f, 0.0f });
+        MeshRenderer& mesh = MakeMesh(c.kind, { 0.0f, 0.0f, 0.0f }, Vector3(2.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
+        shown[0] = &camera.Object();
+        shown[1] = &mesh.Object();
+        Draw();
+        // Points on the plane through the centre that faces the camera, just inside the square
+        // the shape's bounds cover there.
+        const Vector3 side = glm::cross(Math::Up, glm::normalize(c.eye));
+        auto pixel = [&](float across, float up) {
+            const Vector3 p = camera.WorldToScreenPoint(side * across + Math::Up * up);
+            return At(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        auto red = [](Rgb rgb) { return rgb.r > 60 && rgb.g < 20 && rgb.b < 20; };
+        EXPECT_TRUE(red(pixel(0.0f, -0.9f))) << pixel(0.0f, -0.9f);
+        EXPECT_TRUE(red(pixel(0.0f, 0.7f))) << pixel(0.0f, 0.7f);
+        if (c.kind == MeshKind::Cone) {
+            // Round: the base's edge is farther back than the centre, so probe a little inside it.
+            EXPECT_TRUE(red(pixel(0.75f, -0.85f))) << pixel(0.75f, -0.85f);
+        } else {
+            EXPECT_TRUE(red(pixel(-0.9f, -0.9f))) << pixel(-0.9f, -0.9f);
+            EXPECT_TRUE(red(pixel(0.9f, -0.9f))) << pixel(0.9f, -0.9f);
+        }
+        for (float across : { -0.85f, 0.85f }) {
+            const Rgb corner = pixel(across, 0.85f);
+            if (c.narrows)
+                EXPECT_TRUE(Near(corner, ClearRgb())) << corner;
+            else
+                EXPECT_TRUE(red(corner)) << corner;
+        }
+    }
+}
+
+// The wedge's two slopes face up and sideways: lit from one side, one slope is brighter than the
+// other, and both are lit from above more than a wall facing away from the light.
+TEST_F(GlRendererTest, WedgeSlopesAreShadedByTheirOwnFacing)
+{
+    Camera& camera = MakeCamera({ 0.0f, 6.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+    MakeMesh(MeshKind::Wedge, { 0.0f, 0.0f, 0.0f }, Vector3(2.0f), Color { 1.0f, 1.0f, 1.0f, 1.0f });
+    Draw();
+    const Vector3 left = camera.WorldToScreenPoint({ -0.5f, 0.0f, 0.0f });
+    const Vector3 right = camera.WorldToScreenPoint({ 0.5f, 0.0f, 0.0f });
+    const Rgb l = At(static_cast<int>(left.x), static_cast<int>(left.y));
+    const Rgb r = At(static_cast<int>(right.x), static_cast<int>(right.y));
+    EXPECT_FALSE(Near(l, ClearRgb())) << l;
+    EXPECT_FALSE(Near(r, ClearRgb())) << r;
+    // The default light travels toward -x: the +x slope faces it.
+    EXPECT_GT(r.r, l.r + 10) << "left " << l << " right " << r;
+}
+
 TEST_F(GlRendererTest, GroundUnderABoxIsDarkerInItsShadow)
 {
     MakeCamera({ 0.0f, 12.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, PrimitiveMeshTest,
         PrimitiveCase { MeshKind::Sphere, { 0.5f, 0.5f, 0.5f } },
         PrimitiveCase { MeshKind::Capsule, { 0.5f, 1.0f, 0.5f } },
         PrimitiveCase { MeshKind::Cylinder, { 0.5f, 0.5f, 0.5f } },
-        PrimitiveCase { MeshKind::Plane, { 0.5f, 0.0f, 0.5f } }));
+        PrimitiveCase { MeshKind::Plane, { 0.5f, 0.0f, 0.5f } }, PrimitiveCase { MeshKind::Cone, { 0.5f, 0.5f, 0.5f } },
+        PrimitiveCase { MeshKind::Wedge, { 0.5f, 0.5f, 0.5f } }));
 
 } // namespace
 } // namespace Kiln
