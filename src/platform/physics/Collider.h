@@ -85,7 +85,12 @@ private:
     std::unique_ptr<btCollisionObject> _object; // own object when static or a body's trigger
     std::int32_t _id = -1; // stable key in the world's pair lists
     std::uint32_t _generation = 0; // bumped on every join: stale events are dropped
-    std::int32_t _slot = -1; // index in the world's static list or its body's list
+    std::int32_t _slot = -1; // index in the world's static, volume or its body's list
+    // A static trigger box, tested by the world itself and not in Bullet (physics/VolumeOverlap.h).
+    bool _volume = false;
+    // A static collider switched off whose Bullet object stays in the broadphase, matching
+    // nothing, so that coming back (a pooled object) costs Bullet no allocation.
+    bool _parked = false;
     Vector3 _shapeScale { 1.0f }; // scale the shape was made for
     Vector3 _pushedPosition { 0.0f }; // last pose handed to Bullet (world or body-relative)
     Quaternion _pushedRotation { 1.0f, 0.0f, 0.0f, 0.0f };

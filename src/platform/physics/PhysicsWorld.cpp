@@ -11,9 +11,11 @@
 #include "physics/PhysicsPose.h"
 #include "physics/Rigidbody.h"
 #include "physics/TriggerDispatcher.h"
+#include "physics/VolumeOverlap.h"
 #include "scene/GameObject.h"
 #include "scene/Transform.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -38,6 +40,7 @@ using PhysicsDetail::Relative;
 using PhysicsDetail::SameScale;
 using PhysicsDetail::ShapePose;
 using PhysicsDetail::ToBt;
+using PhysicsDetail::VolumeBox;
 
 namespace {
 
@@ -75,10 +78,14 @@ struct PhysicsWorld::Impl {
         colliders.reserve(ReservedColliders);
         freeIds.reserve(ReservedColliders);
         statics.reserve(ReservedColliders);
+        volumes.reserve(ReservedColliders);
+        volumeBoxes.reserve(ReservedColliders);
+        volumeHits.reserve(ReservedPairs);
         bodies.reserve(256);
         scratch.reserve(256);
         detached.reserve(256);
         rescaled.reserve(256);
+        partBounds.reserve(64);
     }
 
     ~Impl()
@@ -95,8 +102,12 @@ struct PhysicsWorld::Impl {
         }
         for (Collider* c : statics)
             Detach(*c);
+        for (Collider* c : volumes)
+            Detach(*c);
         for (Collider* c : colliders)
             if (c) {
+                if (c->_parked)
+                    Detach(*c);
                 c->_idOwner = nullptr;
                 c->_id = -1;
             }
@@ -109,6 +120,76 @@ struct PhysicsWorld::Impl {
         c._world = nullptr;
         c._body = nullptr;
         c._slot = -1;
+        c._volume = false;
+        c._parked = false;
+    }
+
+    // --- parked statics ----------------------------------------------------------------------
+    // Taking an object out of Bullet frees its broadphase entry and tree nodes, and putting it
+    // back allocates them again: a pooled patient did that every time it came and went. A static
+    // collider that leaves is therefore parked: its object stays in the broadphase with a filter
+    // that matches nothing and without its pairs, and it is woken where it now stands.
+
+    void Park(Collider& c)
+    {
+        btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        c._parked = true;
+    }
+
+    // Out of Bullet for good: the collider goes away or becomes something Bullet keeps elsewhere.
+    void Unpark(Collider& c)
+    {
+        if (!c._parked)
+            return;
+        world.removeCollisionObject(c._object.get());
+        c._parked = false;
+    }
+
+    // Finds the pairs of one leaf against the tree of moving things.
+    struct PairCollector final : btDbvt::ICollide {
+        btOverlappingPairCache* cache;
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override
+        {
+            auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+            auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+            if (pa == pb)
+                return;
+            if (pa > pb)
+                std::swap(pa, pb);
+            cache->addOverlappingPair(pa, pb);
+        }
+    };
+
+    // Hands Bullet a static object's new bounds, as updateSingleAabb does. Bullet's own path
+    // takes a resting object out of its tree of fixed things into the tree of moving ones and
+    // back two steps later, allocating tree nodes each way; moved within the fixed tree, with its
+    // pairs found again against the moving tree (statics meet nothing else), it allocates nothing.
+    void MoveStatic(btCollisionObject& o)
+    {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btVector3 slop(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= slop;
+        hi += slop;
+        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+        if (proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+            broadphase.setAabb(proxy, lo, hi, &dispatcher);
+            return;
+        }
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        cache->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        broadphase.m_sets[1].update(proxy->leaf, bounds);
+        PairCollector collector;
+        collector.cache = cache;
+        btDbvt& moving = broadphase.m_sets[0];
+        if (moving.m_root)
+            moving.collideTTpersistentStack(moving.m_root, proxy->leaf, collector);
     }
 
     // --- membership ------------------------------------------------------------------------
@@ -156,6 +237,19 @@ struct PhysicsWorld::Impl {
     {
         c._seenValid = false;
         Rigidbody* body = c._body;
+        const bool volume = !body && c._isTrigger && c._shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        if (body || volume)
+            Unpark(c);
+        if (volume) {
+            c._volume = true;
+            c._pushedPosition = shape.position;
+            c._pushedRotation = shape.rotation;
+            c._slot = static_cast<std::int32_t>(volumes.size());
+            volumes.push_back(&c);
+            volumeBoxes.emplace_back();
+            PlaceVolume(c);
+            return;
+        }
         if (body && !c._isTrigger) {
             const PhysicsPose rel = Relative(ObjectPose(body->Object()), shape);
             body->_compound->addChildShape(ToBt(rel.position, rel.rotation), c._shape.get());
@@ -188,6 +282,13 @@ struct PhysicsWorld::Impl {
                 o.setCollisionFlags(response | btCollisionObject::CF_KINEMATIC_OBJECT);
                 o.forceActivationState(DISABLE_DEACTIVATION);
                 world.addCollisionObject(&o, GroupBody, GroupStatic | GroupBody);
+            } else if (c._parked) {
+                o.setCollisionFlags(response | btCollisionObject::CF_STATIC_OBJECT);
+                btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+                proxy->m_collisionFilterGroup = GroupStatic;
+                proxy->m_collisionFilterMask = GroupBody;
+                c._parked = false;
+                MoveStatic(o);
             } else {
                 // Asleep, so Bullet never refreshes its bounds; SyncStatics does when it moves.
                 o.setCollisionFlags(response | btCollisionObject::CF_STATIC_OBJECT);
@@ -204,9 +305,22 @@ struct PhysicsWorld::Impl {
     void Extract(Collider& c)
     {
         Rigidbody* body = c._body;
+        if (c._volume) {
+            const auto slot = static_cast<std::size_t>(c._slot);
+            volumes[slot] = volumes.back();
+            volumes[slot]->_slot = c._slot;
+            volumes.pop_back();
+            volumeBoxes[slot] = volumeBoxes.back();
+            volumeBoxes.pop_back();
+            c._slot = -1;
+            c._volume = false;
+            return;
+        }
         if (body && !c._isTrigger) {
             body->_compound->removeChildShape(c._shape.get());
             ApplyBodyProperties(*body);
+        } else if (!body) {
+            Park(c);
         } else {
             world.removeCollisionObject(c._object.get());
         }
@@ -244,6 +358,7 @@ struct PhysicsWorld::Impl {
     void ForgetCollider(Collider& c)
     {
         LeaveCollider(c);
+        Unpark(c);
         if (c._id < 0)
             return;
         colliders[static_cast<std::size_t>(c._id)] = nullptr;
@@ -524,12 +639,81 @@ struct PhysicsWorld::Impl {
             if (shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
                 continue;
             c._object->setWorldTransform(ToBt(shape.position, shape.rotation));
-            world.updateSingleAabb(c._object.get());
+            MoveStatic(*c._object);
             c._pushedPosition = shape.position;
             c._pushedRotation = shape.rotation;
         }
+        for (Collider* item : volumes) {
+            Collider& c = *item;
+            if (Unmoved(c))
+                continue;
+            ++rechecked;
+            const PhysicsPose shape = ShapePose(c);
+            if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
+                rescaled.push_back(&c);
+                continue;
+            }
+            Seen(c);
+            if (shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
+                continue;
+            c._pushedPosition = shape.position;
+            c._pushedRotation = shape.rotation;
+            PlaceVolume(c);
+        }
         for (Collider* c : rescaled)
             RebuildCollider(*c);
+    }
+
+    void PlaceVolume(const Collider& c)
+    {
+        const auto& box = static_cast<const btBoxShape&>(*c._shape);
+        volumeBoxes[static_cast<std::size_t>(c._slot)].Place(
+            ToBt(c._pushedPosition, c._pushedRotation), box.getHalfExtentsWithMargin());
+    }
+
+    // The trigger volumes each body's colliders overlap, found where Bullet finds its pairs: on
+    // the poses handed to it for this step, before it moves anything. Bodies are few; each is
+    // tested against a volume's bounds as a whole first.
+    void FindVolumeOverlaps()
+    {
+        volumeHits.clear();
+        if (volumes.empty())
+            return;
+        for (Rigidbody* body : bodies) {
+            const btTransform& at = body->_rigidBody->getWorldTransform();
+            partBounds.clear();
+            btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+            for (Collider* c : body->_colliders) {
+                PartBounds part;
+                part.pose = c->_isTrigger ? c->_object->getWorldTransform()
+                                          : at * ToBt(c->_pushedPosition, c->_pushedRotation);
+                c->_shape->getAabb(part.pose, part.lo, part.hi);
+                lo.setMin(part.lo);
+                hi.setMax(part.hi);
+                partBounds.push_back(part);
+            }
+            for (std::size_t v = 0; v < volumes.size(); ++v) {
+                const VolumeBox& box = volumeBoxes[v];
+                if (!Apart(lo, hi, box))
+                    TestParts(*body, *volumes[v], box);
+            }
+        }
+    }
+
+    void TestParts(const Rigidbody& body, const Collider& volume, const VolumeBox& box)
+    {
+        for (std::size_t k = 0; k < body._colliders.size(); ++k) {
+            const PartBounds& part = partBounds[k];
+            const Collider& c = *body._colliders[k];
+            if (!Apart(part.lo, part.hi, box) && PhysicsDetail::Overlaps(box, *c._shape, part.pose))
+                volumeHits.push_back({ volume._id, c._id });
+        }
+    }
+
+    static bool Apart(const btVector3& lo, const btVector3& hi, const VolumeBox& box)
+    {
+        return lo.x() >= box.aabbMax.x() || hi.x() <= box.aabbMin.x() || lo.y() >= box.aabbMax.y()
+            || hi.y() <= box.aabbMin.y() || lo.z() >= box.aabbMax.z() || hi.z() <= box.aabbMin.z();
     }
 
     // --- after the step --------------------------------------------------------------------
@@ -623,6 +807,8 @@ struct PhysicsWorld::Impl {
                 pairs.Note(c0->_id, c1->_id, trigger, p);
             }
         }
+        for (const VolumeHit& hit : volumeHits)
+            pairs.NoteOverlap(hit.volume, hit.collider);
     }
 
     // --- dispatch --------------------------------------------------------------------------
@@ -709,7 +895,20 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider*> colliders; // by id; null where an id is free
     std::vector<std::int32_t> freeIds;
-    std::vector<Collider*> statics; // static colliders in the world
+    std::vector<Collider*> statics; // static colliders in Bullet's world
+    std::vector<Collider*> volumes; // static trigger boxes, tested by FindVolumeOverlaps
+    std::vector<VolumeBox> volumeBoxes; // by the volumes' slots
+    struct VolumeHit {
+        std::int32_t volume;
+        std::int32_t collider;
+    };
+    std::vector<VolumeHit> volumeHits; // found before this step's simulation, noted by its scan
+    struct PartBounds {
+        btTransform pose;
+        btVector3 lo;
+        btVector3 hi;
+    };
+    std::vector<PartBounds> partBounds; // of one body's colliders, by their slots
     std::vector<Rigidbody*> bodies;
     std::size_t colliderCount = 0;
     std::size_t rechecked = 0; // static colliders whose pose the last step worked out
@@ -738,6 +937,7 @@ void PhysicsWorld::Step(float dt)
         return;
     w.PushBodies(dt);
     w.SyncStatics();
+    w.FindVolumeOverlaps();
     // Exactly one step of dt: no sub-steps, nothing interpolated, poses read straight back.
     w.world.stepSimulation(dt, 0);
     w.WriteBack();
