@@ -207,7 +207,7 @@ BENCHMARK(GameSceneWalkingBesideBareBullet);
 const Kiln::Rigidbody* EnterTheCar(benchmark::State& state, Bench::GamePlayer& player)
 {
     using namespace Orv::Wardhopper;
-    auto* interaction = player.Engine().Scenes().FindObjectOfType<CharacterCarInteraction>();
+    auto* interaction = player.Engine().Scenes().FindObjectOfType<CharacterCarInteraction>(true);
     auto* car = player.Engine().Scenes().FindObjectOfType<CarMovement>(true);
     if (!interaction || !car) {
         state.SkipWithError("the game scene has no car to get into");
@@ -241,7 +241,7 @@ const Kiln::Rigidbody* EnterTheCar(benchmark::State& state, Bench::GamePlayer& p
 // clear of the buildings, the trees, the districts' volumes and the hospital's forecourt.
 void GameSceneDrivingBesideBareBullet(benchmark::State& state)
 {
-    Bench::GamePlayer player;
+    Bench::GamePlayer player(true);
     if (!Started(state, player))
         return;
     const Kiln::Rigidbody* car = EnterTheCar(state, player);

@@ -103,6 +103,9 @@ private:
     std::uint8_t _seenCount = 0;
     std::array<const Kiln::Transform*, SeenDepth> _seenChain {};
     std::array<std::uint32_t, SeenDepth> _seenChanges {};
+    // A body's collider: the same chain, from its object up to the body's object, and the body's
+    // world scale then.
+    Vector3 _seenBodyScale { 1.0f };
 };
 
 } // namespace Kiln

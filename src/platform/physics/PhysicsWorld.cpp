@@ -560,6 +560,14 @@ struct PhysicsWorld::Impl {
         rescaled.clear();
         for (Collider* attached : body._colliders) {
             Collider& c = *attached;
+            if (UnmovedOnBody(c, body.Object(), bodyPose.scale)) {
+                // Same place on the body as last step: only a trigger needs carrying along.
+                if (c._isTrigger)
+                    c._object->setWorldTransform(
+                        body._rigidBody->getWorldTransform() * ToBt(c._pushedPosition, c._pushedRotation));
+                continue;
+            }
+            SeenOnBody(c, body.Object(), bodyPose.scale);
             const PhysicsPose shape = ShapePose(c);
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
                 rescaled.push_back(&c); // rebuilt below: that reorders the list
@@ -586,6 +594,40 @@ struct PhysicsWorld::Impl {
             ApplyBodyProperties(body);
         for (Collider* c : rescaled)
             RebuildCollider(*c);
+    }
+
+    // True when nothing from the collider's object up to its body's object (not included) was
+    // set, no parent changed and the body's scale is the same, since the collider's place on the
+    // body was last worked out: the walker's and the car's parts sit still on them nearly always.
+    static bool UnmovedOnBody(const Collider& c, const GameObject& bodyObject, const Vector3& bodyScale)
+    {
+        if (!c._seenValid || c._seenBodyScale != bodyScale)
+            return false;
+        int level = 0;
+        for (const GameObject* o = &c.Object(); o != &bodyObject; o = o->Parent(), ++level) {
+            if (!o || level == c._seenCount)
+                return false;
+            const Transform& t = o->Transform();
+            if (&t != c._seenChain[level] || t.ChangeCount() != c._seenChanges[level])
+                return false;
+        }
+        return level == c._seenCount;
+    }
+
+    static void SeenOnBody(Collider& c, const GameObject& bodyObject, const Vector3& bodyScale)
+    {
+        int level = 0;
+        c._seenValid = false;
+        for (const GameObject* o = &c.Object(); o != &bodyObject; o = o->Parent(), ++level) {
+            if (!o || level == Collider::SeenDepth)
+                return;
+            const Transform& t = o->Transform();
+            c._seenChain[level] = &t;
+            c._seenChanges[level] = t.ChangeCount();
+        }
+        c._seenCount = static_cast<std::uint8_t>(level);
+        c._seenBodyScale = bodyScale;
+        c._seenValid = true;
     }
 
     // True when nothing from the collider's object up to the root was set, and no parent
