@@ -25,10 +25,13 @@
 
 namespace Kiln {
 
+using PhysicsDetail::BodyMeets;
+using PhysicsDetail::BodyTriggerMeets;
 using PhysicsDetail::DynamicsWorld;
 using PhysicsDetail::FromBt;
 using PhysicsDetail::GroupBody;
 using PhysicsDetail::GroupStatic;
+using PhysicsDetail::GroupStaticBox;
 using PhysicsDetail::KindBody;
 using PhysicsDetail::KindCollider;
 using PhysicsDetail::Near;
@@ -80,6 +83,7 @@ struct PhysicsWorld::Impl {
         statics.reserve(ReservedColliders);
         volumes.reserve(ReservedColliders);
         volumeBoxes.reserve(ReservedColliders);
+        volumeSlots.reserve(ReservedColliders);
         volumeHits.reserve(ReservedPairs);
         bodies.reserve(256);
         scratch.reserve(256);
@@ -214,6 +218,7 @@ struct PhysicsWorld::Impl {
             } else {
                 c._id = static_cast<std::int32_t>(colliders.size());
                 colliders.push_back(&c);
+                volumeSlots.push_back(-1);
             }
             c._idOwner = &owner;
         }
@@ -237,18 +242,24 @@ struct PhysicsWorld::Impl {
     {
         c._seenValid = false;
         Rigidbody* body = c._body;
-        const bool volume = !body && c._isTrigger && c._shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
-        if (body || volume)
+        // Static boxes meet the bodies' triggers in our own test; trigger boxes stay out of
+        // Bullet altogether, solid ones are in both (Bullet pushes the bodies off them).
+        const bool box = c._shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        const bool volume = !body && box;
+        if (body || (volume && c._isTrigger))
             Unpark(c);
         if (volume) {
             c._volume = true;
             c._pushedPosition = shape.position;
             c._pushedRotation = shape.rotation;
-            c._slot = static_cast<std::int32_t>(volumes.size());
+            volumeSlots[static_cast<std::size_t>(c._id)] = static_cast<std::int32_t>(volumes.size());
             volumes.push_back(&c);
             volumeBoxes.emplace_back();
             PlaceVolume(c);
-            return;
+            if (c._isTrigger) {
+                c._slot = -1;
+                return;
+            }
         }
         if (body && !c._isTrigger) {
             const PhysicsPose rel = Relative(ObjectPose(body->Object()), shape);
@@ -281,11 +292,11 @@ struct PhysicsWorld::Impl {
                 // Carried along by hand each step; active, so Bullet refreshes its bounds.
                 o.setCollisionFlags(response | btCollisionObject::CF_KINEMATIC_OBJECT);
                 o.forceActivationState(DISABLE_DEACTIVATION);
-                world.addCollisionObject(&o, GroupBody, GroupStatic | GroupBody);
+                world.addCollisionObject(&o, GroupBody, BodyTriggerMeets);
             } else if (c._parked) {
                 o.setCollisionFlags(response | btCollisionObject::CF_STATIC_OBJECT);
                 btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-                proxy->m_collisionFilterGroup = GroupStatic;
+                proxy->m_collisionFilterGroup = box ? GroupStaticBox : GroupStatic;
                 proxy->m_collisionFilterMask = GroupBody;
                 c._parked = false;
                 MoveStatic(o);
@@ -293,7 +304,7 @@ struct PhysicsWorld::Impl {
                 // Asleep, so Bullet never refreshes its bounds; SyncStatics does when it moves.
                 o.setCollisionFlags(response | btCollisionObject::CF_STATIC_OBJECT);
                 o.forceActivationState(ISLAND_SLEEPING);
-                world.addCollisionObject(&o, GroupStatic, GroupBody);
+                world.addCollisionObject(&o, box ? GroupStaticBox : GroupStatic, GroupBody);
             }
         }
         std::vector<Collider*>& list = body ? body->_colliders : statics;
@@ -306,15 +317,17 @@ struct PhysicsWorld::Impl {
     {
         Rigidbody* body = c._body;
         if (c._volume) {
-            const auto slot = static_cast<std::size_t>(c._slot);
+            const auto slot = static_cast<std::size_t>(volumeSlots[static_cast<std::size_t>(c._id)]);
             volumes[slot] = volumes.back();
-            volumes[slot]->_slot = c._slot;
+            volumeSlots[static_cast<std::size_t>(volumes[slot]->_id)] = static_cast<std::int32_t>(slot);
             volumes.pop_back();
             volumeBoxes[slot] = volumeBoxes.back();
             volumeBoxes.pop_back();
-            c._slot = -1;
             c._volume = false;
-            return;
+            if (c._isTrigger) {
+                c._slot = -1;
+                return;
+            }
         }
         if (body && !c._isTrigger) {
             body->_compound->removeChildShape(c._shape.get());
@@ -393,7 +406,7 @@ struct PhysicsWorld::Impl {
         body._movePending = body._rotatePending = body._velocityPending = false;
         body._world = &owner;
         ApplyBodyProperties(body);
-        world.addRigidBody(&rb, GroupBody, GroupStatic | GroupBody);
+        world.addRigidBody(&rb, GroupBody, BodyMeets);
         body._slot = static_cast<std::int32_t>(bodies.size());
         bodies.push_back(&body);
 
@@ -496,7 +509,7 @@ struct PhysicsWorld::Impl {
             // filter's answer changes too: take it out and put it back.
             world.removeRigidBody(&rb);
             ApplyBodyProperties(body);
-            world.addRigidBody(&rb, GroupBody, GroupStatic | GroupBody);
+            world.addRigidBody(&rb, GroupBody, BodyMeets);
         } else {
             ApplyBodyProperties(body);
         }
@@ -684,9 +697,13 @@ struct PhysicsWorld::Impl {
             MoveStatic(*c._object);
             c._pushedPosition = shape.position;
             c._pushedRotation = shape.rotation;
+            if (c._volume)
+                PlaceVolume(c);
         }
         for (Collider* item : volumes) {
             Collider& c = *item;
+            if (!c._isTrigger)
+                continue; // a solid box, placed with the statics above
             if (Unmoved(c))
                 continue;
             ++rechecked;
@@ -709,7 +726,7 @@ struct PhysicsWorld::Impl {
     void PlaceVolume(const Collider& c)
     {
         const auto& box = static_cast<const btBoxShape&>(*c._shape);
-        volumeBoxes[static_cast<std::size_t>(c._slot)].Place(
+        volumeBoxes[static_cast<std::size_t>(volumeSlots[static_cast<std::size_t>(c._id)])].Place(
             ToBt(c._pushedPosition, c._pushedRotation), box.getHalfExtentsWithMargin());
     }
 
@@ -747,6 +764,9 @@ struct PhysicsWorld::Impl {
         for (std::size_t k = 0; k < body._colliders.size(); ++k) {
             const PartBounds& part = partBounds[k];
             const Collider& c = *body._colliders[k];
+            // Solid against solid is Bullet's.
+            if (!volume._isTrigger && !c._isTrigger)
+                continue;
             if (!Apart(part.lo, part.hi, box) && PhysicsDetail::Overlaps(box, *c._shape, part.pose))
                 volumeHits.push_back({ volume._id, c._id });
         }
@@ -939,7 +959,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::int32_t> freeIds;
     std::vector<Collider*> statics; // static colliders in Bullet's world
     std::vector<Collider*> volumes; // static trigger boxes, tested by FindVolumeOverlaps
-    std::vector<VolumeBox> volumeBoxes; // by the volumes' slots
+    std::vector<VolumeBox> volumeBoxes; // in the order of `volumes`
+    std::vector<std::int32_t> volumeSlots; // by collider id: index in `volumes` (a solid box's
+                                           // _slot is its index in `statics`)
     struct VolumeHit {
         std::int32_t volume;
         std::int32_t collider;
