@@ -241,6 +241,7 @@ struct PhysicsWorld::Impl {
     void Insert(Collider& c, const PhysicsPose& shape)
     {
         c._seenValid = false;
+        staticsDirty = true;
         Rigidbody* body = c._body;
         // Static boxes meet the bodies' triggers in our own test; trigger boxes stay out of
         // Bullet altogether, solid ones are in both (Bullet pushes the bodies off them).
@@ -658,15 +659,17 @@ struct PhysicsWorld::Impl {
         return level == c._seenCount;
     }
 
-    static void Seen(Collider& c)
+    void Seen(Collider& c)
     {
         int level = 0;
-        for (const GameObject* o = &c.Object(); o; o = o->Parent(), ++level) {
+        for (GameObject* o = &c.Object(); o; o = o->Parent(), ++level) {
             if (level == Collider::SeenDepth) {
                 c._seenValid = false;
+                staticsDirty = true; // worked out again every step
                 return;
             }
-            const Transform& t = o->Transform();
+            Transform& t = o->Transform();
+            t.Watch();
             c._seenChain[level] = &t;
             c._seenChanges[level] = t.ChangeCount();
         }
@@ -680,6 +683,12 @@ struct PhysicsWorld::Impl {
     {
         rescaled.clear();
         rechecked = 0;
+        const std::uint64_t watched = Transform::WatchedChanges();
+        if (!staticsDirty && watched == staticsSeenAt)
+            return;
+        // Colliders joining or rebuilt below set it again: they are seen on the next step.
+        staticsDirty = false;
+        staticsSeenAt = watched;
         for (Collider* item : statics) {
             Collider& c = *item;
             if (Unmoved(c))
@@ -911,6 +920,11 @@ struct PhysicsWorld::Impl {
                 collision.contacts[static_cast<std::size_t>(k)] = point;
             }
         }
+        std::uint8_t hook = Detail::HookTrigger;
+        if (e.kind == PairEventKind::CollisionStay)
+            hook = Detail::HookCollisionStay;
+        else if (isCollision)
+            hook = Detail::HookCollision;
         GameObject* own = &self.Object();
         GameObject* bodyObject = self._body ? &self._body->Object() : nullptr;
         for (GameObject* o : { own, bodyObject == own ? nullptr : bodyObject }) {
@@ -919,9 +933,12 @@ struct PhysicsWorld::Impl {
             // Handlers may add components; those wait for the next event.
             const std::size_t count = o->ComponentCount();
             for (std::size_t k = 0; k < count; ++k) {
+                Component& receiver = o->ComponentAt(k);
+                // Most components of a car or a walker hear none of this.
+                if (!receiver.Hears(hook))
+                    continue;
                 if (!Live(e.low, e.lowGeneration) || !Live(e.high, e.highGeneration))
                     return false;
-                Component& receiver = o->ComponentAt(k);
                 if (!receiver.IsRunning())
                     continue;
                 switch (e.kind) {
@@ -976,6 +993,11 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::size_t colliderCount = 0;
     std::size_t rechecked = 0; // static colliders whose pose the last step worked out
+    // The statics need a look: one joined, was rebuilt or had its centre changed, or one of
+    // them can be worked out only step by step. Otherwise a look is due only when a watched
+    // transform was set since the last (scene/Transform.h).
+    bool staticsDirty = true;
+    std::uint64_t staticsSeenAt = 0;
 
     PhysicsDetail::PairTracker pairs;
     bool dispatching = false;
@@ -1065,6 +1087,11 @@ void PhysicsWorld::Join(Collider& collider)
 void PhysicsWorld::Leave(Collider& collider)
 {
     _impl->LeaveCollider(collider);
+}
+void PhysicsWorld::Moved(Collider& collider)
+{
+    collider._seenValid = false;
+    _impl->staticsDirty = true;
 }
 void PhysicsWorld::Rebuild(Collider& collider)
 {

@@ -10,7 +10,12 @@
 
 namespace Kiln {
 
-GameObject::GameObject(Kiln::Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)), _transform(*this) {}
+GameObject::GameObject(Kiln::Scene& scene, std::string name)
+    : _scene(&scene)
+    , _name(std::move(name))
+    , _transform(*this)
+{
+}
 
 GameObject::~GameObject() = default;
 
@@ -103,7 +108,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
         return;
     for (GameObject* p = parent; p; p = p->_parent)
         if (p == this)
-            throw std::logic_error("GameObject::SetParent: '" + _name + "' cannot become a child of its own descendant");
+            throw std::logic_error(
+                "GameObject::SetParent: '" + _name + "' cannot become a child of its own descendant");
     if (parent && &parent->OwnerScene() != _scene)
         throw std::logic_error("GameObject::SetParent: '" + _name + "' and its new parent are in different scenes");
 
@@ -117,6 +123,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
         _scene->RemoveRoot(*this);
     }
     _parent = parent;
+    // Every chain through this object to the root changed.
+    if (_transform.IsWatched())
+        Transform::NoteWatchedChange();
     if (parent)
         parent->_children.push_back(this);
     else
