@@ -821,7 +821,7 @@ struct PhysicsWorld::Impl {
                         rotation = -rotation; // same turn, without a sign flip between steps
                 }
             }
-            if (!t.Parent()) {
+            if (PhysicsDetail::UnderIdentity(body->Object())) {
                 t.SetLocalPosition(position);
                 t.SetLocalRotation(rotation);
                 body->_writtenPosition = position;
@@ -928,7 +928,7 @@ struct PhysicsWorld::Impl {
         GameObject* own = &self.Object();
         GameObject* bodyObject = self._body ? &self._body->Object() : nullptr;
         for (GameObject* o : { own, bodyObject == own ? nullptr : bodyObject }) {
-            if (!o)
+            if (!o || !o->AnyComponentHears(hook))
                 continue;
             // Handlers may add components; those wait for the next event.
             const std::size_t count = o->ComponentCount();

@@ -86,6 +86,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hookM
     Component& c = *component;
     c._object = this;
     c._hookMask = hookMask;
+    _heardHooks |= hookMask;
     _components.push_back(std::move(component));
     if (_live && _activeInHierarchy) {
         c.WakeIfNeeded();

@@ -114,6 +114,8 @@ public:
 
     std::size_t ComponentCount() const { return _components.size(); }
     Component& ComponentAt(std::size_t i) const { return *_components[i]; }
+    // Some component here overrides one of the physics hooks in `hooks` (see Component::Hears).
+    bool AnyComponentHears(std::uint8_t hooks) const { return (_heardHooks & hooks) != 0; }
 
 private:
     friend class Scene;
@@ -133,6 +135,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     const Template* _template = nullptr;
     bool _activeSelf = true;
+    std::uint8_t _heardHooks = 0; // union of the components' hook masks (they are never removed)
     bool _activeInHierarchy = true;
     bool _live = false; // false while its scene or template is still being built
 };
