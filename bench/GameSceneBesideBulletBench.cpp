@@ -14,6 +14,7 @@
 //   off_frames      frames whose engine world no longer held what the mirror copied (should be 0)
 //   touching, bare_touching   pairs each world found touching after the last step (a body's
 //                   solid parts touching one thing count once in the bare world)
+//   rechecked       static colliders whose pose the engine's last step worked out again
 //   speed           horizontal speed of the body the player drives, m/s: it keeps moving
 //
 // The "MinuteOf" benchmarks run a minute of play per iteration (3600 frames, 3000 physics
@@ -131,6 +132,7 @@ void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, const 
     state.counters["off_frames"] = static_cast<double>(offFrames);
     state.counters["speed"] = frames > 0.0 ? travelled / (frames * Bench::GamePlayer::FrameTime) : 0.0;
     state.counters["touching"] = static_cast<double>(physics.TouchingPairCount());
+    state.counters["rechecked"] = static_cast<double>(physics.RecheckedStaticCount());
     state.counters["bare_touching"] = static_cast<double>(bare.TouchingPairCount());
     state.counters["bodies"] = static_cast<double>(bare.BodyCount());
     state.counters["colliders"] = static_cast<double>(bare.StaticCount() + bare.BodyColliderCount());

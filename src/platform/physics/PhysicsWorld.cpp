@@ -51,6 +51,9 @@ namespace {
 // points that drift further apart than Bullet's breaking threshold are dropped from the manifold.
 constexpr float ContactSlop = 0.01f;
 
+// Where parked statics wait, metres below the ground: far from every search of Bullet's trees.
+constexpr float ParkingDepth = -100000.0f;
+
 // How deep resting contacts settle, metres (see the world's constructor).
 constexpr float ContactRestDepth = 0.002f;
 
@@ -83,6 +86,7 @@ struct PhysicsWorld::Impl {
         statics.reserve(ReservedColliders);
         volumes.reserve(ReservedColliders);
         volumeBoxes.reserve(ReservedColliders);
+        volumeBounds.reserve(ReservedColliders);
         volumeSlots.reserve(ReservedColliders);
         volumeHits.reserve(ReservedPairs);
         bodies.reserve(256);
@@ -140,7 +144,25 @@ struct PhysicsWorld::Impl {
         proxy->m_collisionFilterGroup = 0;
         proxy->m_collisionFilterMask = 0;
         broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        // Left where it stood, it would still be visited by every search of the tree there.
+        const btVector3 lo(-0.5f, ParkingDepth - 0.5f, -0.5f), hi(0.5f, ParkingDepth + 0.5f, 0.5f);
+        SetBounds(*static_cast<btDbvtProxy*>(proxy), lo, hi);
         c._parked = true;
+    }
+
+    // New bounds for a static proxy, by Bullet's own path while it is in the tree of moving
+    // things, in place in the fixed tree otherwise (see MoveStatic). True if moved in place.
+    bool SetBounds(btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi)
+    {
+        if (proxy.stage != btDbvtBroadphase::STAGECOUNT) {
+            broadphase.setAabb(&proxy, lo, hi, &dispatcher);
+            return false;
+        }
+        proxy.m_aabbMin = lo;
+        proxy.m_aabbMax = hi;
+        btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        broadphase.m_sets[1].update(proxy.leaf, bounds);
+        return true;
     }
 
     // Out of Bullet for good: the collider goes away or becomes something Bullet keeps elsewhere.
@@ -179,16 +201,11 @@ struct PhysicsWorld::Impl {
         lo -= slop;
         hi += slop;
         auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
-        if (proxy->stage != btDbvtBroadphase::STAGECOUNT) {
-            broadphase.setAabb(proxy, lo, hi, &dispatcher);
-            return;
-        }
         btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
-        cache->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
-        proxy->m_aabbMin = lo;
-        proxy->m_aabbMax = hi;
-        btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
-        broadphase.m_sets[1].update(proxy->leaf, bounds);
+        if (proxy->stage == btDbvtBroadphase::STAGECOUNT)
+            cache->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        if (!SetBounds(*proxy, lo, hi))
+            return;
         PairCollector collector;
         collector.cache = cache;
         btDbvt& moving = broadphase.m_sets[0];
@@ -256,6 +273,7 @@ struct PhysicsWorld::Impl {
             volumeSlots[static_cast<std::size_t>(c._id)] = static_cast<std::int32_t>(volumes.size());
             volumes.push_back(&c);
             volumeBoxes.emplace_back();
+            volumeBounds.emplace_back();
             PlaceVolume(c);
             if (c._isTrigger) {
                 c._slot = -1;
@@ -324,6 +342,8 @@ struct PhysicsWorld::Impl {
             volumes.pop_back();
             volumeBoxes[slot] = volumeBoxes.back();
             volumeBoxes.pop_back();
+            volumeBounds[slot] = volumeBounds.back();
+            volumeBounds.pop_back();
             c._volume = false;
             if (c._isTrigger) {
                 c._slot = -1;
@@ -735,8 +755,10 @@ struct PhysicsWorld::Impl {
     void PlaceVolume(const Collider& c)
     {
         const auto& box = static_cast<const btBoxShape&>(*c._shape);
-        volumeBoxes[static_cast<std::size_t>(volumeSlots[static_cast<std::size_t>(c._id)])].Place(
-            ToBt(c._pushedPosition, c._pushedRotation), box.getHalfExtentsWithMargin());
+        const auto slot = static_cast<std::size_t>(volumeSlots[static_cast<std::size_t>(c._id)]);
+        VolumeBox& placed = volumeBoxes[slot];
+        placed.Place(ToBt(c._pushedPosition, c._pushedRotation), box.getHalfExtentsWithMargin());
+        volumeBounds[slot] = { placed.aabbMin, placed.aabbMax };
     }
 
     // The trigger volumes each body's colliders overlap, found where Bullet finds its pairs: on
@@ -760,11 +782,9 @@ struct PhysicsWorld::Impl {
                 hi.setMax(part.hi);
                 partBounds.push_back(part);
             }
-            for (std::size_t v = 0; v < volumes.size(); ++v) {
-                const VolumeBox& box = volumeBoxes[v];
-                if (!Apart(lo, hi, box))
-                    TestParts(*body, *volumes[v], box);
-            }
+            for (std::size_t v = 0; v < volumes.size(); ++v)
+                if (!Apart(lo, hi, volumeBounds[v]))
+                    TestParts(*body, *volumes[v], volumeBoxes[v]);
         }
     }
 
@@ -776,15 +796,21 @@ struct PhysicsWorld::Impl {
             // Solid against solid is Bullet's.
             if (!volume._isTrigger && !c._isTrigger)
                 continue;
-            if (!Apart(part.lo, part.hi, box) && PhysicsDetail::Overlaps(box, *c._shape, part.pose))
+            if (!Apart(part.lo, part.hi, { box.aabbMin, box.aabbMax })
+                && PhysicsDetail::Overlaps(box, *c._shape, part.pose))
                 volumeHits.push_back({ volume._id, c._id });
         }
     }
 
-    static bool Apart(const btVector3& lo, const btVector3& hi, const VolumeBox& box)
+    struct Bounds {
+        btVector3 lo;
+        btVector3 hi;
+    };
+
+    static bool Apart(const btVector3& lo, const btVector3& hi, const Bounds& b)
     {
-        return lo.x() >= box.aabbMax.x() || hi.x() <= box.aabbMin.x() || lo.y() >= box.aabbMax.y()
-            || hi.y() <= box.aabbMin.y() || lo.z() >= box.aabbMax.z() || hi.z() <= box.aabbMin.z();
+        return lo.x() >= b.hi.x() || hi.x() <= b.lo.x() || lo.y() >= b.hi.y() || hi.y() <= b.lo.y()
+            || lo.z() >= b.hi.z() || hi.z() <= b.lo.z();
     }
 
     // --- after the step --------------------------------------------------------------------
@@ -977,6 +1003,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> statics; // static colliders in Bullet's world
     std::vector<Collider*> volumes; // static trigger boxes, tested by FindVolumeOverlaps
     std::vector<VolumeBox> volumeBoxes; // in the order of `volumes`
+    std::vector<Bounds> volumeBounds; // their world bounds, packed: every body scans them all
     std::vector<std::int32_t> volumeSlots; // by collider id: index in `volumes` (a solid box's
                                            // _slot is its index in `statics`)
     struct VolumeHit {
