@@ -932,8 +932,18 @@ struct PhysicsWorld::Impl {
     // False once either collider has left the world: the rest of the event is dropped.
     bool Deliver(const PairEvent& e, Collider& self, Collider& other, bool flipNormals)
     {
-        Collision collision;
         const bool isCollision = e.kind != PairEventKind::TriggerEnter && e.kind != PairEventKind::TriggerExit;
+        std::uint8_t hook = Detail::HookTrigger;
+        if (e.kind == PairEventKind::CollisionStay)
+            hook = Detail::HookCollisionStay;
+        else if (isCollision)
+            hook = Detail::HookCollision;
+        GameObject* own = &self.Object();
+        GameObject* bodyObject = self._body ? &self._body->Object() : nullptr;
+        // A car resting on the ground touches it every step, and nothing on either listens.
+        if (!own->AnyComponentHears(hook) && !(bodyObject && bodyObject->AnyComponentHears(hook)))
+            return true;
+        Collision collision;
         if (isCollision) {
             collision.collider = &other;
             collision.rigidbody = other._body;
@@ -946,13 +956,6 @@ struct PhysicsWorld::Impl {
                 collision.contacts[static_cast<std::size_t>(k)] = point;
             }
         }
-        std::uint8_t hook = Detail::HookTrigger;
-        if (e.kind == PairEventKind::CollisionStay)
-            hook = Detail::HookCollisionStay;
-        else if (isCollision)
-            hook = Detail::HookCollision;
-        GameObject* own = &self.Object();
-        GameObject* bodyObject = self._body ? &self._body->Object() : nullptr;
         for (GameObject* o : { own, bodyObject == own ? nullptr : bodyObject }) {
             if (!o || !o->AnyComponentHears(hook))
                 continue;
