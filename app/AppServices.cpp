@@ -2,6 +2,7 @@
 
 #include "GameIdentity.h"
 
+#include "audio/SdlAudio.h"
 #include "city/CityLayoutSource.h"
 #include "haptics/SdlHaptics.h"
 #include "log/Log.h"
@@ -46,6 +47,11 @@ AppServices::AppServices(const Options& options, bool rumble)
     else
         _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
     _context->SetSettings(*_settings);
+    // A screenshot renders its frames as fast as it can: no sound for it.
+    if (rumble && !options.IsScreenshot()) {
+        _audio = std::make_unique<Kiln::SdlAudio>();
+        _context->SetAudio(*_audio);
+    }
     // The game scene builder reads the layout file from the context.
     _context->Get<CityLayoutSource>().path = ResolveCityPath(options);
     Kiln::Log::Info(VersionText());

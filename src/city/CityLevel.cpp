@@ -5,6 +5,7 @@
 #include "city/CameraRigBuilder.h"
 #include "city/JoystickBuilder.h"
 #include "city/PatientTemplate.h"
+#include "city/SoundsBuilder.h"
 #include "city/StreetBuilder.h"
 #include "city/TutorialBuilder.h"
 #include "districts/DistrictPatientSpawner.h"
@@ -181,6 +182,13 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
             effectLinks.onCharacteristicUpgraded = &city.upgrades.upgrades->OnCharacteristicUpgraded;
         effectLinks.parent = &root;
         city.effects = BuildEffects(scene, effectLinks);
+        SoundsLinks soundLinks;
+        soundLinks.stacker = city.paramedic.stacker;
+        soundLinks.hospital = city.hospital.hospital;
+        soundLinks.moneyView = city.money.view;
+        soundLinks.doors = city.ambulance.doors;
+        soundLinks.parent = &root;
+        city.sounds = &BuildSounds(scene, soundLinks);
 
         // The first run's guide; on later runs it fills the start district on its first frame,
         // so there is something to pick up before any carrier has passed an entrance.

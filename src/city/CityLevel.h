@@ -4,7 +4,8 @@
 // Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
 // buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
 // On the given screen canvas: the joystick, the pick-up indicator, the enter and exit buttons, the
-// upgrade panel, the locked districts' price buttons, the markers and the money counter. The
+// upgrade panel, the locked districts' price buttons, the markers and the money counter; the
+// effects and the sounds of play follow them all. The
 // first-run tutorial (last under the root) keeps the enter and exit buttons' object off until it
 // has shown the way to the ambulance; on later runs it fills the start district.
 // The camera rig hangs the game camera under the paramedic's view. Every reference between
@@ -36,6 +37,7 @@ namespace Orv::Wardhopper {
 
 class CameraManager;
 class PatientPool;
+class SoundPlayer;
 class TouchInput;
 
 // What the city draws on and looks through; both live in the game scene, outside the level.
@@ -66,6 +68,7 @@ struct CityParts {
     // The balance shown with the upgrade panel (null parts without an upgrade zone).
     MoneyViewParts upgradesMoney;
     EffectsParts effects;
+    SoundPlayer* sounds = nullptr;
 };
 
 // The three kinds of patient with their looks and the layout's values. The pool refers to the

@@ -7,6 +7,7 @@
 #include "shell/LosingWindow.h"
 #include "shell/SceneUI.h"
 #include "shell/SettingButton.h"
+#include "shell/SoundButton.h"
 #include "shell/VibroButton.h"
 #include "shell/VictoryWindow.h"
 #include "ui/Button.h"
@@ -128,6 +129,29 @@ Kiln::CanvasGroup& WindowGroup(Kiln::GameObject& window)
     return group;
 }
 
+using Harrowmint::ButtonPicture;
+
+// A settings row at `y` on the card: "<name> row" with its label and "<name> switch", the object
+// a switch button goes on; `state` is the image that shows the switch's state.
+Kiln::GameObject& SwitchRow(
+    Builder& b, Kiln::GameObject& card, const std::string& name, const char* label, float y, Kiln::Image*& state)
+{
+    Kiln::GameObject& row = b.Element(card, name + " row", { 0.5f, 0.5f }, { 700.0f, 170.0f }, { 0.0f, y });
+    b.Shape(row, Kiln::UiShape::RoundedRect, Mist, 40.0f).SetRaycastTarget(false);
+    Kiln::TextLabel& rowLabel
+        = b.Text(row, name + " label", label, 56.0f, Ink, { 0.0f, 0.5f }, { 420.0f, 120.0f }, { 250.0f, 0.0f });
+    rowLabel.SetAlignment(Kiln::TextAlignment::Left);
+
+    Kiln::GameObject& switchObject
+        = b.Element(row, name + " switch", { 1.0f, 0.5f }, { 140.0f, 140.0f }, { -100.0f, 0.0f });
+    b.Shape(switchObject, Kiln::UiShape::RoundedRect, White, 36.0f);
+    switchObject.AddComponent<Kiln::Button>();
+    Kiln::GameObject& stateObject = b.Element(switchObject, name + " state", { 0.5f, 0.5f }, { 84.0f, 84.0f });
+    state = &b.Shape(stateObject, Kiln::UiShape::Circle, Green);
+    state->SetRaycastTarget(false);
+    return switchObject;
+}
+
 Kiln::CanvasGroup& BuildSettingsPanel(Builder& b, Kiln::GameObject& window, ShellScreens& out)
 {
     Kiln::GameObject& panel = b.FullScreen(window, "Settings panel");
@@ -138,27 +162,26 @@ Kiln::CanvasGroup& BuildSettingsPanel(Builder& b, Kiln::GameObject& window, Shel
     // The shade catches taps so nothing under the open panel is pressed by mistake.
     b.Shape(panel, Kiln::UiShape::Rect, Shade);
 
-    Kiln::GameObject& card = b.Element(panel, "Settings card", { 0.5f, 0.5f }, { 820.0f, 640.0f }, { 0.0f, 60.0f });
+    Kiln::GameObject& card = b.Element(panel, "Settings card", { 0.5f, 0.5f }, { 820.0f, 840.0f }, { 0.0f, 60.0f });
     b.Shape(card, Kiln::UiShape::RoundedRect, White, 56.0f);
     b.Text(card, "Settings title", "SETTINGS", 78.0f, Ink, { 0.5f, 1.0f }, { 760.0f, 140.0f }, { 0.0f, -100.0f });
 
-    Kiln::GameObject& row = b.Element(card, "Vibration row", { 0.5f, 0.5f }, { 700.0f, 180.0f }, { 0.0f, 10.0f });
-    b.Shape(row, Kiln::UiShape::RoundedRect, Mist, 40.0f).SetRaycastTarget(false);
-    Kiln::TextLabel& rowLabel
-        = b.Text(row, "Vibration label", "VIBRATION", 56.0f, Ink, { 0.0f, 0.5f }, { 420.0f, 120.0f }, { 250.0f, 0.0f });
-    rowLabel.SetAlignment(Kiln::TextAlignment::Left);
-
-    Kiln::GameObject& switchObject
-        = b.Element(row, "Vibration switch", { 1.0f, 0.5f }, { 140.0f, 140.0f }, { -100.0f, 0.0f });
-    b.Shape(switchObject, Kiln::UiShape::RoundedRect, White, 36.0f);
-    switchObject.AddComponent<Kiln::Button>();
-    Kiln::GameObject& state = b.Element(switchObject, "Vibration state", { 0.5f, 0.5f }, { 84.0f, 84.0f });
-    Kiln::Image& stateImage = b.Shape(state, Kiln::UiShape::Circle, Green);
-    stateImage.SetRaycastTarget(false);
-    auto& vibro = switchObject.AddComponent<Harrowmint::VibroButton>();
-    vibro.SetTargetImage(&stateImage);
-    vibro.SetPictures({ Kiln::UiShape::Circle, Green }, { Kiln::UiShape::Ring, { 0.62f, 0.64f, 0.68f, 1.0f } });
+    // The two switches, one row each: a label on the left, the switch on the right.
+    const ButtonPicture on { Kiln::UiShape::Circle, Green };
+    const ButtonPicture off { Kiln::UiShape::Ring, { 0.62f, 0.64f, 0.68f, 1.0f } };
+    Kiln::Image* vibrationState = nullptr;
+    Kiln::GameObject& vibrationSwitch = SwitchRow(b, card, "Vibration", "VIBRATION", 130.0f, vibrationState);
+    auto& vibro = vibrationSwitch.AddComponent<Harrowmint::VibroButton>();
+    vibro.SetTargetImage(vibrationState);
+    vibro.SetPictures(on, off);
     out.vibrationButton = &vibro;
+
+    Kiln::Image* soundState = nullptr;
+    Kiln::GameObject& soundSwitch = SwitchRow(b, card, "Sound", "SOUND", -70.0f, soundState);
+    auto& sound = soundSwitch.AddComponent<Harrowmint::SoundButton>();
+    sound.SetTargetImage(soundState);
+    sound.SetPictures(on, off);
+    out.soundButton = &sound;
 
     out.closeSettingsButton = &b.Pill<Harrowmint::HideSettingsButton>(
         card, "Close settings", "CLOSE", Orange, { 0.5f, 0.0f }, { 420.0f, 130.0f }, { 0.0f, 120.0f });

@@ -37,10 +37,16 @@ public:
 
     void OnTriggerEnter(Kiln::Collider& other) override;
     void OnTriggerExit(Kiln::Collider& other) override;
+    // A carrier's collider switched off inside the volume (the paramedic getting into the car,
+    // the car's trigger off while driving) ends its touch without an exit; it is reported as
+    // leaving here, so the district's button never stays up for a carrier that is gone.
+    void FixedUpdate() override;
 
 private:
     std::vector<Kiln::GameObject*> _hedgeTransforms;
     Kiln::ParticleEffect* _poofHedgeVFX = nullptr;
+    // Carriers' colliders inside the volume now, in the order they came in.
+    std::vector<Kiln::Collider*> _inside;
 };
 
 } // namespace Orv::Wardhopper

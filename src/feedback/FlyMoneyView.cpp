@@ -177,6 +177,7 @@ void FlyMoneyView::Land(std::size_t index, std::size_t i)
               .Append(Kiln::Tweens::Scale(point, 1.0f, LandPopDownTime));
 
     MyVibration::Haptic(MyHapticTypes::LightImpact);
+    OnCoinLanded.Raise();
 }
 
 void FlyMoneyView::EndBurst(std::size_t index)

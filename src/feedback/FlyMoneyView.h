@@ -17,6 +17,7 @@
 // - minAddedMoneyValuePerCoin of 0 or less is taken as 1, with one warning in the log.
 // - With activateWithWindow the view starts switched off and follows its window's OnEnableAll.
 // Reads the balance when enabled; follows the money store only while enabled; never changes it.
+#include "event/Event.h"
 #include "math/Math.h"
 #include "scene/Component.h"
 #include "scene/Template.h"
@@ -57,6 +58,9 @@ public:
         int lastIncreaseValue = 0;
     };
     static Shares SplitIntoCoins(int value, int moneyPerCoin, int maxCoins);
+
+    // A coin has landed and added its share to the figure (in the tween phase of the frame).
+    Kiln::Event<> OnCoinLanded;
 
     int CurrentMoneyViewValue() const { return _currentMoneyViewValue; }
     // Coins idle on the stack now.

@@ -1,6 +1,7 @@
 #include "shell/MyButton.h"
 
 #include "feedback/MyVibration.h"
+#include "feedback/Sounds.h"
 #include "scene/GameObject.h"
 #include "tween/Tweens.h"
 #include "ui/Button.h"
@@ -33,6 +34,7 @@ void MyButton::ClickButton()
         return;
     OnClick.Raise();
     Orv::Wardhopper::MyVibration::Haptic(Orv::Wardhopper::MyHapticTypes::LightImpact);
+    Orv::Wardhopper::Sounds::Play(Orv::Wardhopper::SoundKind::ButtonTap);
 }
 
 void MyButton::Show(bool enable)

@@ -1,7 +1,8 @@
 #pragma once
 // MyButton: every tappable control of the game. It sits beside the engine's Button and an Image
 // on the same scene object, turns the engine button's click into its own OnClick with a light
-// haptic tap, can refuse clicks (tinted grey), and pops in and out with a two-step scale.
+// haptic tap and a tap sound, can refuse clicks (tinted grey), and pops in and out with a
+// two-step scale.
 #include "event/Event.h"
 #include "math/Math.h"
 #include "scene/Component.h"
@@ -45,8 +46,8 @@ public:
     Kiln::Button* EngineButton() const { return _button; }
 
 protected:
-    // The engine button's click. Raises OnClick and asks for a LightImpact tap, only while
-    // interactable. Overrides run it first and then add their own behaviour.
+    // The engine button's click. Raises OnClick and asks for a LightImpact tap and the tap sound,
+    // only while interactable. Overrides run it first and then add their own behaviour.
     virtual void ClickButton();
 
     float _scalerDuration = 0.25f;

@@ -16,6 +16,12 @@ public:
     static bool VibrationEnabled();
     // Stores 1 for on and 0 for off; durable when the call returns.
     static void SetVibrationEnabled(bool enabled);
+
+    // Stored-settings key of the sound switch, read like the vibration switch: 1 (or never set)
+    // means on, anything else off.
+    static constexpr std::string_view Sound = "Sound";
+    static bool SoundEnabled();
+    static void SetSoundEnabled(bool enabled);
 };
 
 } // namespace Harrowmint

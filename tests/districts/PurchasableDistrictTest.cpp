@@ -209,6 +209,26 @@ TEST_F(PurchasableDistrictTest, ARepeatedShowAttachesThePurchaseOnceAndHideDetac
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), 150);
 }
 
+TEST_F(PurchasableDistrictTest, ACarrierSwitchedOffAtTheHedgesTakesTheButtonWithIt)
+{
+    // Getting into the car by a hedge switches the paramedic off inside the hedge's volume: its
+    // touch ends without an exit, and the button must not stay up following no one.
+    settings.SetInt(MoneyKey, 200);
+    Build();
+    WalkTo(AtTheHedges);
+    RunFrames(2);
+    ASSERT_TRUE(lock.button->IsShown());
+    stacker->Object().SetActive(false);
+    RunFrames(2);
+    EXPECT_FALSE(lock.district->ButtonIsShown());
+    EXPECT_EQ(lock.button->OnClick.SubscriberCount(), 0u);
+
+    // Back on in the volume, it is a carrier coming in again.
+    stacker->Object().SetActive(true);
+    RunFrames(2);
+    EXPECT_TRUE(lock.district->ButtonIsShown());
+}
+
 TEST_F(PurchasableDistrictTest, TheButtonStaysItsMarginsInsideTheScreen)
 {
     // A pivot far to the east puts the anchor line's end far off the right of the screen.

@@ -27,6 +27,7 @@ EngineFixture::EngineFixture()
     // The game's portrait phone screen, so touches and projections in tests land where a
     // player's would.
     engine.Render().SetScreenSize(540, 960);
+    context.SetAudio(audio);
     scene = &engine.Scenes().CreateScene("test");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The shared test fixture: a fresh context (in-memory settings, recording haptics and log), a
-// headless engine with one empty scene, and helpers to run frames.
+// The shared test fixture: a fresh context (in-memory settings, recording haptics, audio and
+// log), a headless engine with one empty scene, and helpers to run frames.
 #include "core/Context.h"
 #include "core/Engine.h"
 #include "scene/SceneManager.h"
@@ -25,6 +25,8 @@ protected:
     MemorySettingsStore settings;
     RecordingHaptics haptics;
     RecordingLogSink log;
+    // Installed in the context by the fixture's constructor.
+    RecordingAudio audio;
     Context context{settings, haptics, log, 1234};
     ScopedContext installed{context};
     Engine engine;

@@ -1,9 +1,10 @@
 #pragma once
-// The one place process-wide things live: stored settings, haptics, the log, random numbers, and
-// the game's own process-wide objects (made on first use through Get<T>()).
+// The one place process-wide things live: stored settings, haptics, sound, the log, random
+// numbers, and the game's own process-wide objects (made on first use through Get<T>()).
 //
 // The application installs one context for the whole run; each test installs a fresh one, so no
 // test sees another's money, settings or log. Contexts nest: ScopedContext restores the previous.
+#include "audio/Audio.h"
 #include "haptics/Haptics.h"
 #include "log/Log.h"
 #include "random/Random.h"
@@ -33,6 +34,9 @@ public:
 
     void SetSettings(ISettingsStore& settings) { _settings = &settings; }
     void SetHaptics(IHaptics& haptics) { _haptics = &haptics; }
+    // Sound plays nowhere until a back end is set; the one set must outlive the context.
+    IAudio& Audio() const { return *_audio; }
+    void SetAudio(IAudio& audio) { _audio = &audio; }
 
     // The engine made while this context was installed (the latest one), or null. Lets
     // process-wide game code that must make a scene object of its own find the scenes.
@@ -71,6 +75,8 @@ private:
     ISettingsStore* _settings;
     IHaptics* _haptics;
     ILogSink* _log;
+    NullAudio _silence;
+    IAudio* _audio = &_silence;
     Kiln::Engine* _engine = nullptr;
     Kiln::Random _random;
     std::unordered_map<std::type_index, void*> _instances;
