@@ -67,6 +67,10 @@ protected:
     // The shape, in Bullet terms, for the collider's own size times `scale` (absolute world
     // scale of the object), centred on the origin.
     virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const = 0;
+    // Makes `shape` (made by MakeShape) what MakeShape(scale) would make, in place, if the kind
+    // allows it; false otherwise. A static collider under a scale tween is rescaled every step,
+    // and a new shape each time would allocate.
+    virtual bool Reshape(btCollisionShape& shape, const Vector3& scale) const { return false; }
     // Size setters of the shapes call this; a collider in the world is rebuilt keeping its pairs.
     void ShapeChanged();
 

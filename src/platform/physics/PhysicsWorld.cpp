@@ -715,12 +715,17 @@ struct PhysicsWorld::Impl {
                 continue;
             ++rechecked;
             const PhysicsPose shape = ShapePose(c);
+            bool reshaped = false;
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
-                rescaled.push_back(&c);
-                continue;
+                if (!c.Reshape(*c._shape, glm::abs(shape.scale))) {
+                    rescaled.push_back(&c);
+                    continue;
+                }
+                c._shapeScale = glm::abs(shape.scale);
+                reshaped = true;
             }
             Seen(c);
-            if (shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
+            if (!reshaped && shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
                 continue;
             c._object->setWorldTransform(ToBt(shape.position, shape.rotation));
             MoveStatic(*c._object);
@@ -737,12 +742,17 @@ struct PhysicsWorld::Impl {
                 continue;
             ++rechecked;
             const PhysicsPose shape = ShapePose(c);
+            bool reshaped = false;
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
-                rescaled.push_back(&c);
-                continue;
+                if (!c.Reshape(*c._shape, glm::abs(shape.scale))) {
+                    rescaled.push_back(&c);
+                    continue;
+                }
+                c._shapeScale = glm::abs(shape.scale);
+                reshaped = true;
             }
             Seen(c);
-            if (shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
+            if (!reshaped && shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
                 continue;
             c._pushedPosition = shape.position;
             c._pushedRotation = shape.rotation;
