@@ -14,8 +14,10 @@
 
 namespace Bench {
 
-GamePlayer::GamePlayer()
+GamePlayer::GamePlayer(bool tutorialDone)
 {
+    if (tutorialDone)
+        world.settings.SetInt("IsTutorialComplete", 1);
     world.context.Get<Orv::Wardhopper::CityLayoutSource>().path = std::string(WH_ASSET_DIR) + "/city.json";
     // A returning player: the first-run tutorial would keep the car shut.
     world.settings.SetInt("IsTutorialComplete", 1);

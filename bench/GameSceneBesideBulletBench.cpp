@@ -14,7 +14,16 @@
 //   off_frames      frames whose engine world no longer held what the mirror copied (should be 0)
 //   touching, bare_touching   pairs each world found touching after the last step (a body's
 //                   solid parts touching one thing count once in the bare world)
+//   rechecked       static colliders whose pose the engine's last step worked out again
 //   speed           horizontal speed of the body the player drives, m/s: it keeps moving
+//
+// The "MinuteOf" benchmarks run a minute of play per iteration (3600 frames, 3000 physics
+// steps) beside the bare world, for the figures of a headless run as a whole:
+//   allocs/op       heap allocations in the minute's game frames (Bullet's included): 0
+//   bare_allocs/op  the bare world's in the same minute
+//   game_x_realtime how many times faster than real time the headless game runs (whole frames)
+//   bare_x_realtime how many times faster than real time bare Bullet steps the same world
+//   game/bare       the first over the second
 #include "BareBulletMirror.h"
 #include "GamePlayer.h"
 
@@ -123,9 +132,72 @@ void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, const 
     state.counters["off_frames"] = static_cast<double>(offFrames);
     state.counters["speed"] = frames > 0.0 ? travelled / (frames * Bench::GamePlayer::FrameTime) : 0.0;
     state.counters["touching"] = static_cast<double>(physics.TouchingPairCount());
+    state.counters["rechecked"] = static_cast<double>(physics.RecheckedStaticCount());
     state.counters["bare_touching"] = static_cast<double>(bare.TouchingPairCount());
     state.counters["bodies"] = static_cast<double>(bare.BodyCount());
     state.counters["colliders"] = static_cast<double>(bare.StaticCount() + bare.BodyColliderCount());
+}
+
+// A minute of play (3600 frames of 1/60 s) per iteration, game and bare world interleaved step
+// by step as above, after the same warm-up.
+template <class Drive> void MinuteBesideBare(benchmark::State& state, Bench::GamePlayer& player, Drive&& drive)
+{
+    constexpr int MinuteFrames = 3600;
+    Kiln::Engine& engine = player.Engine();
+    for (int i = 0; i < GameWarmFrames; ++i) {
+        drive();
+        player.Frames(1);
+    }
+    Bench::BareBulletMirror bare(engine.Scenes());
+    Bench::PhysicsStepClock& clock = player.clock;
+    clock.Arm(engine);
+    for (int i = 0; i < BothWarmFrames; ++i) {
+        const std::uint64_t stepsBefore = clock.Steps();
+        drive();
+        player.Frames(1);
+        for (std::uint64_t s = stepsBefore; s < clock.Steps(); ++s)
+            bare.Step(Kiln::Time::FixedStep);
+    }
+
+    Clock::duration frameTime {}, bareTime {};
+    std::uint64_t engineAllocs = 0, bareAllocs = 0, bareSteps = 0, frames = 0, offFrames = 0;
+    for (auto _ : state) {
+        for (int f = 0; f < MinuteFrames; ++f) {
+            const std::uint64_t stepsBefore = clock.Steps();
+            const std::uint64_t a0 = Bench::AllocationCount();
+            const auto t0 = Clock::now();
+            drive();
+            player.Frames(1);
+            const auto t1 = Clock::now();
+            const std::uint64_t a1 = Bench::AllocationCount();
+            for (std::uint64_t s = stepsBefore; s < clock.Steps(); ++s) {
+                bare.Step(Kiln::Time::FixedStep);
+                ++bareSteps;
+            }
+            const auto t2 = Clock::now();
+            const std::uint64_t a2 = Bench::AllocationCount();
+            frameTime += t1 - t0;
+            bareTime += t2 - t1;
+            engineAllocs += a1 - a0;
+            bareAllocs += a2 - a1;
+            offFrames += bare.Matches(engine.Physics()) ? 0 : 1;
+            ++frames;
+        }
+    }
+
+    using Counter = benchmark::Counter;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const double gameSeconds = static_cast<double>(frames) * Bench::GamePlayer::FrameTime;
+    const double bareSeconds = static_cast<double>(bareSteps) * Kiln::Time::FixedStep;
+    const double gameX = frameTime.count() > 0 ? gameSeconds / seconds(frameTime) : 0.0;
+    const double bareX = bareTime.count() > 0 ? bareSeconds / seconds(bareTime) : 0.0;
+    state.counters["allocs/op"] = Counter(static_cast<double>(engineAllocs), Counter::kAvgIterations);
+    state.counters["bare_allocs/op"] = Counter(static_cast<double>(bareAllocs), Counter::kAvgIterations);
+    state.counters["frames/op"] = Counter(static_cast<double>(frames), Counter::kAvgIterations);
+    state.counters["game_x_realtime"] = gameX;
+    state.counters["bare_x_realtime"] = bareX;
+    state.counters["game/bare"] = bareX > 0.0 ? gameX / bareX : 0.0;
+    state.counters["off_frames"] = static_cast<double>(offFrames);
 }
 
 // Taps "TAP TO PLAY"; false, with the benchmark skipped and the reason given, if the game would
@@ -207,7 +279,7 @@ BENCHMARK(GameSceneWalkingBesideBareBullet);
 const Kiln::Rigidbody* EnterTheCar(benchmark::State& state, Bench::GamePlayer& player)
 {
     using namespace Orv::Wardhopper;
-    auto* interaction = player.Engine().Scenes().FindObjectOfType<CharacterCarInteraction>();
+    auto* interaction = player.Engine().Scenes().FindObjectOfType<CharacterCarInteraction>(true);
     auto* car = player.Engine().Scenes().FindObjectOfType<CarMovement>(true);
     if (!interaction || !car) {
         state.SkipWithError("the game scene has no car to get into");
@@ -241,7 +313,7 @@ const Kiln::Rigidbody* EnterTheCar(benchmark::State& state, Bench::GamePlayer& p
 // clear of the buildings, the trees, the districts' volumes and the hospital's forecourt.
 void GameSceneDrivingBesideBareBullet(benchmark::State& state)
 {
-    Bench::GamePlayer player;
+    Bench::GamePlayer player(true);
     if (!Started(state, player))
         return;
     const Kiln::Rigidbody* car = EnterTheCar(state, player);
@@ -253,5 +325,31 @@ void GameSceneDrivingBesideBareBullet(benchmark::State& state)
     FramesBesideBare(state, player, car, finger);
 }
 BENCHMARK(GameSceneDrivingBesideBareBullet);
+
+// A minute of the walk above, for the headless run's figures.
+void GameSceneMinuteOfWalkingBesideBareBullet(benchmark::State& state)
+{
+    Bench::GamePlayer player;
+    if (!Started(state, player))
+        return;
+    CirclingFinger finger(player, Kiln::Math::Pi, 5.0f / 3.0f);
+    finger.PutDown();
+    player.Frames(60);
+    MinuteBesideBare(state, player, finger);
+}
+BENCHMARK(GameSceneMinuteOfWalkingBesideBareBullet)->Unit(benchmark::kMillisecond);
+
+// A minute of the drive above.
+void GameSceneMinuteOfDrivingBesideBareBullet(benchmark::State& state)
+{
+    Bench::GamePlayer player(true);
+    if (!Started(state, player) || !EnterTheCar(state, player))
+        return;
+    CirclingFinger finger(player, 0.5f * Kiln::Math::Pi, 3.0f);
+    finger.PutDown();
+    player.Frames(30);
+    MinuteBesideBare(state, player, finger);
+}
+BENCHMARK(GameSceneMinuteOfDrivingBesideBareBullet)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const override;
+    bool Reshape(btCollisionShape& shape, const Vector3& scale) const override;
 
 private:
     Vector3 _size { 1.0f };

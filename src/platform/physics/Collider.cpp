@@ -22,6 +22,8 @@ void Collider::SetCenter(const Vector3& center)
     // The world picks the new pose up before its next step, like any other move.
     _center = center;
     _seenValid = false;
+    if (_world)
+        _world->Moved(*this);
 }
 
 void Collider::SetIsTrigger(bool isTrigger)

@@ -67,6 +67,10 @@ protected:
     // The shape, in Bullet terms, for the collider's own size times `scale` (absolute world
     // scale of the object), centred on the origin.
     virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const = 0;
+    // Makes `shape` (made by MakeShape) what MakeShape(scale) would make, in place, if the kind
+    // allows it; false otherwise. A static collider under a scale tween is rescaled every step,
+    // and a new shape each time would allocate.
+    virtual bool Reshape(btCollisionShape& shape, const Vector3& scale) const { return false; }
     // Size setters of the shapes call this; a collider in the world is rebuilt keeping its pairs.
     void ShapeChanged();
 
@@ -85,7 +89,12 @@ private:
     std::unique_ptr<btCollisionObject> _object; // own object when static or a body's trigger
     std::int32_t _id = -1; // stable key in the world's pair lists
     std::uint32_t _generation = 0; // bumped on every join: stale events are dropped
-    std::int32_t _slot = -1; // index in the world's static list or its body's list
+    std::int32_t _slot = -1; // index in the world's static, volume or its body's list
+    // A static trigger box, tested by the world itself and not in Bullet (physics/VolumeOverlap.h).
+    bool _volume = false;
+    // A static collider switched off whose Bullet object stays in the broadphase, matching
+    // nothing, so that coming back (a pooled object) costs Bullet no allocation.
+    bool _parked = false;
     Vector3 _shapeScale { 1.0f }; // scale the shape was made for
     Vector3 _pushedPosition { 0.0f }; // last pose handed to Bullet (world or body-relative)
     Quaternion _pushedRotation { 1.0f, 0.0f, 0.0f, 0.0f };
@@ -98,6 +107,9 @@ private:
     std::uint8_t _seenCount = 0;
     std::array<const Kiln::Transform*, SeenDepth> _seenChain {};
     std::array<std::uint32_t, SeenDepth> _seenChanges {};
+    // A body's collider: the same chain, from its object up to the body's object, and the body's
+    // world scale then.
+    Vector3 _seenBodyScale { 1.0f };
 };
 
 } // namespace Kiln

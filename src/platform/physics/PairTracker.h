@@ -75,6 +75,15 @@ public:
         ++pair.contactCount;
     }
 
+    // Two colliders found overlapping without Bullet (a trigger volume and a body's collider).
+    void NoteOverlap(std::int32_t id0, std::int32_t id1)
+    {
+        const std::int32_t low = id1 < id0 ? id1 : id0;
+        const std::int32_t high = id1 < id0 ? id0 : id1;
+        const std::uint64_t key = (std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high);
+        _found.push_back({ key, low, high, true, static_cast<std::int32_t>(_foundContacts.size()), 0 });
+    }
+
     // Merges this step's points into one sorted entry per pair, compares the pairs with the last
     // step's and queues the differences. `colliders` is the world's table by id (null where free).
     void Diff(const std::vector<Collider*>& colliders);

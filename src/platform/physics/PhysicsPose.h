@@ -14,12 +14,25 @@ struct PhysicsPose {
     Vector3 scale;
 };
 
+// True when every ancestor of `o` stands at the origin, unturned and unscaled (the city's own
+// root objects): its world values are its local ones, exactly, without a matrix walk.
+inline bool UnderIdentity(const GameObject& o)
+{
+    for (const GameObject* p = o.Parent(); p; p = p->Parent()) {
+        const Transform& t = p->Transform();
+        if (t.LocalPosition() != Vector3(0.0f) || t.LocalRotation() != Math::Identity()
+            || t.LocalScale() != Vector3(1.0f))
+            return false;
+    }
+    return true;
+}
+
 // World pose of an object. Roots (most of a city) skip the matrix walk. GameObject's own
 // accessors are inline, Transform::Parent is not: this runs for every collider every step.
 inline PhysicsPose ObjectPose(const GameObject& o)
 {
     const Transform& t = o.Transform();
-    if (!o.Parent())
+    if (UnderIdentity(o))
         return { t.LocalPosition(), t.LocalRotation(), t.LocalScale() };
     return { t.Position(), t.Rotation(), t.LossyScale() };
 }
@@ -29,7 +42,7 @@ inline PhysicsPose ShapePose(const Collider& c)
 {
     const GameObject& o = c.Object();
     const Transform& t = o.Transform();
-    if (!o.Parent())
+    if (UnderIdentity(o))
         return { t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * c.Center()), t.LocalRotation(),
             t.LocalScale() };
     const glm::mat4 m = t.LocalToWorld();

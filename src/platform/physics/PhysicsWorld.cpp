@@ -11,9 +11,11 @@
 #include "physics/PhysicsPose.h"
 #include "physics/Rigidbody.h"
 #include "physics/TriggerDispatcher.h"
+#include "physics/VolumeOverlap.h"
 #include "scene/GameObject.h"
 #include "scene/Transform.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -23,10 +25,13 @@
 
 namespace Kiln {
 
+using PhysicsDetail::BodyMeets;
+using PhysicsDetail::BodyTriggerMeets;
 using PhysicsDetail::DynamicsWorld;
 using PhysicsDetail::FromBt;
 using PhysicsDetail::GroupBody;
 using PhysicsDetail::GroupStatic;
+using PhysicsDetail::GroupStaticBox;
 using PhysicsDetail::KindBody;
 using PhysicsDetail::KindCollider;
 using PhysicsDetail::Near;
@@ -38,12 +43,16 @@ using PhysicsDetail::Relative;
 using PhysicsDetail::SameScale;
 using PhysicsDetail::ShapePose;
 using PhysicsDetail::ToBt;
+using PhysicsDetail::VolumeBox;
 
 namespace {
 
 // Solid colliders this close count as touching, metres. Resting contacts hover around zero, and
 // points that drift further apart than Bullet's breaking threshold are dropped from the manifold.
 constexpr float ContactSlop = 0.01f;
+
+// Where parked statics wait, metres below the ground: far from every search of Bullet's trees.
+constexpr float ParkingDepth = -100000.0f;
 
 // How deep resting contacts settle, metres (see the world's constructor).
 constexpr float ContactRestDepth = 0.002f;
@@ -75,10 +84,16 @@ struct PhysicsWorld::Impl {
         colliders.reserve(ReservedColliders);
         freeIds.reserve(ReservedColliders);
         statics.reserve(ReservedColliders);
+        volumes.reserve(ReservedColliders);
+        volumeBoxes.reserve(ReservedColliders);
+        volumeBounds.reserve(ReservedColliders);
+        volumeSlots.reserve(ReservedColliders);
+        volumeHits.reserve(ReservedPairs);
         bodies.reserve(256);
         scratch.reserve(256);
         detached.reserve(256);
         rescaled.reserve(256);
+        partBounds.reserve(64);
     }
 
     ~Impl()
@@ -95,8 +110,12 @@ struct PhysicsWorld::Impl {
         }
         for (Collider* c : statics)
             Detach(*c);
+        for (Collider* c : volumes)
+            Detach(*c);
         for (Collider* c : colliders)
             if (c) {
+                if (c->_parked)
+                    Detach(*c);
                 c->_idOwner = nullptr;
                 c->_id = -1;
             }
@@ -109,6 +128,89 @@ struct PhysicsWorld::Impl {
         c._world = nullptr;
         c._body = nullptr;
         c._slot = -1;
+        c._volume = false;
+        c._parked = false;
+    }
+
+    // --- parked statics ----------------------------------------------------------------------
+    // Taking an object out of Bullet frees its broadphase entry and tree nodes, and putting it
+    // back allocates them again: a pooled patient did that every time it came and went. A static
+    // collider that leaves is therefore parked: its object stays in the broadphase with a filter
+    // that matches nothing and without its pairs, and it is woken where it now stands.
+
+    void Park(Collider& c)
+    {
+        btBroadphaseProxy* proxy = c._object->getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        // Left where it stood, it would still be visited by every search of the tree there.
+        const btVector3 lo(-0.5f, ParkingDepth - 0.5f, -0.5f), hi(0.5f, ParkingDepth + 0.5f, 0.5f);
+        SetBounds(*static_cast<btDbvtProxy*>(proxy), lo, hi);
+        c._parked = true;
+    }
+
+    // New bounds for a static proxy, by Bullet's own path while it is in the tree of moving
+    // things, in place in the fixed tree otherwise (see MoveStatic). True if moved in place.
+    bool SetBounds(btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi)
+    {
+        if (proxy.stage != btDbvtBroadphase::STAGECOUNT) {
+            broadphase.setAabb(&proxy, lo, hi, &dispatcher);
+            return false;
+        }
+        proxy.m_aabbMin = lo;
+        proxy.m_aabbMax = hi;
+        btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        broadphase.m_sets[1].update(proxy.leaf, bounds);
+        return true;
+    }
+
+    // Out of Bullet for good: the collider goes away or becomes something Bullet keeps elsewhere.
+    void Unpark(Collider& c)
+    {
+        if (!c._parked)
+            return;
+        world.removeCollisionObject(c._object.get());
+        c._parked = false;
+    }
+
+    // Finds the pairs of one leaf against the tree of moving things.
+    struct PairCollector final : btDbvt::ICollide {
+        btOverlappingPairCache* cache;
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override
+        {
+            auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+            auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+            if (pa == pb)
+                return;
+            if (pa > pb)
+                std::swap(pa, pb);
+            cache->addOverlappingPair(pa, pb);
+        }
+    };
+
+    // Hands Bullet a static object's new bounds, as updateSingleAabb does. Bullet's own path
+    // takes a resting object out of its tree of fixed things into the tree of moving ones and
+    // back two steps later, allocating tree nodes each way; moved within the fixed tree, with its
+    // pairs found again against the moving tree (statics meet nothing else), it allocates nothing.
+    void MoveStatic(btCollisionObject& o)
+    {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btVector3 slop(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= slop;
+        hi += slop;
+        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        if (proxy->stage == btDbvtBroadphase::STAGECOUNT)
+            cache->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        if (!SetBounds(*proxy, lo, hi))
+            return;
+        PairCollector collector;
+        collector.cache = cache;
+        btDbvt& moving = broadphase.m_sets[0];
+        if (moving.m_root)
+            moving.collideTTpersistentStack(moving.m_root, proxy->leaf, collector);
     }
 
     // --- membership ------------------------------------------------------------------------
@@ -133,6 +235,7 @@ struct PhysicsWorld::Impl {
             } else {
                 c._id = static_cast<std::int32_t>(colliders.size());
                 colliders.push_back(&c);
+                volumeSlots.push_back(-1);
             }
             c._idOwner = &owner;
         }
@@ -155,7 +258,28 @@ struct PhysicsWorld::Impl {
     void Insert(Collider& c, const PhysicsPose& shape)
     {
         c._seenValid = false;
+        staticsDirty = true;
         Rigidbody* body = c._body;
+        // Static boxes meet the bodies' triggers in our own test; trigger boxes stay out of
+        // Bullet altogether, solid ones are in both (Bullet pushes the bodies off them).
+        const bool box = c._shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        const bool volume = !body && box;
+        if (body || (volume && c._isTrigger))
+            Unpark(c);
+        if (volume) {
+            c._volume = true;
+            c._pushedPosition = shape.position;
+            c._pushedRotation = shape.rotation;
+            volumeSlots[static_cast<std::size_t>(c._id)] = static_cast<std::int32_t>(volumes.size());
+            volumes.push_back(&c);
+            volumeBoxes.emplace_back();
+            volumeBounds.emplace_back();
+            PlaceVolume(c);
+            if (c._isTrigger) {
+                c._slot = -1;
+                return;
+            }
+        }
         if (body && !c._isTrigger) {
             const PhysicsPose rel = Relative(ObjectPose(body->Object()), shape);
             body->_compound->addChildShape(ToBt(rel.position, rel.rotation), c._shape.get());
@@ -187,12 +311,19 @@ struct PhysicsWorld::Impl {
                 // Carried along by hand each step; active, so Bullet refreshes its bounds.
                 o.setCollisionFlags(response | btCollisionObject::CF_KINEMATIC_OBJECT);
                 o.forceActivationState(DISABLE_DEACTIVATION);
-                world.addCollisionObject(&o, GroupBody, GroupStatic | GroupBody);
+                world.addCollisionObject(&o, GroupBody, BodyTriggerMeets);
+            } else if (c._parked) {
+                o.setCollisionFlags(response | btCollisionObject::CF_STATIC_OBJECT);
+                btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+                proxy->m_collisionFilterGroup = box ? GroupStaticBox : GroupStatic;
+                proxy->m_collisionFilterMask = GroupBody;
+                c._parked = false;
+                MoveStatic(o);
             } else {
                 // Asleep, so Bullet never refreshes its bounds; SyncStatics does when it moves.
                 o.setCollisionFlags(response | btCollisionObject::CF_STATIC_OBJECT);
                 o.forceActivationState(ISLAND_SLEEPING);
-                world.addCollisionObject(&o, GroupStatic, GroupBody);
+                world.addCollisionObject(&o, box ? GroupStaticBox : GroupStatic, GroupBody);
             }
         }
         std::vector<Collider*>& list = body ? body->_colliders : statics;
@@ -204,9 +335,26 @@ struct PhysicsWorld::Impl {
     void Extract(Collider& c)
     {
         Rigidbody* body = c._body;
+        if (c._volume) {
+            const auto slot = static_cast<std::size_t>(volumeSlots[static_cast<std::size_t>(c._id)]);
+            volumes[slot] = volumes.back();
+            volumeSlots[static_cast<std::size_t>(volumes[slot]->_id)] = static_cast<std::int32_t>(slot);
+            volumes.pop_back();
+            volumeBoxes[slot] = volumeBoxes.back();
+            volumeBoxes.pop_back();
+            volumeBounds[slot] = volumeBounds.back();
+            volumeBounds.pop_back();
+            c._volume = false;
+            if (c._isTrigger) {
+                c._slot = -1;
+                return;
+            }
+        }
         if (body && !c._isTrigger) {
             body->_compound->removeChildShape(c._shape.get());
             ApplyBodyProperties(*body);
+        } else if (!body) {
+            Park(c);
         } else {
             world.removeCollisionObject(c._object.get());
         }
@@ -244,6 +392,7 @@ struct PhysicsWorld::Impl {
     void ForgetCollider(Collider& c)
     {
         LeaveCollider(c);
+        Unpark(c);
         if (c._id < 0)
             return;
         colliders[static_cast<std::size_t>(c._id)] = nullptr;
@@ -278,7 +427,7 @@ struct PhysicsWorld::Impl {
         body._movePending = body._rotatePending = body._velocityPending = false;
         body._world = &owner;
         ApplyBodyProperties(body);
-        world.addRigidBody(&rb, GroupBody, GroupStatic | GroupBody);
+        world.addRigidBody(&rb, GroupBody, BodyMeets);
         body._slot = static_cast<std::int32_t>(bodies.size());
         bodies.push_back(&body);
 
@@ -381,7 +530,7 @@ struct PhysicsWorld::Impl {
             // filter's answer changes too: take it out and put it back.
             world.removeRigidBody(&rb);
             ApplyBodyProperties(body);
-            world.addRigidBody(&rb, GroupBody, GroupStatic | GroupBody);
+            world.addRigidBody(&rb, GroupBody, BodyMeets);
         } else {
             ApplyBodyProperties(body);
         }
@@ -445,6 +594,14 @@ struct PhysicsWorld::Impl {
         rescaled.clear();
         for (Collider* attached : body._colliders) {
             Collider& c = *attached;
+            if (UnmovedOnBody(c, body.Object(), bodyPose.scale)) {
+                // Same place on the body as last step: only a trigger needs carrying along.
+                if (c._isTrigger)
+                    c._object->setWorldTransform(
+                        body._rigidBody->getWorldTransform() * ToBt(c._pushedPosition, c._pushedRotation));
+                continue;
+            }
+            SeenOnBody(c, body.Object(), bodyPose.scale);
             const PhysicsPose shape = ShapePose(c);
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
                 rescaled.push_back(&c); // rebuilt below: that reorders the list
@@ -473,6 +630,40 @@ struct PhysicsWorld::Impl {
             RebuildCollider(*c);
     }
 
+    // True when nothing from the collider's object up to its body's object (not included) was
+    // set, no parent changed and the body's scale is the same, since the collider's place on the
+    // body was last worked out: the walker's and the car's parts sit still on them nearly always.
+    static bool UnmovedOnBody(const Collider& c, const GameObject& bodyObject, const Vector3& bodyScale)
+    {
+        if (!c._seenValid || c._seenBodyScale != bodyScale)
+            return false;
+        int level = 0;
+        for (const GameObject* o = &c.Object(); o != &bodyObject; o = o->Parent(), ++level) {
+            if (!o || level == c._seenCount)
+                return false;
+            const Transform& t = o->Transform();
+            if (&t != c._seenChain[level] || t.ChangeCount() != c._seenChanges[level])
+                return false;
+        }
+        return level == c._seenCount;
+    }
+
+    static void SeenOnBody(Collider& c, const GameObject& bodyObject, const Vector3& bodyScale)
+    {
+        int level = 0;
+        c._seenValid = false;
+        for (const GameObject* o = &c.Object(); o != &bodyObject; o = o->Parent(), ++level) {
+            if (!o || level == Collider::SeenDepth)
+                return;
+            const Transform& t = o->Transform();
+            c._seenChain[level] = &t;
+            c._seenChanges[level] = t.ChangeCount();
+        }
+        c._seenCount = static_cast<std::uint8_t>(level);
+        c._seenBodyScale = bodyScale;
+        c._seenValid = true;
+    }
+
     // True when nothing from the collider's object up to the root was set, and no parent
     // changed, since its pose was last worked out (see Collider::_seenChain).
     static bool Unmoved(const Collider& c)
@@ -488,15 +679,17 @@ struct PhysicsWorld::Impl {
         return level == c._seenCount;
     }
 
-    static void Seen(Collider& c)
+    void Seen(Collider& c)
     {
         int level = 0;
-        for (const GameObject* o = &c.Object(); o; o = o->Parent(), ++level) {
+        for (GameObject* o = &c.Object(); o; o = o->Parent(), ++level) {
             if (level == Collider::SeenDepth) {
                 c._seenValid = false;
+                staticsDirty = true; // worked out again every step
                 return;
             }
-            const Transform& t = o->Transform();
+            Transform& t = o->Transform();
+            t.Watch();
             c._seenChain[level] = &t;
             c._seenChanges[level] = t.ChangeCount();
         }
@@ -510,26 +703,124 @@ struct PhysicsWorld::Impl {
     {
         rescaled.clear();
         rechecked = 0;
+        const std::uint64_t watched = Transform::WatchedChanges();
+        if (!staticsDirty && watched == staticsSeenAt)
+            return;
+        // Colliders joining or rebuilt below set it again: they are seen on the next step.
+        staticsDirty = false;
+        staticsSeenAt = watched;
         for (Collider* item : statics) {
             Collider& c = *item;
             if (Unmoved(c))
                 continue;
             ++rechecked;
             const PhysicsPose shape = ShapePose(c);
+            bool reshaped = false;
             if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
-                rescaled.push_back(&c);
-                continue;
+                if (!c.Reshape(*c._shape, glm::abs(shape.scale))) {
+                    rescaled.push_back(&c);
+                    continue;
+                }
+                c._shapeScale = glm::abs(shape.scale);
+                reshaped = true;
             }
             Seen(c);
-            if (shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
+            if (!reshaped && shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
                 continue;
             c._object->setWorldTransform(ToBt(shape.position, shape.rotation));
-            world.updateSingleAabb(c._object.get());
+            MoveStatic(*c._object);
             c._pushedPosition = shape.position;
             c._pushedRotation = shape.rotation;
+            if (c._volume)
+                PlaceVolume(c);
+        }
+        for (Collider* item : volumes) {
+            Collider& c = *item;
+            if (!c._isTrigger)
+                continue; // a solid box, placed with the statics above
+            if (Unmoved(c))
+                continue;
+            ++rechecked;
+            const PhysicsPose shape = ShapePose(c);
+            bool reshaped = false;
+            if (!SameScale(glm::abs(shape.scale), c._shapeScale)) {
+                if (!c.Reshape(*c._shape, glm::abs(shape.scale))) {
+                    rescaled.push_back(&c);
+                    continue;
+                }
+                c._shapeScale = glm::abs(shape.scale);
+                reshaped = true;
+            }
+            Seen(c);
+            if (!reshaped && shape.position == c._pushedPosition && shape.rotation == c._pushedRotation)
+                continue;
+            c._pushedPosition = shape.position;
+            c._pushedRotation = shape.rotation;
+            PlaceVolume(c);
         }
         for (Collider* c : rescaled)
             RebuildCollider(*c);
+    }
+
+    void PlaceVolume(const Collider& c)
+    {
+        const auto& box = static_cast<const btBoxShape&>(*c._shape);
+        const auto slot = static_cast<std::size_t>(volumeSlots[static_cast<std::size_t>(c._id)]);
+        VolumeBox& placed = volumeBoxes[slot];
+        placed.Place(ToBt(c._pushedPosition, c._pushedRotation), box.getHalfExtentsWithMargin());
+        volumeBounds[slot] = { placed.aabbMin, placed.aabbMax };
+    }
+
+    // The trigger volumes each body's colliders overlap, found where Bullet finds its pairs: on
+    // the poses handed to it for this step, before it moves anything. Bodies are few; each is
+    // tested against a volume's bounds as a whole first.
+    void FindVolumeOverlaps()
+    {
+        volumeHits.clear();
+        if (volumes.empty())
+            return;
+        for (Rigidbody* body : bodies) {
+            const btTransform& at = body->_rigidBody->getWorldTransform();
+            partBounds.clear();
+            btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+            for (Collider* c : body->_colliders) {
+                PartBounds part;
+                part.pose = c->_isTrigger ? c->_object->getWorldTransform()
+                                          : at * ToBt(c->_pushedPosition, c->_pushedRotation);
+                c->_shape->getAabb(part.pose, part.lo, part.hi);
+                lo.setMin(part.lo);
+                hi.setMax(part.hi);
+                partBounds.push_back(part);
+            }
+            for (std::size_t v = 0; v < volumes.size(); ++v)
+                if (!Apart(lo, hi, volumeBounds[v]))
+                    TestParts(*body, *volumes[v], volumeBoxes[v]);
+        }
+    }
+
+    void TestParts(const Rigidbody& body, const Collider& volume, const VolumeBox& box)
+    {
+        for (std::size_t k = 0; k < body._colliders.size(); ++k) {
+            const PartBounds& part = partBounds[k];
+            const Collider& c = *body._colliders[k];
+            // Solid against solid is Bullet's.
+            if (!volume._isTrigger && !c._isTrigger)
+                continue;
+            if (!Apart(part.lo, part.hi, { box.aabbMin, box.aabbMax })
+                && PhysicsDetail::Overlaps(box, *c._shape, part.pose))
+                volumeHits.push_back({ volume._id, c._id });
+        }
+    }
+
+    struct Bounds {
+        btVector3 lo;
+        btVector3 hi;
+    };
+
+    static bool Apart(const btVector3& lo, const btVector3& hi, const Bounds& b)
+    {
+        return lo.x() >= b.hi.x() || hi.x() <= b.lo.x() || lo.y() >= b.hi.y() || hi.y() <= b.lo.y()
+            || lo.z() >= b.hi.z() || hi.z() <= b.lo.z();
     }
 
     // --- after the step --------------------------------------------------------------------
@@ -566,7 +857,7 @@ struct PhysicsWorld::Impl {
                         rotation = -rotation; // same turn, without a sign flip between steps
                 }
             }
-            if (!t.Parent()) {
+            if (PhysicsDetail::UnderIdentity(body->Object())) {
                 t.SetLocalPosition(position);
                 t.SetLocalRotation(rotation);
                 body->_writtenPosition = position;
@@ -623,6 +914,8 @@ struct PhysicsWorld::Impl {
                 pairs.Note(c0->_id, c1->_id, trigger, p);
             }
         }
+        for (const VolumeHit& hit : volumeHits)
+            pairs.NoteOverlap(hit.volume, hit.collider);
     }
 
     // --- dispatch --------------------------------------------------------------------------
@@ -649,8 +942,18 @@ struct PhysicsWorld::Impl {
     // False once either collider has left the world: the rest of the event is dropped.
     bool Deliver(const PairEvent& e, Collider& self, Collider& other, bool flipNormals)
     {
-        Collision collision;
         const bool isCollision = e.kind != PairEventKind::TriggerEnter && e.kind != PairEventKind::TriggerExit;
+        std::uint8_t hook = Detail::HookTrigger;
+        if (e.kind == PairEventKind::CollisionStay)
+            hook = Detail::HookCollisionStay;
+        else if (isCollision)
+            hook = Detail::HookCollision;
+        GameObject* own = &self.Object();
+        GameObject* bodyObject = self._body ? &self._body->Object() : nullptr;
+        // A car resting on the ground touches it every step, and nothing on either listens.
+        if (!own->AnyComponentHears(hook) && !(bodyObject && bodyObject->AnyComponentHears(hook)))
+            return true;
+        Collision collision;
         if (isCollision) {
             collision.collider = &other;
             collision.rigidbody = other._body;
@@ -663,17 +966,18 @@ struct PhysicsWorld::Impl {
                 collision.contacts[static_cast<std::size_t>(k)] = point;
             }
         }
-        GameObject* own = &self.Object();
-        GameObject* bodyObject = self._body ? &self._body->Object() : nullptr;
         for (GameObject* o : { own, bodyObject == own ? nullptr : bodyObject }) {
-            if (!o)
+            if (!o || !o->AnyComponentHears(hook))
                 continue;
             // Handlers may add components; those wait for the next event.
             const std::size_t count = o->ComponentCount();
             for (std::size_t k = 0; k < count; ++k) {
+                Component& receiver = o->ComponentAt(k);
+                // Most components of a car or a walker hear none of this.
+                if (!receiver.Hears(hook))
+                    continue;
                 if (!Live(e.low, e.lowGeneration) || !Live(e.high, e.highGeneration))
                     return false;
-                Component& receiver = o->ComponentAt(k);
                 if (!receiver.IsRunning())
                     continue;
                 switch (e.kind) {
@@ -709,10 +1013,31 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider*> colliders; // by id; null where an id is free
     std::vector<std::int32_t> freeIds;
-    std::vector<Collider*> statics; // static colliders in the world
+    std::vector<Collider*> statics; // static colliders in Bullet's world
+    std::vector<Collider*> volumes; // static trigger boxes, tested by FindVolumeOverlaps
+    std::vector<VolumeBox> volumeBoxes; // in the order of `volumes`
+    std::vector<Bounds> volumeBounds; // their world bounds, packed: every body scans them all
+    std::vector<std::int32_t> volumeSlots; // by collider id: index in `volumes` (a solid box's
+                                           // _slot is its index in `statics`)
+    struct VolumeHit {
+        std::int32_t volume;
+        std::int32_t collider;
+    };
+    std::vector<VolumeHit> volumeHits; // found before this step's simulation, noted by its scan
+    struct PartBounds {
+        btTransform pose;
+        btVector3 lo;
+        btVector3 hi;
+    };
+    std::vector<PartBounds> partBounds; // of one body's colliders, by their slots
     std::vector<Rigidbody*> bodies;
     std::size_t colliderCount = 0;
     std::size_t rechecked = 0; // static colliders whose pose the last step worked out
+    // The statics need a look: one joined, was rebuilt or had its centre changed, or one of
+    // them can be worked out only step by step. Otherwise a look is due only when a watched
+    // transform was set since the last (scene/Transform.h).
+    bool staticsDirty = true;
+    std::uint64_t staticsSeenAt = 0;
 
     PhysicsDetail::PairTracker pairs;
     bool dispatching = false;
@@ -738,6 +1063,7 @@ void PhysicsWorld::Step(float dt)
         return;
     w.PushBodies(dt);
     w.SyncStatics();
+    w.FindVolumeOverlaps();
     // Exactly one step of dt: no sub-steps, nothing interpolated, poses read straight back.
     w.world.stepSimulation(dt, 0);
     w.WriteBack();
@@ -801,6 +1127,11 @@ void PhysicsWorld::Join(Collider& collider)
 void PhysicsWorld::Leave(Collider& collider)
 {
     _impl->LeaveCollider(collider);
+}
+void PhysicsWorld::Moved(Collider& collider)
+{
+    collider._seenValid = false;
+    _impl->staticsDirty = true;
 }
 void PhysicsWorld::Rebuild(Collider& collider)
 {

@@ -56,6 +56,7 @@ private:
     void Join(Collider& collider);
     void Leave(Collider& collider);
     void Rebuild(Collider& collider);
+    void Moved(Collider& collider); // its centre changed
     void Forget(Collider& collider); // gives its id back; the collider is going away
     void Join(Rigidbody& body);
     void Leave(Rigidbody& body);

@@ -13,8 +13,14 @@ Component::~Component()
         Engine().Forget(*this);
 }
 
-Transform& Component::Transform() const { return _object->Transform(); }
-Engine& Component::Engine() const { return _object->OwnerScene().Engine(); }
+Transform& Component::Transform() const
+{
+    return _object->Transform();
+}
+Engine& Component::Engine() const
+{
+    return _object->OwnerScene().Engine();
+}
 
 void Component::SetEnabled(bool enabled)
 {
@@ -50,8 +56,17 @@ void Component::RefreshRunning()
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Engine().Routines().Start(std::move(routine), this); }
-void Component::StopRoutine(RoutineHandle handle) { Engine().Routines().Stop(handle); }
-void Component::StopAllRoutines() { Engine().Routines().StopAllOwnedBy(this); }
+RoutineHandle Component::StartRoutine(Routine routine)
+{
+    return Engine().Routines().Start(std::move(routine), this);
+}
+void Component::StopRoutine(RoutineHandle handle)
+{
+    Engine().Routines().Stop(handle);
+}
+void Component::StopAllRoutines()
+{
+    Engine().Routines().StopAllOwnedBy(this);
+}
 
 } // namespace Kiln

@@ -10,7 +10,12 @@
 
 namespace Kiln {
 
-GameObject::GameObject(Kiln::Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)), _transform(*this) {}
+GameObject::GameObject(Kiln::Scene& scene, std::string name)
+    : _scene(&scene)
+    , _name(std::move(name))
+    , _transform(*this)
+{
+}
 
 GameObject::~GameObject() = default;
 
@@ -81,6 +86,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hookM
     Component& c = *component;
     c._object = this;
     c._hookMask = hookMask;
+    _heardHooks |= hookMask;
     _components.push_back(std::move(component));
     if (_live && _activeInHierarchy) {
         c.WakeIfNeeded();
@@ -103,7 +109,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
         return;
     for (GameObject* p = parent; p; p = p->_parent)
         if (p == this)
-            throw std::logic_error("GameObject::SetParent: '" + _name + "' cannot become a child of its own descendant");
+            throw std::logic_error(
+                "GameObject::SetParent: '" + _name + "' cannot become a child of its own descendant");
     if (parent && &parent->OwnerScene() != _scene)
         throw std::logic_error("GameObject::SetParent: '" + _name + "' and its new parent are in different scenes");
 
@@ -117,6 +124,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
         _scene->RemoveRoot(*this);
     }
     _parent = parent;
+    // Every chain through this object to the root changed.
+    if (_transform.IsWatched())
+        Transform::NoteWatchedChange();
     if (parent)
         parent->_children.push_back(this);
     else

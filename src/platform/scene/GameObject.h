@@ -48,8 +48,7 @@ public:
     // while its scene is being built, it wakes with that scene's load all the same.
     void DontDestroyOnLoad();
 
-    template <class T, class... A>
-    T& AddComponent(A&&... args)
+    template <class T, class... A> T& AddComponent(A&&... args)
     {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T& component = *owned;
@@ -58,8 +57,7 @@ public:
     }
 
     // First component that is a T (a class or an interface), in the order added.
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (const auto& c : _components)
             if (!c->_destroyed)
@@ -67,8 +65,7 @@ public:
                     return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const
+    template <class T> void GetComponents(std::vector<T*>& out) const
     {
         for (const auto& c : _components)
             if (!c->_destroyed)
@@ -77,8 +74,7 @@ public:
     }
     // This object and its descendants depth first, in hierarchy order; inactive ones are skipped
     // (with their subtrees) unless includeInactive.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !_activeInHierarchy)
             return nullptr;
@@ -89,8 +85,7 @@ public:
                 return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
     {
         if (!includeInactive && !_activeInHierarchy)
             return;
@@ -98,16 +93,14 @@ public:
         for (const GameObject* child : _children)
             child->GetComponentsInChildren<T>(out, includeInactive);
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> out;
         GetComponentsInChildren<T>(out, includeInactive);
         return out;
     }
     // This object or the nearest ancestor that has a T.
-    template <class T>
-    T* GetComponentInParent() const
+    template <class T> T* GetComponentInParent() const
     {
         for (const GameObject* o = this; o; o = o->_parent)
             if (T* t = o->GetComponent<T>())
@@ -121,6 +114,8 @@ public:
 
     std::size_t ComponentCount() const { return _components.size(); }
     Component& ComponentAt(std::size_t i) const { return *_components[i]; }
+    // Some component here overrides one of the physics hooks in `hooks` (see Component::Hears).
+    bool AnyComponentHears(std::uint8_t hooks) const { return (_heardHooks & hooks) != 0; }
 
 private:
     friend class Scene;
@@ -140,6 +135,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     const Template* _template = nullptr;
     bool _activeSelf = true;
+    std::uint8_t _heardHooks = 0; // union of the components' hook masks (they are never removed)
     bool _activeInHierarchy = true;
     bool _live = false; // false while its scene or template is still being built
 };

@@ -8,13 +8,18 @@
 namespace Kiln {
 
 Scene::Scene(SceneManager& manager, std::string name, int buildIndex)
-    : _manager(&manager), _name(std::move(name)), _buildIndex(buildIndex)
+    : _manager(&manager)
+    , _name(std::move(name))
+    , _buildIndex(buildIndex)
 {
 }
 
 Scene::~Scene() = default;
 
-Engine& Scene::Engine() const { return _manager->Engine(); }
+Engine& Scene::Engine() const
+{
+    return _manager->Engine();
+}
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent)
 {
@@ -56,12 +61,14 @@ GameObject& Scene::Instantiate(const Template& tpl, GameObject* parent)
     return Instantiate(tpl, parent, nullptr, nullptr);
 }
 
-GameObject& Scene::Instantiate(const Template& tpl, const Vector3& position, const Quaternion& rotation, GameObject* parent)
+GameObject& Scene::Instantiate(
+    const Template& tpl, const Vector3& position, const Quaternion& rotation, GameObject* parent)
 {
     return Instantiate(tpl, parent, &position, &rotation);
 }
 
-GameObject& Scene::Instantiate(const Template& tpl, GameObject* parent, const Vector3* position, const Quaternion* rotation)
+GameObject& Scene::Instantiate(
+    const Template& tpl, GameObject* parent, const Vector3* position, const Quaternion* rotation)
 {
     BeginBuild();
     GameObject* root = nullptr;
@@ -111,7 +118,10 @@ void Scene::Unload()
     _loaded = false;
 }
 
-void Scene::AddRoot(GameObject& object) { _roots.push_back(&object); }
+void Scene::AddRoot(GameObject& object)
+{
+    _roots.push_back(&object);
+}
 
 void Scene::RemoveRoot(GameObject& object)
 {

@@ -33,15 +33,14 @@ public:
 
     // Copies a template under `parent`; its objects come alive when the copy is complete.
     GameObject& Instantiate(const Template& tpl, GameObject* parent = nullptr);
-    GameObject& Instantiate(const Template& tpl, const Vector3& position, const Quaternion& rotation,
-                            GameObject* parent = nullptr);
+    GameObject& Instantiate(
+        const Template& tpl, const Vector3& position, const Quaternion& rotation, GameObject* parent = nullptr);
     // "A copy of this object": builds another from the template that made `original`.
     // Throws std::logic_error when `original` was not made from a template.
     GameObject& InstantiateCopy(const GameObject& original, GameObject* parent = nullptr);
 
     // Runs `build` with hooks held back, then brings everything it made alive in hierarchy order.
-    template <class F>
-    void Build(F&& build)
+    template <class F> void Build(F&& build)
     {
         BeginBuild();
         build();
@@ -51,16 +50,14 @@ public:
     const std::vector<GameObject*>& Roots() const { return _roots; }
     std::size_t ObjectCount() const { return _objects.size(); }
 
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const
     {
         for (GameObject* root : _roots)
             if (T* t = root->GetComponentInChildren<T>(includeInactive))
                 return t;
         return nullptr;
     }
-    template <class T>
-    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
     {
         for (GameObject* root : _roots)
             root->GetComponentsInChildren<T>(out, includeInactive);
@@ -70,7 +67,8 @@ private:
     friend class GameObject;
     friend class SceneManager;
 
-    GameObject& Instantiate(const Template& tpl, GameObject* parent, const Vector3* position, const Quaternion* rotation);
+    GameObject& Instantiate(
+        const Template& tpl, GameObject* parent, const Vector3* position, const Quaternion* rotation);
     void BeginBuild() { ++_building; }
     void EndBuild();
     void MarkLoaded();

@@ -5,9 +5,15 @@
 
 namespace Kiln {
 
-SceneManager::SceneManager(Kiln::Engine& engine) : _engine(&engine) {}
+SceneManager::SceneManager(Kiln::Engine& engine)
+    : _engine(&engine)
+{
+}
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager()
+{
+    UnloadAll();
+}
 
 void SceneManager::Register(int buildIndex, std::string name, SceneBuilder builder)
 {
@@ -15,7 +21,7 @@ void SceneManager::Register(int buildIndex, std::string name, SceneBuilder build
         throw std::out_of_range("SceneManager::Register: negative build index");
     if (static_cast<std::size_t>(buildIndex) >= _builders.size())
         _builders.resize(static_cast<std::size_t>(buildIndex) + 1);
-    _builders[static_cast<std::size_t>(buildIndex)] = {std::move(name), std::move(builder)};
+    _builders[static_cast<std::size_t>(buildIndex)] = { std::move(name), std::move(builder) };
 }
 
 bool SceneManager::HasScene(int buildIndex) const
@@ -28,15 +34,16 @@ void SceneManager::LoadScene(int buildIndex)
 {
     if (!HasScene(buildIndex))
         throw std::out_of_range("SceneManager::LoadScene: no scene with build index " + std::to_string(buildIndex));
-    _pending.push_back({buildIndex, false, nullptr});
+    _pending.push_back({ buildIndex, false, nullptr });
 }
 
 AsyncOperation& SceneManager::LoadSceneAsync(int buildIndex)
 {
     if (!HasScene(buildIndex))
-        throw std::out_of_range("SceneManager::LoadSceneAsync: no scene with build index " + std::to_string(buildIndex));
+        throw std::out_of_range(
+            "SceneManager::LoadSceneAsync: no scene with build index " + std::to_string(buildIndex));
     AsyncOperation& operation = _operations.emplace_back();
-    _pending.push_back({buildIndex, true, &operation});
+    _pending.push_back({ buildIndex, true, &operation });
     return operation;
 }
 
@@ -133,7 +140,7 @@ void SceneManager::MoveToPersistent(GameObject& root)
     if (&source == &target)
         return;
     source.Depart(root);
-    std::vector<GameObject*> subtree{&root};
+    std::vector<GameObject*> subtree { &root };
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (GameObject* child : subtree[i]->Children())
             subtree.push_back(child);

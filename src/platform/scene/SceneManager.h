@@ -56,16 +56,14 @@ public:
     Scene* SceneByBuildIndex(int buildIndex) const;
     Scene& PersistentScene();
 
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const
     {
         for (Scene* s : _loadedView)
             if (T* t = s->FindObjectOfType<T>(includeInactive))
                 return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
     {
         std::vector<T*> out;
         for (Scene* s : _loadedView)

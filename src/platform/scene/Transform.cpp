@@ -36,14 +36,14 @@ void Transform::SetPosition(const Vector3& world)
 {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
-    ++_changeCount;
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& world)
 {
     const Transform* parent = Parent();
     _localRotation = parent ? glm::inverse(parent->Rotation()) * world : world;
-    ++_changeCount;
+    Changed();
 }
 
 glm::mat4 Transform::LocalToWorld() const

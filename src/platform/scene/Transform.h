@@ -25,23 +25,32 @@ public:
     void SetLocalPosition(const Vector3& p)
     {
         _localPosition = p;
-        ++_changeCount;
+        Changed();
     }
     void SetLocalRotation(const Quaternion& q)
     {
         _localRotation = q;
-        ++_changeCount;
+        Changed();
     }
     void SetLocalScale(const Vector3& s)
     {
         _localScale = s;
-        ++_changeCount;
+        Changed();
     }
 
     // Bumped by every setter, whether or not the value differs; never by a parent's change.
     // Whoever caches something worked out from the local values compares it with the count it
     // saw, instead of the values themselves.
     std::uint32_t ChangeCount() const { return _changeCount; }
+
+    // Watched transforms (those on the way to the root of a static collider) also bump one
+    // process-wide count when set or re-parented, so that the physics world tells "no static
+    // collider can have moved" from a single comparison. Watching is never undone: a transform
+    // watched for nothing only makes that comparison fail more often.
+    void Watch() { _watched = true; }
+    bool IsWatched() const { return _watched; }
+    static std::uint64_t WatchedChanges() { return _watchedChanges; }
+    static void NoteWatchedChange() { ++_watchedChanges; }
 
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -64,6 +73,15 @@ private:
     Quaternion _localRotation = Math::Identity();
     Vector3 _localScale { 1.0f };
     std::uint32_t _changeCount = 0;
+    bool _watched = false;
+    inline static std::uint64_t _watchedChanges = 0;
+
+    void Changed()
+    {
+        ++_changeCount;
+        if (_watched)
+            ++_watchedChanges;
+    }
 };
 
 } // namespace Kiln
