@@ -120,6 +120,9 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
         } else if (name == "--demo") {
             if (!flag(o.demo))
                 return result;
+        } else if (name == "--autoplay") {
+            if (!flag(o.autoplay))
+                return result;
         } else if (name == "--gles") {
             if (!flag(o.gles))
                 return result;
@@ -232,6 +235,10 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
         result.error = "--record and --report need two different files";
     } else if (o.headless && o.IsScreenshot()) {
         result.error = "--screenshot renders with GL and cannot be combined with --headless";
+    } else if (o.autoplay && o.demo) {
+        result.error = "--autoplay plays the game and cannot be combined with --demo";
+    } else if (o.autoplay && o.IsReplay()) {
+        result.error = "--autoplay cannot be combined with --replay: the recording holds the autopilot's touches";
     } else if (o.headless && !framesGiven && !o.IsReplay()) {
         result.error = "--headless needs --frames N (how many frames to run)";
     } else if (o.IsScreenshot() && !framesGiven) {
@@ -265,6 +272,8 @@ std::string HelpText()
            "  --settings PATH      stored-settings file (default: the per-user data directory)\n"
            "  --city PATH          city layout to play (default: the shipped assets/city.json)\n"
            "  --demo               show the engine demo scene instead of the game\n"
+           "  --autoplay           let the built-in player play, by the same touches a person makes\n"
+           "                       (with --headless --frames N for a soak or balance run)\n"
            "  --report FILE        write a JSON summary of the run to FILE at exit\n"
            "  --check              check the game's invariants after every frame; a broken one\n"
            "                       is logged and ends the run with status 3\n"

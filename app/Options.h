@@ -10,6 +10,7 @@
 //   --settings PATH        the stored-settings file (default: the per-user data directory)
 //   --city PATH            the city layout to play (default: the shipped assets/city.json)
 //   --demo                 the engine demo scene instead of the game
+//   --autoplay             a built-in player plays the game by touches (headless or in a window)
 //   --report FILE          a JSON summary of the run, written at exit (SessionReport.h)
 //   --check                the invariants checked after every frame; a broken one ends with 3
 //   --record FILE          the seed, the stored values played from, each frame's step and every
@@ -49,6 +50,7 @@ struct Options {
     std::string settingsPath; // empty: the default per-user path
     std::string cityPath; // empty: the shipped layout (ResolveCityPath finds it)
     bool demo = false;
+    bool autoplay = false; // the autopilot plays, through injected touches
     bool help = false;
     std::string reportPath; // non-empty: write the run's report here at exit
     bool check = false; // the invariants after every frame

@@ -2,6 +2,7 @@
 // screenshot; optionally recorded, replayed, checked and reported on. See Options.h for the
 // command line.
 #include "AppServices.h"
+#include "AutopilotDriver.h"
 #include "DemoScene.h"
 #include "HeadlessLoop.h"
 #include "Invariants.h"
@@ -100,6 +101,8 @@ int Play(App::Options options)
         else
             RegisterGameScenes(engine.Scenes());
         engine.Scenes().LoadScene(0);
+        if (options.autoplay)
+            App::StartAutopilot(engine);
 
         const std::vector<std::string> districts = options.demo
             ? std::vector<std::string> {}

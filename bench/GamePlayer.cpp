@@ -17,6 +17,8 @@ namespace Bench {
 GamePlayer::GamePlayer()
 {
     world.context.Get<Orv::Wardhopper::CityLayoutSource>().path = std::string(WH_ASSET_DIR) + "/city.json";
+    // A returning player: the first-run tutorial would keep the car shut.
+    world.settings.SetInt("IsTutorialComplete", 1);
     clock.Install(world.engine);
     Orv::Wardhopper::RegisterGameScenes(world.engine.Scenes());
     world.engine.Scenes().LoadScene(Orv::Wardhopper::BootSceneBuildIndex);

@@ -474,6 +474,37 @@ public:
         return i >= 0 && k >= 0 && i < _nx && k < _nz && _reached[Index(i, k)];
     }
 
+    // The reached cells from which a walk over reached cells to a cell `other` reached is longer
+    // than `metres` (a walk along the grid, so up to 1.4 times the straight distance). Both must
+    // be flooded over the same layout.
+    std::vector<Kiln::Vector3> FartherThan(const Reach& other, float metres) const
+    {
+        const int limit = static_cast<int>(metres / Cell);
+        std::vector<int> steps(_reached.size(), -1);
+        std::deque<std::pair<int, int>> open;
+        for (int k = 0; k < _nz; ++k)
+            for (int i = 0; i < _nx; ++i)
+                if (_reached[Index(i, k)] && other._reached[Index(i, k)]) {
+                    steps[Index(i, k)] = 0;
+                    open.emplace_back(i, k);
+                }
+        while (!open.empty()) {
+            const auto [i, k] = open.front();
+            open.pop_front();
+            for (const auto& [a, b] : { std::pair { i + 1, k }, { i - 1, k }, { i, k + 1 }, { i, k - 1 } })
+                if (a >= 0 && b >= 0 && a < _nx && b < _nz && _reached[Index(a, b)] && steps[Index(a, b)] < 0) {
+                    steps[Index(a, b)] = steps[Index(i, k)] + 1;
+                    open.emplace_back(a, b);
+                }
+        }
+        std::vector<Kiln::Vector3> far;
+        for (int k = 0; k < _nz; ++k)
+            for (int i = 0; i < _nx; ++i)
+                if (_reached[Index(i, k)] && (steps[Index(i, k)] < 0 || steps[Index(i, k)] > limit))
+                    far.emplace_back(X(i), 0.0f, Z(k));
+        return far;
+    }
+
 private:
     bool InTurnedBox(float x, float z, const Kiln::Vector3& c, const Kiln::Vector3& size, float turn) const
     {
@@ -500,6 +531,13 @@ private:
 // disc of 1.3 m stands for the room it needs to drive and turn.
 constexpr float WalkerRadius = 0.45f;
 constexpr float CarRadius = 1.3f;
+// The car never reverses but turns on the spot: its 2.4 x 5 m body sweeps a circle of 2.8 m
+// round its middle.
+constexpr float CarTurnRadius = 2.8f;
+// How far from room to turn the car may be anywhere it can drive, metres of grid walk: about
+// the 2.1 m from a disc in a square corner to the turning disc in it, and no more, so a lane the
+// car fits in but cannot turn in shows up as soon as it is longer than that.
+constexpr float TurnRoomSlack = 3.5f;
 
 class ShippedCityLayoutTest : public CityLayoutLoaderTest {
 protected:
@@ -517,20 +555,20 @@ protected:
     }
 };
 
-TEST_F(ShippedCityLayoutTest, LoadsWithoutAWarningAndHasDistrictsOfTwoKinds)
+TEST_F(ShippedCityLayoutTest, LoadsWithoutAWarningAndHasFiveDistrictsOfAllThreeKinds)
 {
     const CityLayout layout = Shipped();
     for (const Kiln::RecordingLogSink::Line& line : log.Lines())
         EXPECT_NE(line.level, Kiln::LogLevel::Warning) << line.text;
-    ASSERT_GE(layout.districts.size(), 2u);
+    ASSERT_GE(layout.districts.size(), 5u);
     std::set<PatientTypes> kinds;
     for (const LayoutDistrict& d : layout.districts)
         kinds.insert(d.kind);
-    EXPECT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds.size(), 3u);
     EXPECT_FALSE(layout.AmbulanceDistrict().name.empty());
-    // Roughly 60 x 60 m around the origin.
-    EXPECT_NEAR(layout.ground.size.x, 60.0f, 10.0f);
-    EXPECT_NEAR(layout.ground.size.y, 60.0f, 10.0f);
+    // Roughly 90 x 90 m around the origin.
+    EXPECT_NEAR(layout.ground.size.x, 90.0f, 10.0f);
+    EXPECT_NEAR(layout.ground.size.y, 90.0f, 10.0f);
     // The volumes reach from the ground to above a walker's middle, so walkers and the car pass
     // through them rather than under or over.
     for (const LayoutDistrict& d : layout.districts)
@@ -598,6 +636,9 @@ TEST_F(ShippedCityLayoutTest, SellsAnUpgradeZoneByTheRoadAndACheapAndADearerDist
     EXPECT_LE(*std::min_element(prices.begin(), prices.end()), 60);
     EXPECT_GE(*std::min_element(prices.begin(), prices.end()), 30);
     EXPECT_GT(*std::max_element(prices.begin(), prices.end()), 60);
+    // Each district further on costs more than the one before: no two at the same price.
+    std::sort(prices.begin(), prices.end());
+    EXPECT_EQ(std::adjacent_find(prices.begin(), prices.end()), prices.end());
 
     // Both carriers can stand in the upgrade zone, and it reaches through their middles.
     Reach onFoot(layout, WalkerRadius);
@@ -660,6 +701,70 @@ TEST_F(ShippedCityLayoutTest, LockedDistrictsAreWalledOffButTheirHedgesCanBeReac
                     for (float z = -halfZ; z <= halfZ && !touched; z += Reach::Cell)
                         touched = locked.Reached(hedge.center + Kiln::Vector3 { x, 0.0f, z });
                 EXPECT_TRUE(touched);
+            }
+        }
+    }
+}
+
+// Districts are bought one at a time, in any order: each locked one opens, on foot and by car,
+// with every other lock still up (none lies behind another's hedge), and the open ones can be
+// played before anything is bought.
+TEST_F(ShippedCityLayoutTest, EachDistrictIsReachableOnceBoughtWhileTheOthersStayLocked)
+{
+    const CityLayout layout = Shipped();
+    for (std::size_t bought = 0; bought <= layout.districts.size(); ++bought) {
+        // bought == size: nothing bought yet.
+        std::vector<LayoutBox> blockers;
+        for (std::size_t i = 0; i < layout.districts.size(); ++i)
+            if (i != bought)
+                blockers.insert(blockers.end(), layout.districts[i].purchase.blockers.begin(),
+                    layout.districts[i].purchase.blockers.end());
+        Reach onFoot(layout, WalkerRadius, blockers);
+        onFoot.FloodFrom(layout.paramedic.position);
+        Reach byCar(layout, CarRadius, blockers);
+        byCar.FloodFrom(layout.ambulance.position);
+        EXPECT_TRUE(byCar.Reached(layout.hospital.patientPathPoint));
+        for (std::size_t i = 0; i < layout.districts.size(); ++i) {
+            const LayoutDistrict& d = layout.districts[i];
+            if (d.locked && i != bought)
+                continue;
+            SCOPED_TRACE(d.name
+                + (bought < layout.districts.size() ? " with " + layout.districts[bought].name + " bought"
+                                                    : " with nothing bought"));
+            for (const LayoutBox* box : { &d.entrance, &d.spawnVolume, &d.exit }) {
+                EXPECT_TRUE(onFoot.Reached(box->center)) << box->center.x << ", " << box->center.z;
+                EXPECT_TRUE(byCar.Reached(box->center)) << box->center.x << ", " << box->center.z;
+            }
+            for (const Kiln::Vector3& p : d.spawnPoints)
+                EXPECT_TRUE(onFoot.Reached(p)) << p.x << ", " << p.z;
+        }
+    }
+}
+
+// The car never reverses, so wherever it can drive there must be room to turn it round close
+// by: no lane, gap between buildings or dead end it fits into but cannot come back out of. Both
+// with every district locked and with every one bought.
+TEST_F(ShippedCityLayoutTest, TheCarCanTurnRoundWhereverItCanDrive)
+{
+    const CityLayout layout = Shipped();
+    std::vector<LayoutBox> blockers;
+    for (const LayoutDistrict& d : layout.districts)
+        blockers.insert(blockers.end(), d.purchase.blockers.begin(), d.purchase.blockers.end());
+    for (const bool locked : { true, false }) {
+        SCOPED_TRACE(locked ? "all locked" : "all bought");
+        const std::vector<LayoutBox> walls = locked ? blockers : std::vector<LayoutBox> {};
+        Reach byCar(layout, CarRadius, walls);
+        byCar.FloodFrom(layout.ambulance.position);
+        Reach turning(layout, CarTurnRadius, walls);
+        ASSERT_TRUE(turning.Free(layout.ambulance.position.x, layout.ambulance.position.z));
+        turning.FloodFrom(layout.ambulance.position);
+        const std::vector<Kiln::Vector3> stuck = byCar.FartherThan(turning, TurnRoomSlack);
+        ASSERT_TRUE(stuck.empty()) << stuck.size() << " places, the first at " << stuck.front().x << ", "
+                                   << stuck.front().z;
+        // And the car can turn round at every open district's spawn volume.
+        for (const LayoutDistrict& d : layout.districts) {
+            if (!locked || !d.locked) {
+                EXPECT_TRUE(turning.Reached(d.spawnVolume.center)) << d.name;
             }
         }
     }

@@ -1,0 +1,252 @@
+#include "AutopilotMap.h"
+
+#include "city/CityLayout.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Orv::Wardhopper::App {
+namespace {
+
+// How much dearer a step off the roads is for the car: enough to keep it on the streets, not so
+// much that it will not cut a corner of a forecourt.
+constexpr float OffRoadCost = 4.0f;
+// Metres beyond a body's half width that the search tries to keep from walls; cells closer cost
+// more, so ways run down the middle of a street rather than along a wall.
+constexpr float Comfort = 0.8f;
+// Trunks are thin but a walker brushing one loses its way: give them a little room.
+constexpr float TrunkRadius = 0.35f;
+
+AutopilotBlocker BoxOf(Kiln::Vector3 center, Kiln::Vector3 size, float turn)
+{
+    return { { center.x, center.z }, { size.x * 0.5f, size.z * 0.5f }, turn, false };
+}
+
+} // namespace
+
+float AutopilotBlocker::Distance(Kiln::Vector2 p) const
+{
+    Kiln::Vector2 d = p - center;
+    if (round)
+        return glm::length(d) - halfSize.x;
+    if (turn != 0.0f) {
+        // Into the box's own axes: a positive turn about y takes +z toward +x.
+        const float r = glm::radians(turn);
+        const float c = std::cos(r), s = std::sin(r);
+        d = { c * d.x - s * d.y, s * d.x + c * d.y };
+    }
+    const Kiln::Vector2 q = glm::abs(d) - halfSize;
+    const float outside = glm::length(glm::max(q, Kiln::Vector2 { 0.0f }));
+    return outside + std::min(std::max(q.x, q.y), 0.0f);
+}
+
+AutopilotMap::AutopilotMap(const CityLayout& layout, float cellSize)
+    : _cell(cellSize)
+{
+    const Kiln::Vector2 half = layout.ground.size * 0.5f;
+    _origin = -half;
+    _width = static_cast<int>(std::ceil(layout.ground.size.x / _cell));
+    _depth = static_cast<int>(std::ceil(layout.ground.size.y / _cell));
+
+    std::vector<AutopilotBlocker> fixed;
+    for (const LayoutBuilding& b : layout.buildings)
+        fixed.push_back(BoxOf(b.center, b.size, b.turn));
+    fixed.push_back(BoxOf(layout.hospital.center, layout.hospital.size, layout.hospital.turn));
+    for (const Kiln::Vector3& t : layout.trees)
+        fixed.push_back({ { t.x, t.z }, { TrunkRadius, TrunkRadius }, 0.0f, true });
+
+    const std::size_t cells = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_depth);
+    _clearance.assign(cells, 0.0f);
+    _road.assign(cells, 0);
+    for (int z = 0; z < _depth; ++z)
+        for (int x = 0; x < _width; ++x) {
+            const Kiln::Vector2 p = CenterOf(x, z);
+            // The invisible walls stand just outside the ground's edge.
+            float clearance = std::min({ p.x + half.x, half.x - p.x, p.y + half.y, half.y - p.y });
+            for (const AutopilotBlocker& b : fixed)
+                clearance = std::min(clearance, b.Distance(p));
+            _clearance[static_cast<std::size_t>(Index(x, z))] = std::max(clearance, 0.0f);
+            for (const LayoutRoad& road : layout.roads) {
+                const Kiln::Vector2 d = glm::abs(p - Kiln::Vector2 { road.center.x, road.center.z });
+                if (d.x <= road.size.x * 0.5f && d.y <= road.size.y * 0.5f)
+                    _road[static_cast<std::size_t>(Index(x, z))] = 1;
+            }
+        }
+    _cost.assign(cells, 0.0f);
+    _from.assign(cells, -1);
+    _seen.assign(cells, 0);
+    _open.reserve(cells);
+}
+
+bool AutopilotMap::CellOf(Kiln::Vector2 p, int& x, int& z) const
+{
+    const Kiln::Vector2 local = (p - _origin) / _cell;
+    if (!(local.x >= 0.0f && local.y >= 0.0f))
+        return false;
+    x = static_cast<int>(local.x);
+    z = static_cast<int>(local.y);
+    return x < _width && z < _depth;
+}
+
+Kiln::Vector2 AutopilotMap::CenterOf(int x, int z) const
+{
+    return _origin + (Kiln::Vector2 { static_cast<float>(x), static_cast<float>(z) } + 0.5f) * _cell;
+}
+
+float AutopilotMap::Clearance(Kiln::Vector2 p) const
+{
+    int x = 0, z = 0;
+    return CellOf(p, x, z) ? _clearance[static_cast<std::size_t>(Index(x, z))] : 0.0f;
+}
+
+bool AutopilotMap::IsOnRoad(Kiln::Vector2 p) const
+{
+    int x = 0, z = 0;
+    return CellOf(p, x, z) && _road[static_cast<std::size_t>(Index(x, z))] != 0;
+}
+
+bool AutopilotMap::CellFits(int x, int z, float radius, std::span<const AutopilotBlocker> blockers) const
+{
+    if (_clearance[static_cast<std::size_t>(Index(x, z))] <= radius)
+        return false;
+    const Kiln::Vector2 p = CenterOf(x, z);
+    for (const AutopilotBlocker& b : blockers)
+        if (b.Distance(p) <= radius)
+            return false;
+    return true;
+}
+
+bool AutopilotMap::Fits(Kiln::Vector2 p, float radius, std::span<const AutopilotBlocker> blockers) const
+{
+    int x = 0, z = 0;
+    return CellOf(p, x, z) && CellFits(x, z, radius, blockers);
+}
+
+bool AutopilotMap::IsClear(
+    Kiln::Vector2 a, Kiln::Vector2 b, float radius, std::span<const AutopilotBlocker> blockers) const
+{
+    const float length = glm::length(b - a);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / (_cell * 0.5f))));
+    for (int i = 0; i <= steps; ++i) {
+        const Kiln::Vector2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+        if (!Fits(p, radius, blockers))
+            return false;
+    }
+    return true;
+}
+
+Kiln::Vector2 AutopilotMap::NearestFit(
+    Kiln::Vector2 p, float radius, std::span<const AutopilotBlocker> blockers, float within) const
+{
+    int cx = 0, cz = 0;
+    if (!CellOf(p, cx, cz)) {
+        cx = std::clamp(static_cast<int>((p.x - _origin.x) / _cell), 0, _width - 1);
+        cz = std::clamp(static_cast<int>((p.y - _origin.y) / _cell), 0, _depth - 1);
+    }
+    if (CellFits(cx, cz, radius, blockers))
+        return CenterOf(cx, cz);
+    // Rings outward: the first ring with a fitting cell holds the nearest one, near enough.
+    const int rings = static_cast<int>(within / _cell);
+    for (int r = 1; r <= rings; ++r) {
+        float best = std::numeric_limits<float>::max();
+        Kiln::Vector2 found { 0.0f };
+        for (int dz = -r; dz <= r; ++dz)
+            for (int dx = -r; dx <= r; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dz)) != r)
+                    continue;
+                const int x = cx + dx, z = cz + dz;
+                if (x < 0 || z < 0 || x >= _width || z >= _depth || !CellFits(x, z, radius, blockers))
+                    continue;
+                const Kiln::Vector2 c = CenterOf(x, z);
+                const float d = glm::length(c - p);
+                if (d < best) {
+                    best = d;
+                    found = c;
+                }
+            }
+        if (best < std::numeric_limits<float>::max())
+            return found;
+    }
+    return p;
+}
+
+bool AutopilotMap::FindPath(Kiln::Vector2 from, Kiln::Vector2 to, float radius, bool preferRoads,
+    std::span<const AutopilotBlocker> blockers, std::vector<Kiln::Vector2>& path)
+{
+    path.clear();
+    // A body pushed against a wall stands on a cell it does not fit: start from the nearest one
+    // that fits, and end at the nearest one to the goal.
+    const Kiln::Vector2 start = NearestFit(from, radius, blockers, 3.0f);
+    const Kiln::Vector2 goal = NearestFit(to, radius, blockers);
+    int sx = 0, sz = 0, gx = 0, gz = 0;
+    if (!CellOf(start, sx, sz) || !CellOf(goal, gx, gz))
+        return false;
+    const int startCell = Index(sx, sz), goalCell = Index(gx, gz);
+
+    ++_stamp;
+    _open.clear();
+    const auto heuristic = [&](int x, int z) {
+        const float dx = static_cast<float>(std::abs(x - gx)), dz = static_cast<float>(std::abs(z - gz));
+        return (std::max(dx, dz) + 0.41421356f * std::min(dx, dz)) * _cell;
+    };
+    const auto later = [](const Open& a, const Open& b) { return a.f > b.f || (a.f == b.f && a.cell > b.cell); };
+    _seen[static_cast<std::size_t>(startCell)] = _stamp;
+    _cost[static_cast<std::size_t>(startCell)] = 0.0f;
+    _from[static_cast<std::size_t>(startCell)] = -1;
+    _open.push_back({ heuristic(sx, sz), startCell });
+
+    static constexpr int Dx[8] = { 1, -1, 0, 0, 1, 1, -1, -1 };
+    static constexpr int Dz[8] = { 0, 0, 1, -1, 1, -1, 1, -1 };
+    bool reached = false;
+    while (!_open.empty()) {
+        std::pop_heap(_open.begin(), _open.end(), later);
+        const Open current = _open.back();
+        _open.pop_back();
+        const std::size_t ci = static_cast<std::size_t>(current.cell);
+        const int cx = current.cell % _width, cz = current.cell / _width;
+        // A stale entry: the cell was reached more cheaply since it was queued.
+        if (current.f > _cost[ci] + heuristic(cx, cz) + 1e-4f)
+            continue;
+        if (current.cell == goalCell) {
+            reached = true;
+            break;
+        }
+        for (int k = 0; k < 8; ++k) {
+            const int nx = cx + Dx[k], nz = cz + Dz[k];
+            if (nx < 0 || nz < 0 || nx >= _width || nz >= _depth || !CellFits(nx, nz, radius, blockers))
+                continue;
+            // No cutting a corner between two blocked cells.
+            if (k >= 4 && (!CellFits(cx + Dx[k], cz, radius, blockers) || !CellFits(cx, cz + Dz[k], radius, blockers)))
+                continue;
+            const std::size_t ni = static_cast<std::size_t>(Index(nx, nz));
+            float step = (k < 4 ? 1.0f : 1.41421356f) * _cell;
+            const float spare = _clearance[ni] - radius;
+            if (spare < Comfort)
+                step *= 1.0f + 2.0f * (Comfort - spare) / Comfort;
+            if (preferRoads && !_road[ni])
+                step *= OffRoadCost;
+            const float cost = _cost[ci] + step;
+            if (_seen[ni] == _stamp && _cost[ni] <= cost)
+                continue;
+            _seen[ni] = _stamp;
+            _cost[ni] = cost;
+            _from[ni] = current.cell;
+            _open.push_back({ cost + heuristic(nx, nz), static_cast<int>(ni) });
+            std::push_heap(_open.begin(), _open.end(), later);
+        }
+    }
+    if (!reached)
+        return false;
+    for (int cell = goalCell; cell != -1; cell = _from[static_cast<std::size_t>(cell)])
+        path.push_back(CenterOf(cell % _width, cell / _width));
+    std::reverse(path.begin(), path.end());
+    // The goal itself when the body fits there, rather than its cell's centre.
+    if (Fits(to, radius, blockers))
+        path.back() = to;
+    return true;
+}
+
+} // namespace Orv::Wardhopper::App

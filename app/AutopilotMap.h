@@ -1,0 +1,83 @@
+#pragma once
+// AutopilotMap: the autopilot's picture of where one can walk and drive, made once from the city
+// layout (what a player learns by looking at the city): a grid over the ground holding, per cell,
+// the distance to the nearest building, hospital, tree trunk or edge of the ground. A walker or a
+// car fits on a cell when that distance exceeds its half width.
+//
+// FindPath is A* over the grid's eight neighbours; things that move (the parked ambulance, a
+// spot where the autopilot got stuck) are passed in as blockers for that one search. Searches
+// reuse the map's buffers, so after the first few no search allocates.
+#include "math/Math.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Orv::Wardhopper {
+struct CityLayout;
+}
+
+namespace Orv::Wardhopper::App {
+
+// A box on the ground in world x and z, turned about the vertical axis; a disc is a box with
+// `round` set, of radius halfSize.x.
+struct AutopilotBlocker {
+    Kiln::Vector2 center { 0.0f }; // world (x, z), metres
+    Kiln::Vector2 halfSize { 0.5f }; // metres
+    float turn = 0.0f; // degrees about y, as the layout gives it
+    bool round = false;
+
+    // Metres from `p` to the blocker's edge; negative inside.
+    float Distance(Kiln::Vector2 p) const;
+};
+
+class AutopilotMap {
+public:
+    explicit AutopilotMap(const CityLayout& layout, float cellSize = 0.5f);
+
+    // Metres from `p` (world x, z) to the nearest fixed obstacle; 0 outside the ground.
+    float Clearance(Kiln::Vector2 p) const;
+    bool Fits(Kiln::Vector2 p, float radius, std::span<const AutopilotBlocker> blockers) const;
+    // Whether a body of `radius` fits all along the straight line from a to b.
+    bool IsClear(Kiln::Vector2 a, Kiln::Vector2 b, float radius, std::span<const AutopilotBlocker> blockers) const;
+    // The centre of the cell nearest `p` where a body of `radius` fits (searched within
+    // `within` metres); `p` itself when none does.
+    Kiln::Vector2 NearestFit(
+        Kiln::Vector2 p, float radius, std::span<const AutopilotBlocker> blockers, float within = 8.0f) const;
+    // Whether `p` lies on a road strip of the layout.
+    bool IsOnRoad(Kiln::Vector2 p) const;
+
+    // A way from `from` to `to` for a body of `radius`, as world points ending at `to` (or at the
+    // nearest spot where the body fits, when `to` itself is too tight). `roadsOnly` makes cells
+    // `preferRoads` makes cells off the roads cost several times more (the car keeps to the streets). False when no way
+    // exists; `path` is then empty.
+    bool FindPath(Kiln::Vector2 from, Kiln::Vector2 to, float radius, bool preferRoads,
+        std::span<const AutopilotBlocker> blockers, std::vector<Kiln::Vector2>& path);
+
+    float CellSize() const { return _cell; }
+
+private:
+    int Index(int x, int z) const { return z * _width + x; }
+    bool CellOf(Kiln::Vector2 p, int& x, int& z) const;
+    Kiln::Vector2 CenterOf(int x, int z) const;
+    bool CellFits(int x, int z, float radius, std::span<const AutopilotBlocker> blockers) const;
+
+    float _cell;
+    Kiln::Vector2 _origin { 0.0f }; // world (x, z) of cell (0, 0)'s corner
+    int _width = 0;
+    int _depth = 0;
+    std::vector<float> _clearance; // metres, per cell
+    std::vector<std::uint8_t> _road; // 1: on a road
+    // Search buffers, reused.
+    struct Open {
+        float f;
+        int cell;
+    };
+    std::vector<float> _cost;
+    std::vector<int> _from;
+    std::vector<std::uint32_t> _seen; // search stamp: the cell's cost is valid for this search
+    std::vector<Open> _open;
+    std::uint32_t _stamp = 0;
+};
+
+} // namespace Orv::Wardhopper::App

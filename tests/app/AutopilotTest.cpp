@@ -1,0 +1,262 @@
+// The autopilot plays the shipped city by touches alone, finds its way round what stands in the
+// street, and reaches the game only through those touches.
+#include "Autopilot.h"
+#include "AutopilotDriver.h"
+#include "AutopilotMap.h"
+#include "AutopilotSight.h"
+#include "FrameHook.h"
+#include "Invariants.h"
+#include "Options.h"
+
+#include "city/CityLayout.h"
+#include "city/GameScenes.h"
+#include "economy/Hospital.h"
+#include "economy/MoneyHandler.h"
+#include "input/Input.h"
+#include "physics/BoxCollider.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "scene/SceneManager.h"
+#include "support/EngineFixture.h"
+#include "support/ShippedCity.h"
+#include "support/TouchScript.h"
+
+#include <glm/geometric.hpp>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace Orv::Wardhopper::App {
+namespace {
+
+class AutopilotTest : public Kiln::Testing::EngineFixture {
+protected:
+    static constexpr int FramesPerSecond = 60;
+
+    AutopilotTest()
+    {
+        Testing::UseShippedCity(context);
+        RegisterGameScenes(engine.Scenes());
+    }
+
+    // A new player (the tutorial runs first) or a returning one.
+    void Open(bool returning = false)
+    {
+        if (returning)
+            settings.SetInt("IsTutorialComplete", 1);
+        engine.Scenes().LoadScene(BootSceneBuildIndex);
+    }
+
+    // Runs frames until the city is built and the hospital can be listened to.
+    void WaitForCity()
+    {
+        for (int frame = 0; frame < 10 * FramesPerSecond && !sight; ++frame) {
+            RunFrames(1);
+            sight = AutopilotSight::Look(engine.Scenes());
+        }
+        ASSERT_TRUE(sight.has_value());
+        Hospital* hospital = engine.Scenes().FindObjectOfType<Hospital>();
+        ASSERT_NE(hospital, nullptr);
+        hospital->OnReceivePatient.Subscribe([this] { ++delivered; });
+        MoneyHandler::OnValueAdded().Subscribe([this](int amount) { earned += amount; });
+    }
+
+    // Plays `minutes` of game time with the game's invariants checked after every frame; the
+    // patients delivered in each minute.
+    std::vector<int> PlayMinutes(int minutes)
+    {
+        std::vector<int> perMinute;
+        FrameHook* const hooks[] = { &invariants };
+        for (int m = 0; m < minutes; ++m) {
+            const int before = delivered;
+            for (int frame = 0; frame < 60 * FramesPerSecond; ++frame)
+                if (RunHookedFrame(engine, FrameTime, hooks) >= 0) {
+                    ADD_FAILURE() << invariants.Breach()->invariant << ": " << invariants.Breach()->objects;
+                    return perMinute;
+                }
+            perMinute.push_back(delivered - before);
+        }
+        return perMinute;
+    }
+
+    std::optional<AutopilotSight> sight;
+    Invariants invariants;
+    int delivered = 0;
+    int earned = 0;
+};
+
+class AutopilotPlays : public AutopilotTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(AutopilotPlays, DeliversPatientsAndEarnsMoneyMinuteAfterMinute)
+{
+    const bool returning = GetParam();
+    Open(returning);
+    const AutopilotDriver& driver = StartAutopilot(engine);
+    WaitForCity();
+    const std::vector<int> perMinute = PlayMinutes(4);
+
+    // Never stuck for good: every minute brings patients in.
+    for (std::size_t m = 0; m < perMinute.size(); ++m)
+        EXPECT_GT(perMinute[m], 0) << "minute " << m + 1 << ", doing: " << driver.Pilot().Doing();
+    EXPECT_GE(delivered, 12);
+    EXPECT_GE(earned, delivered * 10);
+    EXPECT_EQ(settings.GetInt("DataValue MoneyDataKey", -1), MoneyHandler::MoneyData().Value());
+    EXPECT_GT(driver.Pilot().Tally().taps, 2);
+    // Money is spent as it comes: the cheaper hedged district, and upgrades at the zone.
+    EXPECT_EQ(settings.GetInt("Parkside_PurchaseKey", 0), 1);
+    int upgrades = 0;
+    for (const char* key :
+        { "CharacterSpeedLevel", "CharacterCapacityLevel", "AmbulanceSpeedLevel", "AmbulanceCapacityLevel" })
+        upgrades += settings.GetInt(key, 0);
+    EXPECT_GE(upgrades, 1);
+    // A new player has been through the tutorial on the way: its flights waited out, its patient
+    // picked up, the ambulance entered once it could be.
+    EXPECT_EQ(settings.GetInt("IsTutorialComplete", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndReturningPlayers, AutopilotPlays, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Returning" : "FirstRun"; });
+
+TEST_F(AutopilotTest, GoesRoundARoadblockItWasNotToldOf)
+{
+    Open(true);
+    const AutopilotDriver& driver = StartAutopilot(engine);
+    WaitForCity();
+    // A wall across most of the avenue between the districts and the hospital, in no layout:
+    // the autopilot meets it only by running into it.
+    Kiln::Scene& works = engine.Scenes().CreateScene("road works");
+    Kiln::GameObject& block = works.CreateObject("Roadblock");
+    block.Transform().SetPosition({ -0.5f, 1.0f, 10.0f });
+    block.AddComponent<Kiln::BoxCollider>().SetSize({ 5.0f, 2.0f, 1.0f });
+
+    const std::vector<int> perMinute = PlayMinutes(4);
+    EXPECT_GT(driver.Pilot().Tally().stuck, 0);
+    EXPECT_GT(perMinute[2] + perMinute[3], 0) << "doing: " << driver.Pilot().Doing();
+}
+
+TEST_F(AutopilotTest, ReachesTheGameOnlyThroughTheInputItIsGiven)
+{
+    // The autopilot holds a const sight of the game and an Input to touch. Given an input the
+    // engine never reads, it plays as eagerly as ever and nothing in the game moves.
+    Open(true);
+    WaitForCity();
+    Kiln::Testing::TouchScript touch { engine };
+    RunFrames(2 * FramesPerSecond);
+    touch.Tap({ 270.0f, 300.0f });
+    RunFrames(FramesPerSecond);
+    sight = AutopilotSight::Look(engine.Scenes());
+    ASSERT_TRUE(sight.has_value());
+    ASSERT_FALSE(sight->TapToPlay().has_value());
+    const Kiln::Vector2 paramedic = sight->Paramedic(), car = sight->Car();
+
+    Kiln::Input elsewhere;
+    Autopilot pilot(elsewhere);
+    for (int frame = 0; frame < 30 * FramesPerSecond; ++frame) {
+        pilot.Step(*sight, FrameTime);
+        RunFrames(1);
+    }
+    EXPECT_GT(pilot.Tally().touches, 0);
+    EXPECT_LT(glm::length(sight->Paramedic() - paramedic), 0.05f);
+    EXPECT_LT(glm::length(sight->Car() - car), 0.05f);
+    EXPECT_EQ(sight->Stacked(), 0);
+    EXPECT_EQ(MoneyHandler::MoneyData().Value(), 0);
+
+    // The same autopilot on the engine's own input walks off at once.
+    Autopilot attached(engine.Input());
+    for (int frame = 0; frame < 2 * FramesPerSecond; ++frame) {
+        attached.Step(*sight, FrameTime);
+        RunFrames(1);
+    }
+    EXPECT_GT(glm::length(sight->Paramedic() - paramedic), 1.0f);
+}
+
+// A square ground with one wall across its middle, open at both ends.
+CityLayout WalledGround()
+{
+    CityLayout layout;
+    layout.ground.size = { 20.0f, 20.0f };
+    LayoutBuilding wall;
+    wall.center = { 0.0f, 0.0f, 0.0f };
+    wall.size = { 14.0f, 3.0f, 1.0f };
+    layout.buildings.push_back(wall);
+    layout.roads.push_back({ { 0.0f, 0.0f, -6.0f }, { 20.0f, 3.0f } });
+    return layout;
+}
+
+TEST(AutopilotMap, FindsAWayRoundAWallThatEveryPointOfFits)
+{
+    const CityLayout layout = WalledGround();
+    AutopilotMap map(layout);
+    std::vector<Kiln::Vector2> way;
+    const float radius = 0.45f;
+    ASSERT_TRUE(map.FindPath({ 0.0f, -5.0f }, { 0.0f, 5.0f }, radius, false, {}, way));
+    ASSERT_GE(way.size(), 2u);
+    EXPECT_EQ(way.back(), Kiln::Vector2(0.0f, 5.0f));
+    float furthestOut = 0.0f;
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        EXPECT_TRUE(map.Fits(way[i], radius, {})) << "point " << i;
+        furthestOut = std::max(furthestOut, std::abs(way[i].x));
+        if (i > 0) {
+            EXPECT_TRUE(map.IsClear(way[i - 1], way[i], radius, {})) << "step " << i;
+        }
+    }
+    // Round an end of the wall, not through it.
+    EXPECT_GT(furthestOut, 7.0f);
+    EXPECT_FALSE(map.IsClear({ 0.0f, -5.0f }, { 0.0f, 5.0f }, radius, {}));
+}
+
+TEST(AutopilotMap, BlockersCloseWaysAndBodiesTooWideFindNone)
+{
+    const CityLayout layout = WalledGround();
+    AutopilotMap map(layout);
+    std::vector<Kiln::Vector2> way;
+    // Both ends shut by blockers (one turned, one round): no way.
+    const std::array<AutopilotBlocker, 2> shut { AutopilotBlocker { { 8.5f, 0.0f }, { 1.5f, 2.5f }, 90.0f, false },
+        AutopilotBlocker { { -8.5f, 0.0f }, { 2.0f, 2.0f }, 0.0f, true } };
+    EXPECT_FALSE(map.FindPath({ 0.0f, -5.0f }, { 0.0f, 5.0f }, 0.45f, false, shut, way));
+    EXPECT_TRUE(way.empty());
+    // The 3 m gaps at the wall's ends are too narrow for a body 4 m wide.
+    EXPECT_FALSE(map.FindPath({ 0.0f, -5.0f }, { 0.0f, 5.0f }, 2.0f, false, {}, way));
+    // A goal inside the wall ends at the nearest spot that fits.
+    ASSERT_TRUE(map.FindPath({ 0.0f, -5.0f }, { 0.0f, 0.0f }, 0.45f, false, {}, way));
+    EXPECT_NEAR(way.back().x, 0.0f, 0.5f);
+    EXPECT_GT(std::abs(way.back().y), 0.9f);
+}
+
+TEST(AutopilotMap, TurnedBoxesAndDiscsMeasureFromTheirEdges)
+{
+    struct Case {
+        AutopilotBlocker blocker;
+        Kiln::Vector2 point;
+        float distance;
+    };
+    const std::array<Case, 5> cases { {
+        { { { 0.0f, 0.0f }, { 2.0f, 1.0f }, 0.0f, false }, { 3.0f, 0.0f }, 1.0f },
+        { { { 0.0f, 0.0f }, { 2.0f, 1.0f }, 90.0f, false }, { 3.0f, 0.0f }, 2.0f },
+        { { { 0.0f, 0.0f }, { 2.0f, 1.0f }, 0.0f, false }, { 0.0f, 0.0f }, -1.0f },
+        { { { 1.0f, 1.0f }, { 0.5f, 0.5f }, 0.0f, true }, { 1.0f, 3.0f }, 1.5f },
+        { { { 0.0f, 0.0f }, { 1.0f, 1.0f }, 0.0f, false }, { 2.0f, 2.0f }, 1.41421356f },
+    } };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.blocker.Distance(c.point), c.distance, 1e-4f)
+            << "at (" << c.point.x << ", " << c.point.y << "), turn " << c.blocker.turn;
+}
+
+TEST(Options, AutoplayIsAFlagForTheGame)
+{
+    const auto parse
+        = [](std::vector<std::string_view> args) { return ParseOptions(std::span<const std::string_view>(args)); };
+    const ParseResult plain = parse({});
+    EXPECT_FALSE(plain.options.autoplay);
+    const ParseResult headless = parse({ "--autoplay", "--headless", "--frames", "600", "--seed", "1" });
+    ASSERT_TRUE(headless.Ok()) << headless.error;
+    EXPECT_TRUE(headless.options.autoplay);
+    EXPECT_TRUE(headless.options.headless);
+    EXPECT_EQ(parse({ "--autoplay=yes" }).error, "--autoplay takes no value");
+    EXPECT_FALSE(parse({ "--autoplay", "--demo" }).Ok());
+    EXPECT_NE(HelpText().find("--autoplay"), std::string::npos);
+}
+
+} // namespace
+} // namespace Orv::Wardhopper::App
