@@ -460,8 +460,9 @@ void SqliteSettingsStore::Store(std::string_view key, ValueView value)
     };
     // The usual case writes straight through and allocates nothing.
     if (_unsaved.empty() && !_readOnly) {
+        LogWrite(Logged::Writing, key, value);
         if (Write(key, value)) {
-            LogStored(key, value);
+            LogWrite(Logged::Stored, key, value);
             return;
         }
         ReportWriteFailure(key);
@@ -536,7 +537,13 @@ void SqliteSettingsStore::RetryUnsaved()
 
 template <class At> bool SqliteSettingsStore::WriteTogether(std::size_t count, At at)
 {
-    if (!_db || sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!_db)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [key, value] = at(i);
+        LogWrite(Logged::Writing, key, value);
+    }
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     for (std::size_t i = 0; i < count; ++i) {
         const auto [key, value] = at(i);
@@ -553,7 +560,7 @@ template <class At> bool SqliteSettingsStore::WriteTogether(std::size_t count, A
     }
     for (std::size_t i = 0; i < count; ++i) {
         const auto [key, value] = at(i);
-        LogStored(key, value);
+        LogWrite(Logged::Stored, key, value);
     }
     return true;
 }
@@ -575,11 +582,13 @@ void AppendQuoted(std::string& out, std::string_view text)
 }
 } // namespace
 
-void SqliteSettingsStore::LogStored(std::string_view key, ValueView value)
+void SqliteSettingsStore::LogWrite(Logged what, std::string_view key, ValueView value)
 {
     if (!Log::DebugEnabled())
         return;
-    std::string line = std::holds_alternative<std::monostate>(value) ? "Settings: deleted " : "Settings: stored ";
+    const bool erase = std::holds_alternative<std::monostate>(value);
+    std::string line = what == Logged::Writing ? (erase ? "Settings: deleting " : "Settings: writing ")
+                                               : (erase ? "Settings: deleted " : "Settings: stored ");
     AppendQuoted(line, key);
     if (const int* i = std::get_if<int>(&value)) {
         line += " int " + std::to_string(*i);
