@@ -10,8 +10,9 @@ say what the run wrote. Prints one line and exits with
   0  the store is sound and holds, for every key, its last stored value or a value that was
      being written when the run died;
   1  a lost write: a key behind what the run logged as stored (or holding a value it never wrote);
-  2  a corrupt store: it fails SQLite's integrity check, cannot be read, holds a value that is
-     not of its kind, or money, levels, districts and the tutorial disagree with each other.
+  2  a corrupt store: it fails SQLite's integrity check, cannot be read, is not the game's schema,
+     holds a value that is not of its kind, or money, levels, districts and the tutorial disagree
+     with each other.
 """
 import re
 import sqlite3
@@ -20,6 +21,9 @@ import sys
 
 LINE = re.compile(r'\] Settings: (writing|stored|deleting|deleted) "((?:[^"\\]|\\.)*)"(?: (int|float|string) (.*))?$')
 DELETED = ("deleted",)
+# As SqliteSettingsStore creates them.
+SCHEMA = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID"
+APPLICATION_ID = 0x4B6C6E53
 
 MONEY = "DataValue MoneyDataKey"
 UPGRADES = ["CharacterSpeedLevel", "CharacterCapacityLevel", "AmbulanceSpeedLevel", "AmbulanceCapacityLevel"]
@@ -86,6 +90,11 @@ def main():
         check = [r[0] for r in db.execute("PRAGMA integrity_check")]
         if check != ["ok"]:
             fail(2, "corrupt: integrity check says " + "; ".join(check))
+        # What the game itself checks on opening: a store it would move aside is as good as lost.
+        objects = db.execute("SELECT type, name, sql FROM sqlite_master").fetchall()
+        app_id = db.execute("PRAGMA application_id").fetchone()[0]
+        if objects and (objects != [("table", "settings", SCHEMA)] or app_id != APPLICATION_ID):
+            fail(2, f"corrupt: not the game's schema (application id {app_id}, objects {objects})")
         rows = db.execute("SELECT key, kind, value, typeof(value) FROM settings").fetchall()
     except sqlite3.Error as e:
         if not stored and not pending:

@@ -14,9 +14,12 @@ SCHEMA = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT 
 failures = []
 
 
-def make_store(path, rows):
+def make_store(path, rows, extra=None):
     db = sqlite3.connect(path)
     db.execute(SCHEMA)
+    db.execute("PRAGMA application_id = 1265397331")
+    if extra:
+        db.execute(extra)
     db.executemany("INSERT INTO settings VALUES (?, ?, ?)", rows)
     db.commit()
     db.close()
@@ -27,14 +30,14 @@ def line(verb, key, kind=None, value=None):
     return text + (f" {kind} {value}" if kind else "") + "\n"
 
 
-def check(name, rows, log, expected, raw=None):
+def check(name, rows, log, expected, raw=None, extra=None):
     with tempfile.TemporaryDirectory() as d:
         store, log_path = os.path.join(d, "settings.db"), os.path.join(d, "stderr.log")
         if raw is not None:
             with open(store, "wb") as f:
                 f.write(raw)
         elif rows is not None:
-            make_store(store, rows)
+            make_store(store, rows, extra)
         with open(log_path, "w") as f:
             f.write("".join(log))
         run = subprocess.run([sys.executable, CHECKER, store, log_path], capture_output=True, text=True)
@@ -71,6 +74,7 @@ cases = [
      [line("stored", "IsTutorialComplete", "int", 0), line("stored", "CharacterSpeedLevel", "int", 2)], 2),
     ("a file that is no database", None, stored40, 2, b"not a database at all, just bytes" * 40),
     ("killed before anything was written", None, [], 0),
+    ("another table beside ours", tutorial + [(MONEY, 0, 40)], stored40, 2, None, "CREATE TABLE other(x)"),
 ]
 for case in cases:
     check(*case)
