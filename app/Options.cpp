@@ -137,10 +137,10 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
             }
             o.safeArea = insets;
         } else if (name == "--log-level") {
-            if (!takeValue("a level: error, warning or info"))
+            if (!takeValue("a level: error, warning, info or debug"))
                 return result;
             if (!Kiln::ParseLogLevel(value, o.logLevel)) {
-                result.error = "--log-level needs error, warning or info, not " + Quoted(value);
+                result.error = "--log-level needs error, warning, info or debug, not " + Quoted(value);
                 return result;
             }
         } else if (name == "--frames") {
@@ -284,7 +284,8 @@ std::string HelpText()
            "  --gles               draw on an OpenGL ES 3.0 context, as phones do\n"
            "  --safe-area T,R,B,L  pixels at the top, right, bottom and left edges that the\n"
            "                       screen layout keeps its controls out of (a notch)\n"
-           "  --log-level LEVEL    least severe lines logged: error, warning or info (default);\n"
+           "  --log-level LEVEL    least severe lines logged: error, warning, info (default) or\n"
+           "                       debug (adds each value the settings store makes durable);\n"
            "                       logs go to standard error and to wardhopper.log beside the\n"
            "                       settings file (the last runs are kept as wardhopper.N.log)\n"
            "  --version            show the version\n"

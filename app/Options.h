@@ -20,7 +20,8 @@
 //   --gles                 draw on an OpenGL ES 3.0 context, as phones do
 //   --safe-area T,R,B,L    pixels at each screen edge the layout keeps its controls out of (a
 //                          notch, rounded corners); default: what the platform reports, or none
-//   --log-level LEVEL      error, warning or info (default): the least severe lines logged
+//   --log-level LEVEL      error, warning, info (default) or debug: the least severe lines logged;
+//                          debug adds a line for every value the settings store makes durable
 //   --version              the version, then exit
 //   --help                 the list of options
 //

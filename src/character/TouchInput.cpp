@@ -42,9 +42,10 @@ Kiln::Vector3 TouchInput::GetDeltaInputVector()
 {
     const Kiln::Input& input = Engine().Input();
     if (input.TouchCount() == 0) {
-        // Every touch is gone, read or not: nothing may keep steering.
+        // Every touch is gone, read or not: nothing may keep steering, nor leave the joystick
+        // drawn with no finger on it.
         _deltaInputVector = Kiln::Vector2 { 0.0f };
-        _steeringFinger = -1;
+        DropUnreadSteering();
         return { 0.0f, 0.0f, 0.0f };
     }
 
@@ -52,22 +53,24 @@ Kiln::Vector3 TouchInput::GetDeltaInputVector()
     bool read = false;
     if (touch.phase == Kiln::TouchPhase::Began) {
         // A new touch 0: it may steer only if it went down away from the UI.
-        _steeringFinger = -1;
+        _steering = false;
         _deltaInputVector = Kiln::Vector2 { 0.0f };
         if (!IsOverUIChecker::Check(Engine())) {
+            _steering = true;
             _steeringFinger = touch.fingerId;
             read = true;
         }
-    } else if (touch.fingerId == _steeringFinger) {
+    } else if (_steering && touch.fingerId == _steeringFinger) {
         const bool final = touch.phase == Kiln::TouchPhase::Ended || touch.phase == Kiln::TouchPhase::Cancelled;
         // A steering touch is not interrupted by passing over UI; one resting on its start point
         // over UI is left alone. Its end is always read, so the joystick never stays up after it.
         read = final || glm::length(_deltaInputVector) != 0.0f || !IsOverUIChecker::Check(Engine());
         if (final)
-            _steeringFinger = -1;
+            _steering = false;
     } else {
         // Began over UI, or began unread: it does not steer until it lifts.
         _deltaInputVector = Kiln::Vector2 { 0.0f };
+        DropUnreadSteering();
     }
 
     if (read) {
@@ -76,6 +79,16 @@ Kiln::Vector3 TouchInput::GetDeltaInputVector()
         _deltaInputVector = length > MinDirectionLength ? delta / length : Kiln::Vector2 { 0.0f };
     }
     return { _deltaInputVector.x, 0.0f, _deltaInputVector.y };
+}
+
+void TouchInput::DropUnreadSteering()
+{
+    if (!_steering)
+        return;
+    // The steering touch ended while nobody read it (no mover active that frame, or touches
+    // taken away in a flood): the finger is gone, so is its joystick.
+    _steering = false;
+    HideTouchPad();
 }
 
 Kiln::Vector2 TouchInput::ReadInputDeltaVector(const Kiln::Touch& touch)

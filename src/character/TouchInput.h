@@ -15,7 +15,8 @@
 //   reading) does not steer either, rather than being measured against an older touch's start;
 // - with no touch on the screen the direction is zero, so a touch that vanished unread (the
 //   window lost focus or was minimised, and its cancel was never read) leaves no direction behind.
-// A cancelled touch gives zero and leaves ring and knob shown until the next touch begins.
+// A cancelled touch gives zero and leaves ring and knob shown until the next touch begins. A
+// steering touch that vanished unread hides them, since there is no finger left under them.
 #include "math/Math.h"
 #include "scene/Component.h"
 
@@ -50,7 +51,7 @@ public:
     // The last direction produced (screen axes), and the finger's last distance from its start.
     Kiln::Vector2 DeltaInputVector() const { return _deltaInputVector; }
     float CurrentTouchShift() const { return _currentTouchShift; }
-    bool IsSteering() const { return _steeringFinger >= 0; }
+    bool IsSteering() const { return _steering; }
 
     void Awake() override;
 
@@ -60,6 +61,8 @@ private:
     void ShowTouchPad(Kiln::Vector2 touchPosition);
     void MoveTouchPad(Kiln::Vector2 touchPosition);
     void HideTouchPad();
+    // The steering touch is gone without its end being read: stop steering and hide the pad.
+    void DropUnreadSteering();
 
     float _maxTouchShift = 0.0f;
     Kiln::Canvas* _parentCanvas = nullptr;
@@ -69,8 +72,10 @@ private:
     Kiln::Vector2 _inputVector { 0.0f };
     Kiln::Vector2 _deltaInputVector { 0.0f };
     float _currentTouchShift = 0.0f;
-    // Finger id of the touch whose beginning was read here (the one allowed to steer); -1: none.
-    int _steeringFinger = -1;
+    // Whether a touch whose beginning was read here is down, and its finger id. Kept apart: any
+    // int is a finger id (an injected one may be -1), so no id can stand for "none".
+    bool _steering = false;
+    int _steeringFinger = 0;
 };
 
 } // namespace Orv::Wardhopper

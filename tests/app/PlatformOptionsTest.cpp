@@ -53,8 +53,8 @@ TEST(PlatformOptions, BadValuesSayWhatIsWrong)
         { { "--safe-area", "10,,30,40" }, "'10,,30,40'" },
         { { "--safe-area", "1,2,3,99999" }, "8192" },
         { { "--safe-area", "a,b,c,d" }, "TOP,RIGHT,BOTTOM,LEFT" },
-        { { "--log-level", "debug" }, "'debug'" },
-        { { "--log-level" }, "error, warning or info" },
+        { { "--log-level", "verbose" }, "'verbose'" },
+        { { "--log-level" }, "error, warning, info or debug" },
         { { "--gles=yes" }, "--gles takes no value" },
     };
     for (const Case& c : cases) {

@@ -14,8 +14,14 @@ namespace {
 // Coordinates beyond this many pixels are not a finger on any screen: a corrupt event.
 constexpr float AbsurdPixels = 1.0e6f;
 
-// Events queued between two polls before moves start to be merged; a frame never comes close.
+// Events queued between two polls before a flood is folded (Push); a frame never comes close.
 constexpr std::size_t QueueCapacity = 512;
+// Events of one finger waiting before its later ones are folded into its last. A tap takes two
+// frames to be seen (Began, then Ended), so a backlog of this many drains in a few frames.
+constexpr std::size_t FingerBacklog = 8;
+// Folding lets the queue pass QueueCapacity only by one event per finger that has events waiting
+// (an end after a begin) and one per finger that is down: never past this, so it never grows.
+constexpr std::size_t QueueReserve = 2 * QueueCapacity + Input::MaxTouches;
 
 const Touch NoTouch {};
 
@@ -28,7 +34,7 @@ bool Usable(float v)
 
 Input::Input()
 {
-    _queue.reserve(QueueCapacity);
+    _queue.reserve(QueueReserve);
 }
 
 const Touch& Input::GetTouch(int index) const
@@ -76,28 +82,78 @@ void Input::Push(const RawEvent& event)
     if (EventQueued.SubscriberCount() > 0)
         EventQueued.Raise(InputEvent {
             event.kind, event.key.source, event.key.device, event.key.id, event.position, event.valid, Key::Back });
-    const Kind kind = event.kind;
     const TouchKey& key = event.key;
 
-    if (_queue.size() >= QueueCapacity) {
-        // Only a stalled frame gets here. Moves of the same finger carry no information beyond
-        // the last one, so merge into it rather than grow; other events are kept, since losing
-        // an end would leave a touch stuck.
-        if (kind == Kind::Move) {
-            for (std::size_t i = _queue.size(); i-- > 0;) {
-                RawEvent& queued = _queue[i];
-                if (queued.key == key) {
-                    if (queued.kind == Kind::Move && event.valid)
-                        queued.position = event.position;
-                    if (queued.kind == Kind::Move)
-                        return;
-                    break;
-                }
+    // This finger's events already waiting, and the last of them.
+    std::size_t backlog = 0;
+    RawEvent* last = nullptr;
+    for (std::size_t i = _queue.size(); i-- > 0;) {
+        if (_queue[i].key != key)
+            continue;
+        if (!last)
+            last = &_queue[i];
+        ++backlog;
+    }
+    const bool full = _queue.size() >= QueueCapacity;
+    if (!full && backlog < FingerBacklog) {
+        _queue.push_back(event);
+        return;
+    }
+
+    // A flood: a stalled frame, or a source gone mad. Each finger's events are folded into its
+    // last one so that its backlog stays short (it drains in a few frames and cannot leave a touch
+    // stuck behind hundreds of stale taps) and the queue never grows past its reserve (no
+    // allocation). What survives is where the finger is and whether it is down; taps within the
+    // flood are lost, an end never is.
+    const bool down = FindSlot(key) != nullptr;
+    if (!last) {
+        // Nothing of this finger waits; only the queue is full. A finger that is down keeps its
+        // one event (at most MaxTouches such); a new finger starting in a flood is ignored, and
+        // so are moves and ends of fingers that are not down.
+        if (down)
+            _queue.push_back(event);
+        return;
+    }
+    const bool lastFinal = last->kind == Kind::End || last->kind == Kind::Cancel;
+    switch (event.kind) {
+    case Kind::Begin:
+        // After an end: the finger lifted and came down again, taken as never having lifted,
+        // now at the new point. While down: a second begin, which is a move.
+        if (!event.valid)
+            return;
+        if (lastFinal || last->kind == Kind::Move) {
+            last->kind = Kind::Move;
+            last->position = event.position;
+            last->valid = true;
+        }
+        return;
+    case Kind::Move:
+        if (last->kind == Kind::Move && event.valid) {
+            last->position = event.position;
+            last->valid = true;
+        }
+        return;
+    case Kind::End:
+    case Kind::Cancel:
+        if (lastFinal)
+            return;
+        if (last->kind == Kind::Move) {
+            // The end carries the move's point when its own is bad.
+            last->kind = event.kind;
+            if (event.valid) {
+                last->position = event.position;
+                last->valid = true;
             }
             return;
         }
+        // After a begin: the end must follow it. The next begin folds into this end, so a finger
+        // adds at most one event beyond its backlog.
+        _queue.push_back(event);
+        return;
+    case Kind::CancelAll:
+    case Kind::KeyPress:
+        return;
     }
-    _queue.push_back(event);
 }
 
 void Input::Inject(Kind kind, int fingerId, Vector2 pixels)
@@ -139,8 +195,10 @@ void Input::Feed(const InputEvent& event)
     case Kind::Cancel:
         break;
     }
+    // A recording is a file from outside: a point it calls good must still be a number.
+    const bool valid = event.valid && Usable(event.position.x) && Usable(event.position.y);
     Push(RawEvent { event.kind, TouchKey { event.source, event.device, event.id },
-        event.valid ? event.position : Vector2 { 0.0f }, event.valid });
+        valid ? event.position : Vector2 { 0.0f }, valid });
 }
 
 void Input::CancelAll()
@@ -264,8 +322,10 @@ bool Input::Apply(const RawEvent& event)
     switch (event.kind) {
     case Kind::Begin:
         if (slot) {
-            // Ended this frame: the new touch begins next frame, so the end is seen.
-            if (slot->finalNow)
+            // Ended this frame: the new touch begins next frame, so the end is seen. Began this
+            // frame: it is reported where it went down (what decides whether it went down on a
+            // button), so the second begin moves it next frame.
+            if (slot->finalNow || slot->beganNow)
                 return false;
             // Already down: a lost lift is likelier than a second finger with the same id.
             if (event.valid)
@@ -274,6 +334,14 @@ bool Input::Apply(const RawEvent& event)
         }
         if (!event.valid)
             return true;
+        // An injected touch is reported with the id it was given; if a finger or the mouse holds
+        // that id now, two touches would share it (FindTouch, the joystick's steering finger), so
+        // the injected one is ignored until it lifts, like a finger beyond the tenth.
+        if (event.key.source == Source::Injected) {
+            for (const Slot& other : _slots)
+                if (other.live && other.touch.fingerId == static_cast<int>(event.key.id))
+                    return true;
+        }
         for (Slot& free : _slots) {
             if (free.live)
                 continue;
@@ -294,7 +362,8 @@ bool Input::Apply(const RawEvent& event)
     case Kind::Move:
         if (!slot)
             return true;
-        if (slot->finalNow)
+        // A touch is seen Began where it went down, and moving from the next frame on.
+        if (slot->finalNow || slot->beganNow)
             return false;
         if (event.valid)
             slot->touch.position = event.position;

@@ -8,13 +8,19 @@
 //
 // Guarantees, whatever the source sends:
 // - a finger that goes down and up within one frame is still seen as Began for a frame, then as
-//   Ended the next (events that would skip a phase wait for the next poll);
+//   Ended the next (events that would skip a phase wait for the next poll); a touch is seen
+//   Began where it went down, and moves that came in the same frame are seen the next;
 // - positions are clamped into the screen; events with NaN or absurd coordinates are ignored
 //   (an end or cancel with a bad position still ends the touch, at its last position);
 // - at most MaxTouches fingers at once, later ones are ignored until they lift;
+// - finger ids are distinct: an injected touch whose id a finger or the mouse holds is ignored
+//   until it lifts;
 // - a move or end for a finger that is not down is ignored; a second begin for a finger that is
 //   down is taken as a move to the new point;
-// - CancelAll() (the app going to the background) ends every live touch as Cancelled.
+// - CancelAll() (the app going to the background) ends every live touch as Cancelled;
+// - a flood of events (thousands in one frame) is folded so that each finger's backlog stays a
+//   few events: a finger's touch still ends when it lifts, a few frames later at most, and the
+//   queue never grows past what it reserved.
 //
 // Keys go the same way: presses queue up (from SDL or injected) and Poll() makes them this
 // frame's; a key pressed several times between two polls counts once, and held-key repeats are

@@ -11,6 +11,8 @@ namespace Kiln {
 const char* LogLevelName(LogLevel level)
 {
     switch (level) {
+    case LogLevel::Debug:
+        return "debug";
     case LogLevel::Info:
         return "info";
     case LogLevel::Warning:
@@ -23,7 +25,7 @@ const char* LogLevelName(LogLevel level)
 
 bool ParseLogLevel(std::string_view text, LogLevel& out)
 {
-    for (LogLevel level : { LogLevel::Info, LogLevel::Warning, LogLevel::Error }) {
+    for (LogLevel level : { LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error }) {
         const std::string_view name = LogLevelName(level);
         if (text.size() != name.size())
             continue;
@@ -62,6 +64,8 @@ void StderrLogSink::Write(LogLevel level, std::string_view line)
 
 void RecordingLogSink::Write(LogLevel level, std::string_view line)
 {
+    if (level < _minimum)
+        return;
     _lines.push_back({ level, std::string(line) });
 }
 
@@ -88,6 +92,16 @@ void Write(LogLevel level, std::string_view line)
 } // namespace
 
 namespace Log {
+bool DebugEnabled()
+{
+    // Without a context lines go to a standard-error sink at its default minimum, which is Info.
+    return Context::HasCurrent() && Context::Current().Log().Accepts(LogLevel::Debug);
+}
+void Debug(std::string_view line)
+{
+    if (DebugEnabled())
+        Write(LogLevel::Debug, line);
+}
 void Info(std::string_view line)
 {
     Write(LogLevel::Info, line);

@@ -15,10 +15,12 @@
 
 namespace Kiln {
 
-// In rising severity: a sink set to a level shows that level and the ones after it.
-enum class LogLevel { Info, Warning, Error };
+// In rising severity: a sink set to a level shows that level and the ones after it. Debug lines
+// are off unless a sink asks for them (--log-level debug): they may be many, e.g. one per stored
+// write.
+enum class LogLevel { Debug, Info, Warning, Error };
 
-// "info", "warning", "error".
+// "debug", "info", "warning", "error".
 const char* LogLevelName(LogLevel level);
 // The names above, in any case; false (and `out` untouched) for anything else.
 bool ParseLogLevel(std::string_view text, LogLevel& out);
@@ -31,6 +33,9 @@ class ILogSink {
 public:
     virtual ~ILogSink() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
+    // Whether a line of `level` would be kept; lets a caller skip building a debug line nobody
+    // reads. Sinks keep Info and above unless they say otherwise.
+    virtual bool Accepts(LogLevel level) const { return level >= LogLevel::Info; }
 };
 
 // Writes timed lines of `minimum` and above to standard error.
@@ -42,12 +47,14 @@ public:
     }
     void SetMinimum(LogLevel minimum) { _minimum = minimum; }
     void Write(LogLevel level, std::string_view line) override;
+    bool Accepts(LogLevel level) const override { return level >= _minimum; }
 
 private:
     LogLevel _minimum;
 };
 
-// Keeps every line, for tests to read back.
+// Keeps every line of its minimum and above (Info unless a test asks for Debug), for tests to
+// read back.
 class RecordingLogSink final : public ILogSink {
 public:
     struct Line {
@@ -55,12 +62,15 @@ public:
         std::string text;
     };
     void Write(LogLevel level, std::string_view line) override;
+    bool Accepts(LogLevel level) const override { return level >= _minimum; }
+    void SetMinimum(LogLevel minimum) { _minimum = minimum; }
     const std::vector<Line>& Lines() const { return _lines; }
     bool Contains(std::string_view text) const;
     void Clear() { _lines.clear(); }
 
 private:
     std::vector<Line> _lines;
+    LogLevel _minimum = LogLevel::Info;
 };
 
 // Hands every line to two sinks, first then second (standard error and the log file).
@@ -76,6 +86,7 @@ public:
         _first->Write(level, line);
         _second->Write(level, line);
     }
+    bool Accepts(LogLevel level) const override { return _first->Accepts(level) || _second->Accepts(level); }
 
 private:
     ILogSink* _first;
@@ -83,6 +94,9 @@ private:
 };
 
 namespace Log {
+// Whether the current sink keeps debug lines: build a debug line only when it does.
+bool DebugEnabled();
+void Debug(std::string_view line);
 void Info(std::string_view line);
 void Warning(std::string_view line);
 void Error(std::string_view line);

@@ -42,6 +42,7 @@ public:
 
     void SetMinimum(LogLevel minimum) { _def.minimum = minimum; }
     void Write(LogLevel level, std::string_view line) override;
+    bool Accepts(LogLevel level) const override { return _file && level >= _def.minimum; }
 
 private:
     // Moves every file one age down (dropping the oldest) and opens a fresh newest one.

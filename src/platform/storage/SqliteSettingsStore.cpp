@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -459,8 +460,11 @@ void SqliteSettingsStore::Store(std::string_view key, ValueView value)
     };
     // The usual case writes straight through and allocates nothing.
     if (_unsaved.empty() && !_readOnly) {
-        if (Write(key, value))
+        LogWrite(Logged::Writing, key, value);
+        if (Write(key, value)) {
+            LogWrite(Logged::Stored, key, value);
             return;
+        }
         ReportWriteFailure(key);
         _unsaved.emplace(std::string(key), Unsaved { keep(value), true });
         return;
@@ -533,7 +537,13 @@ void SqliteSettingsStore::RetryUnsaved()
 
 template <class At> bool SqliteSettingsStore::WriteTogether(std::size_t count, At at)
 {
-    if (!_db || sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!_db)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [key, value] = at(i);
+        LogWrite(Logged::Writing, key, value);
+    }
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     for (std::size_t i = 0; i < count; ++i) {
         const auto [key, value] = at(i);
@@ -548,7 +558,51 @@ template <class At> bool SqliteSettingsStore::WriteTogether(std::size_t count, A
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [key, value] = at(i);
+        LogWrite(Logged::Stored, key, value);
+    }
     return true;
+}
+
+namespace {
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        // A line break in a value must not start what looks like another log line.
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    out += '"';
+}
+} // namespace
+
+void SqliteSettingsStore::LogWrite(Logged what, std::string_view key, ValueView value)
+{
+    if (!Log::DebugEnabled())
+        return;
+    const bool erase = std::holds_alternative<std::monostate>(value);
+    std::string line = what == Logged::Writing ? (erase ? "Settings: deleting " : "Settings: writing ")
+                                               : (erase ? "Settings: deleted " : "Settings: stored ");
+    AppendQuoted(line, key);
+    if (const int* i = std::get_if<int>(&value)) {
+        line += " int " + std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        // Nine significant digits give back the very float that was stored.
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(*f));
+        line += " float ";
+        line += digits;
+    } else if (const std::string_view* text = std::get_if<std::string_view>(&value)) {
+        line += " string ";
+        AppendQuoted(line, *text);
+    }
+    Log::Debug(line);
 }
 
 bool SqliteSettingsStore::Write(std::string_view key, ValueView value)

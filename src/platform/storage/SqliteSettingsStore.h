@@ -15,6 +15,13 @@
 //   key, kept in memory (reads return it) and retried with every later write, until it is stored.
 //   Everything waiting is retried in one transaction, so keys written together never reach the
 //   file one without the other.
+// - Once a write is committed, a debug line names its key and value (Log::Debug; only built
+//   when the log keeps debug lines), so a test can tell what a killed run had made durable:
+//     Settings: stored "Money" int 40      (float: %.9g; string: "text" with \ and " escaped)
+//     Settings: deleted "Money"
+//   and before the write begins, the same with "writing" and "deleting": a run killed between
+//   the two may have stored that value or kept the one before, and no other. Settings hold no
+//   secrets, so values are logged as they are.
 // - A data directory that is missing is created. A path that names a directory, a directory that
 //   cannot be created, or a store that cannot be opened for any other reason (locked by another
 //   process, I/O error) throws SettingsStoreError naming the path and the reason.
@@ -103,6 +110,8 @@ private:
     template <class At> bool WriteTogether(std::size_t count, At at);
     void RetryUnsaved();
     void ReportWriteFailure(std::string_view key) const;
+    enum class Logged { Writing, Stored };
+    static void LogWrite(Logged what, std::string_view key, ValueView value);
 
     std::string _path;
     std::string _movedAsidePath;

@@ -100,10 +100,12 @@ TEST_F(Input, TapWithinOneFrameIsSeenAsBeganThenEnded)
     input.Poll();
     ASSERT_EQ(input.TouchCount(), 1);
     EXPECT_EQ(First().phase, TouchPhase::Began);
-    EXPECT_NEAR(First().position.x, 600.0f, 1e-3f);
+    // Seen where it went down (where a button would have been hit), moved and ended next frame.
+    EXPECT_NEAR(First().position.x, 500.0f, 1e-3f);
     input.Poll();
     ASSERT_EQ(input.TouchCount(), 1);
     EXPECT_EQ(First().phase, TouchPhase::Ended);
+    EXPECT_NEAR(First().position.x, 600.0f, 1e-3f);
     input.Poll();
     EXPECT_EQ(input.TouchCount(), 0);
 

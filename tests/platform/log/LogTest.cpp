@@ -51,7 +51,8 @@ TEST(Log, LevelNamesParseInAnyCaseAndNothingElseDoes)
         { "", std::nullopt },
         { "warn", std::nullopt },
         { "errors", std::nullopt },
-        { "debug", std::nullopt },
+        { "Debug", LogLevel::Debug },
+        { "verbose", std::nullopt },
     };
     for (const auto& [text, expected] : cases) {
         LogLevel level = LogLevel::Error;
@@ -77,6 +78,37 @@ TEST(Log, WithAContextLinesGoToItsSinkOnly)
     ASSERT_EQ(sink.Lines().size(), 1u);
     EXPECT_EQ(sink.Lines()[0].level, LogLevel::Warning);
     EXPECT_EQ(sink.Lines()[0].text, "kept");
+}
+
+// Debug lines reach a sink only when it asks for them, and through a tee when either side does.
+TEST(Log, DebugLinesAreKeptOnlyWhereTheSinkAsksForThem)
+{
+    MemorySettingsStore settings;
+    RecordingHaptics haptics;
+    RecordingLogSink quiet;
+    RecordingLogSink chatty;
+    chatty.SetMinimum(LogLevel::Debug);
+    {
+        Context context { settings, haptics, quiet };
+        ScopedContext installed { context };
+        EXPECT_FALSE(Log::DebugEnabled());
+        Log::Debug("unseen");
+        EXPECT_TRUE(quiet.Lines().empty());
+    }
+    TeeLogSink both { quiet, chatty };
+    Context context { settings, haptics, both };
+    ScopedContext installed { context };
+    EXPECT_TRUE(Log::DebugEnabled());
+    Log::Debug("stored");
+    ASSERT_EQ(chatty.Lines().size(), 1u);
+    EXPECT_EQ(chatty.Lines()[0].level, LogLevel::Debug);
+    EXPECT_TRUE(quiet.Lines().empty());
+    EXPECT_EQ(std::string(LogLevelName(LogLevel::Debug)), "debug");
+
+    StderrLogSink info(LogLevel::Info);
+    StderrLogSink debug(LogLevel::Debug);
+    EXPECT_FALSE(info.Accepts(LogLevel::Debug));
+    EXPECT_TRUE(debug.Accepts(LogLevel::Debug));
 }
 
 } // namespace

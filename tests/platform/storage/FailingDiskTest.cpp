@@ -1,0 +1,202 @@
+// A disk that fills up, and a folder made read-only, while the store has its file open: play
+// goes on with every value in memory, each key's failure is logged once, the next write retries,
+// and nothing stored before is lost or damaged.
+#include "storage/SqliteSettingsStore.h"
+
+#include "FailingVfs.h"
+#include "StoreFixture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace StorageTest;
+
+class FailingDisk : public StoreFixture {
+protected:
+    FailingVfs vfs;
+    std::string path = dir / "settings.db";
+
+    // Opens the file as a restarted game would (a hot journal left by a failed write is rolled
+    // back), on the real disk, and gives the one integer `sql` reads; -1 when there is none.
+    int Peek(const char* sql)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        int result = -1;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, vfs.RealName()) == SQLITE_OK
+            && sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            result = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return result;
+    }
+    std::string Integrity()
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        std::string result = "cannot open";
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, vfs.RealName()) == SQLITE_OK
+            && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return result;
+    }
+    int Stored(const std::string& key)
+    {
+        return Peek(("SELECT value FROM settings WHERE key = '" + key + "'").c_str());
+    }
+    long Errors(const std::string& key) const
+    {
+        return std::count_if(log.Lines().begin(), log.Lines().end(), [&](const Kiln::RecordingLogSink::Line& l) {
+            return l.level == Kiln::LogLevel::Error && l.text.find("\"" + key + "\"") != std::string::npos;
+        });
+    }
+};
+
+TEST_F(FailingDisk, PlayGoesOnInMemoryLogsEachKeyOnceAndStoresEverythingOnceTheDiskWorks)
+{
+    struct Case {
+        const char* name;
+        FailingVfs::Mode mode;
+    };
+    for (const Case& c : { Case { "disk full", FailingVfs::Mode::DiskFull },
+             Case { "made read-only while running", FailingVfs::Mode::ReadOnly } }) {
+        SCOPED_TRACE(c.name);
+        vfs.SetMode(FailingVfs::Mode::Working);
+        fs::remove(path);
+        auto store = std::make_unique<Kiln::SqliteSettingsStore>(path);
+        store->SetInt("Money", 10);
+        store->SetInt("HospitalLevel", 1);
+        store->SetString("Tutorial", "done");
+        log.Clear();
+        log.SetMinimum(Kiln::LogLevel::Debug);
+
+        vfs.SetMode(c.mode);
+        store->SetInt("Money", 20);
+        Kiln::SettingsBatch purchase;
+        purchase.SetInt("Money", 15);
+        purchase.SetInt("CharacterSpeedLevel", 2);
+        store->Apply(purchase);
+        store->SetInt("Money", 12);
+        store->DeleteKey("Tutorial");
+        store->Save();
+
+        // Play reads what it wrote; what was stored before is still read.
+        EXPECT_EQ(store->GetInt("Money"), 12);
+        EXPECT_EQ(store->GetInt("CharacterSpeedLevel"), 2);
+        EXPECT_EQ(store->GetInt("HospitalLevel"), 1);
+        EXPECT_FALSE(store->HasKey("Tutorial"));
+        EXPECT_EQ(store->UnsavedCount(), 3u);
+        EXPECT_EQ(Errors("Money"), 1);
+        EXPECT_EQ(Errors("CharacterSpeedLevel"), 1);
+        EXPECT_EQ(Errors("Tutorial"), 1);
+        EXPECT_FALSE(log.Contains("Settings: stored")) << "a write that failed was logged as durable";
+        // The file, as a restarted game would find it now: whole, with the values from before.
+        EXPECT_EQ(Integrity(), "ok");
+        EXPECT_EQ(Stored("Money"), 10);
+        EXPECT_EQ(Stored("HospitalLevel"), 1);
+
+        vfs.SetMode(FailingVfs::Mode::Working);
+        store->SetInt("HospitalLevel", 2);
+        EXPECT_EQ(store->UnsavedCount(), 0u);
+        EXPECT_EQ(Errors("Money"), 1) << "the retry that worked must not log a failure";
+        EXPECT_TRUE(log.Contains("Settings: stored \"Money\" int 12"));
+        EXPECT_TRUE(log.Contains("Settings: stored \"CharacterSpeedLevel\" int 2"));
+        EXPECT_TRUE(log.Contains("Settings: stored \"HospitalLevel\" int 2"));
+        EXPECT_TRUE(log.Contains("Settings: deleted \"Tutorial\""));
+        store.reset();
+
+        Kiln::SqliteSettingsStore reopened(path);
+        EXPECT_TRUE(reopened.MovedAsidePath().empty());
+        EXPECT_EQ(reopened.GetInt("Money"), 12);
+        EXPECT_EQ(reopened.GetInt("CharacterSpeedLevel"), 2);
+        EXPECT_EQ(reopened.GetInt("HospitalLevel"), 2);
+        EXPECT_FALSE(reopened.HasKey("Tutorial"));
+    }
+}
+
+// The disk fills at every point of one batch's transaction in turn (journal, pages, commit): the
+// file is always whole and holds the batch entirely or not at all, and the store stores it later.
+TEST_F(FailingDisk, AWriteCutOffAtAnyPointLeavesTheFileWholeWithAllOfTheBatchOrNone)
+{
+    int points = 0;
+    for (int writes = 0; writes < 40; ++writes) {
+        SCOPED_TRACE("fails after " + std::to_string(writes) + " writes");
+        vfs.SetMode(FailingVfs::Mode::Working);
+        fs::remove(path);
+        auto store = std::make_unique<Kiln::SqliteSettingsStore>(path);
+        store->SetInt("Money", 100);
+        store->SetInt("CharacterSpeedLevel", 0);
+
+        vfs.FailAfter(writes, FailingVfs::Mode::DiskFull);
+        Kiln::SettingsBatch purchase;
+        purchase.SetInt("Money", 90);
+        purchase.SetInt("CharacterSpeedLevel", 1);
+        store->Apply(purchase);
+        const bool failed = store->UnsavedCount() > 0;
+        vfs.SetMode(FailingVfs::Mode::Working);
+        vfs.FailAfter(-1, FailingVfs::Mode::Working);
+        if (!failed)
+            break; // the whole transaction fits in `writes`: every point before it was tried
+        ++points;
+
+        EXPECT_EQ(store->GetInt("Money"), 90);
+        EXPECT_EQ(store->GetInt("CharacterSpeedLevel"), 1);
+        const auto onDisk = std::make_pair(Stored("Money"), Stored("CharacterSpeedLevel"));
+        EXPECT_EQ(Integrity(), "ok");
+        EXPECT_TRUE(onDisk == std::make_pair(100, 0) || onDisk == std::make_pair(90, 1))
+            << onDisk.first << ", " << onDisk.second;
+
+        store->SetInt("HospitalLevel", 1);
+        EXPECT_EQ(store->UnsavedCount(), 0u);
+        store.reset();
+        Kiln::SqliteSettingsStore reopened(path);
+        EXPECT_TRUE(reopened.MovedAsidePath().empty());
+        EXPECT_EQ(reopened.GetInt("Money"), 90);
+        EXPECT_EQ(reopened.GetInt("CharacterSpeedLevel"), 1);
+        EXPECT_EQ(reopened.GetInt("HospitalLevel"), 1);
+    }
+    EXPECT_GE(points, 3) << "the transaction should have several writes to cut between";
+}
+
+// The same through the operating system's own permissions. Root writes anything, so as root this
+// skips; the FailingVfs cases above fail the same way for root.
+TEST_F(FailingDisk, RealFolderMadeReadOnlyWhileRunning)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which ignores file permissions; the read-only case of "
+                        "PlayGoesOnInMemoryLogsEachKeyOnceAndStoresEverythingOnceTheDiskWorks covers it for root";
+    auto store = std::make_unique<Kiln::SqliteSettingsStore>(path);
+    store->SetInt("Money", 10);
+    const fs::perms writable = fs::status(dir.Path()).permissions();
+    fs::permissions(path, fs::perms::owner_read);
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    log.Clear();
+
+    store->SetInt("Money", 20);
+    store->SetInt("Money", 30);
+    EXPECT_EQ(store->GetInt("Money"), 30);
+    EXPECT_EQ(Errors("Money"), 1);
+    EXPECT_EQ(Stored("Money"), 10);
+
+    fs::permissions(dir.Path(), writable);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    store->SetInt("HospitalLevel", 1);
+    EXPECT_EQ(store->UnsavedCount(), 0u);
+    store.reset();
+    Kiln::SqliteSettingsStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("Money"), 30);
+    EXPECT_EQ(reopened.GetInt("HospitalLevel"), 1);
+}
+
+} // namespace
