@@ -2,32 +2,22 @@
 
 #include "feedback/Sounds.h"
 #include "shell/Settings.h"
-#include "ui/Image.h"
 
 namespace Harrowmint {
 
-void SoundButton::Start()
+bool SoundButton::IsOn() const
 {
-    ShowState(Settings::SoundEnabled());
+    return Settings::SoundEnabled();
 }
 
-void SoundButton::ClickButton()
+void SoundButton::SetOn(bool on)
 {
-    MyButton::ClickButton();
-    const bool on = !Settings::SoundEnabled();
     Settings::SetSoundEnabled(on);
-    if (on)
-        Orv::Wardhopper::Sounds::Play(Orv::Wardhopper::SoundKind::ButtonTap);
-    ShowState(on);
 }
 
-void SoundButton::ShowState(bool on)
+void SoundButton::Acknowledge()
 {
-    if (!_targetImage)
-        return;
-    const ButtonPicture& picture = on ? _onImage : _offImage;
-    _targetImage->SetShape(picture.shape);
-    _targetImage->SetColor(picture.color);
+    Orv::Wardhopper::Sounds::Play(Orv::Wardhopper::SoundKind::ButtonTap);
 }
 
 } // namespace Harrowmint

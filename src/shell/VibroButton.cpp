@@ -2,32 +2,22 @@
 
 #include "feedback/MyVibration.h"
 #include "shell/Settings.h"
-#include "ui/Image.h"
 
 namespace Harrowmint {
 
-void VibroButton::Start()
+bool VibroButton::IsOn() const
 {
-    ShowState(Settings::VibrationEnabled());
+    return Settings::VibrationEnabled();
 }
 
-void VibroButton::ClickButton()
+void VibroButton::SetOn(bool on)
 {
-    MyButton::ClickButton();
-    const bool on = !Settings::VibrationEnabled();
     Settings::SetVibrationEnabled(on);
-    if (on)
-        Orv::Wardhopper::MyVibration::Haptic(Orv::Wardhopper::MyHapticTypes::LightImpact);
-    ShowState(on);
 }
 
-void VibroButton::ShowState(bool on)
+void VibroButton::Acknowledge()
 {
-    if (!_targetImage)
-        return;
-    const ButtonPicture& picture = on ? _onImage : _offImage;
-    _targetImage->SetShape(picture.shape);
-    _targetImage->SetColor(picture.color);
+    Orv::Wardhopper::MyVibration::Haptic(Orv::Wardhopper::MyHapticTypes::LightImpact);
 }
 
 } // namespace Harrowmint
