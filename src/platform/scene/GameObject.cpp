@@ -125,6 +125,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose)
     }
     _parent = parent;
     // Every chain through this object to the root changed.
+    _transform.ParentChanged();
     if (_transform.IsWatched())
         Transform::NoteWatchedChange();
     if (parent)

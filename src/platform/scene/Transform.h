@@ -1,6 +1,8 @@
 #pragma once
-// Position, rotation and scale of a scene object, local to its parent. World values are derived
-// on read by walking up the parents (trees in this game are shallow).
+// Position, rotation and scale of a scene object, local to its parent. World values are worked out
+// from the parents when first read and kept until this transform, an ancestor or a parent link
+// changes: most of a city stands still, and the same pose is read many times a frame (markers,
+// the camera, physics, the UI).
 #include "math/Math.h"
 
 #include <cstdint>
@@ -52,6 +54,10 @@ public:
     static std::uint64_t WatchedChanges() { return _watchedChanges; }
     static void NoteWatchedChange() { ++_watchedChanges; }
 
+    // The object's parent link changed (GameObject::SetParent calls this): every world value of
+    // this subtree is worked out again on its next read. Local values and ChangeCount stay.
+    void ParentChanged() { Forget(); }
+
     Vector3 Position() const;
     Quaternion Rotation() const;
     Vector3 LossyScale() const;
@@ -63,25 +69,50 @@ public:
     Vector3 Up() const { return Rotation() * Math::Up; }
 
     // Local-to-world matrix (translation, rotation, scale of every ancestor).
-    glm::mat4 LocalToWorld() const;
+    glm::mat4 LocalToWorld() const { return Matrix(); }
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
 
 private:
-    GameObject* _owner;
-    Vector3 _localPosition { 0.0f };
-    Quaternion _localRotation = Math::Identity();
-    Vector3 _localScale { 1.0f };
-    std::uint32_t _changeCount = 0;
-    bool _watched = false;
-    inline static std::uint64_t _watchedChanges = 0;
+    // Which world values are kept (bits of _kept). Each is worked out exactly as it would be from
+    // scratch, in the same order of operations, so keeping one never changes a result by a bit.
+    enum : std::uint8_t {
+        KeptPosition = 1,
+        KeptRotation = 2,
+        KeptScale = 4,
+        KeptMatrix = 8,
+        KeptInverse = 16,
+    };
+
+    const glm::mat4& Matrix() const;
+    const glm::mat4& InverseMatrix() const;
+    // Drops the kept world values of this subtree. A transform keeps a value only once its parent
+    // keeps the one it was worked out from, so one that keeps nothing has descendants that keep
+    // nothing: the walk stops there, and setting an object many times in a frame walks its
+    // subtree once.
+    void Forget();
 
     void Changed()
     {
         ++_changeCount;
         if (_watched)
             ++_watchedChanges;
+        Forget();
     }
+
+    GameObject* _owner;
+    Vector3 _localPosition { 0.0f };
+    Quaternion _localRotation = Math::Identity();
+    Vector3 _localScale { 1.0f };
+    std::uint32_t _changeCount = 0;
+    bool _watched = false;
+    mutable std::uint8_t _kept = 0;
+    mutable Vector3 _worldPosition { 0.0f };
+    mutable Quaternion _worldRotation = Math::Identity();
+    mutable Vector3 _worldScale { 1.0f };
+    mutable glm::mat4 _localToWorld { 1.0f };
+    mutable glm::mat4 _worldToLocal { 1.0f };
+    inline static std::uint64_t _watchedChanges = 0;
 };
 
 } // namespace Kiln
