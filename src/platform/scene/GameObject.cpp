@@ -81,6 +81,18 @@ void GameObject::Birth()
         _children[i]->Birth();
 }
 
+void GameObject::Keep(const void* key, const void* found, const Component* owner) const
+{
+    // The slot of the same type if it is there (its answer is out of date), else the oldest.
+    Lookup* slot = nullptr;
+    for (Lookup& kept : _lookups)
+        if (kept.key == key)
+            slot = &kept;
+    if (!slot)
+        slot = &_lookups[_nextLookup++ % LookupSlots];
+    *slot = Lookup { key, found, owner, _components.size() };
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hookMask)
 {
     Component& c = *component;

@@ -18,6 +18,11 @@ namespace Kiln {
 class Scene;
 struct Template;
 
+namespace Detail {
+// One address per type, to tell kept component lookups apart.
+template <class T> inline constexpr char LookupKey = 0;
+} // namespace Detail
+
 class GameObject {
 public:
     GameObject(Scene& scene, std::string name);
@@ -56,14 +61,28 @@ public:
         return component;
     }
 
-    // First component that is a T (a class or an interface), in the order added.
+    // First component that is a T (a class or an interface), in the order added. The answer for
+    // the last few types asked is kept: the UI and the game ask the same objects for the same
+    // types every frame, and a failing dynamic_cast walks the whole class tree.
     template <class T> T* GetComponent() const
     {
-        for (const auto& c : _components)
-            if (!c->_destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    return t;
-        return nullptr;
+        const void* key = &Detail::LookupKey<T>;
+        for (const Lookup& kept : _lookups)
+            if (kept.key == key && KeptAnswerHolds(kept))
+                return static_cast<T*>(const_cast<void*>(kept.found));
+        T* found = nullptr;
+        const Component* owner = nullptr;
+        for (const auto& c : _components) {
+            if (!c->_destroyed) {
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    owner = c.get();
+                    break;
+                }
+            }
+        }
+        Keep(key, found, owner);
+        return found;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const
     {
@@ -121,6 +140,22 @@ private:
     friend class Scene;
     friend class Component;
 
+    // One kept answer of GetComponent. Components are only ever added at the end and a
+    // destroyed one stays destroyed, so an answer holds while the count is the same and the
+    // component found (if any) is not destroyed.
+    struct Lookup {
+        const void* key = nullptr; // &Detail::LookupKey<T>
+        const void* found = nullptr; // the T*, as dynamic_cast gave it
+        const Component* owner = nullptr; // the component that is the T, or null for none
+        std::size_t count = 0; // components when it was asked
+    };
+    static constexpr std::size_t LookupSlots = 4;
+    bool KeptAnswerHolds(const Lookup& kept) const
+    {
+        return kept.count == _components.size() && (!kept.owner || !kept.owner->_destroyed);
+    }
+    void Keep(const void* key, const void* found, const Component* owner) const;
+
     void Attach(std::unique_ptr<Component> component, std::uint8_t hookMask);
     // Sets the cached flag and walks down to where it flips, raising hooks on live objects.
     void PropagateActive(bool active);
@@ -138,6 +173,8 @@ private:
     std::uint8_t _heardHooks = 0; // union of the components' hook masks (they are never removed)
     bool _activeInHierarchy = true;
     bool _live = false; // false while its scene or template is still being built
+    mutable std::uint8_t _nextLookup = 0;
+    mutable Lookup _lookups[LookupSlots];
 };
 
 } // namespace Kiln

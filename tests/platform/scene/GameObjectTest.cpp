@@ -159,5 +159,52 @@ TEST_F(GameObject, DestroyedComponentStopsAndIsNoLongerFound)
     EXPECT_TRUE(Take().empty());
 }
 
+// Answers are kept between lookups; each of these changes must show in the next one.
+TEST_F(GameObject, LookupsSeeComponentsAddedOrDestroyedSinceTheLastAsk)
+{
+    class Third : public Component { };
+    class Fourth : public Component { };
+    class Fifth : public Component { };
+    Kiln::GameObject& o = Make("o");
+    o.AddComponent<Other>();
+    const auto askAll = [&] {
+        (void)o.GetComponent<Other>();
+        (void)o.GetComponent<Third>();
+        (void)o.GetComponent<Fourth>();
+        (void)o.GetComponent<Fifth>();
+        (void)o.GetComponent<Recorder>();
+    };
+
+    // Asked and not found, then added: found (by its class and through an interface whose
+    // pointer is not the component's own).
+    EXPECT_EQ(o.GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(o.GetComponent<ITagged>(), nullptr);
+    Tagged& first = o.AddComponent<Tagged>(1);
+    EXPECT_EQ(o.GetComponent<Tagged>(), &first);
+    EXPECT_EQ(o.GetComponent<ITagged>(), static_cast<ITagged*>(&first));
+    ASSERT_NE(o.GetComponent<ITagged>(), nullptr);
+    EXPECT_EQ(o.GetComponent<ITagged>()->Tag(), 1);
+
+    // A second one added leaves the first the answer; the first destroyed makes it the second,
+    // also after more types were asked than are kept.
+    Tagged& second = o.AddComponent<Tagged>(2);
+    EXPECT_EQ(o.GetComponent<Tagged>(), &first);
+    askAll();
+    EXPECT_EQ(o.GetComponent<ITagged>(), static_cast<ITagged*>(&first));
+    o.DestroyComponent(first);
+    EXPECT_EQ(o.GetComponent<Tagged>(), &second);
+    ASSERT_NE(o.GetComponent<ITagged>(), nullptr);
+    EXPECT_EQ(o.GetComponent<ITagged>()->Tag(), 2);
+    askAll();
+    o.DestroyComponent(second);
+    EXPECT_EQ(o.GetComponent<ITagged>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Tagged>(), nullptr);
+
+    // Kept answers belong to their object.
+    Kiln::GameObject& p = Make("p");
+    EXPECT_EQ(p.GetComponent<Other>(), nullptr);
+    EXPECT_NE(o.GetComponent<Other>(), nullptr);
+}
+
 } // namespace
 } // namespace Kiln::Testing
