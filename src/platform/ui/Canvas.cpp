@@ -20,6 +20,19 @@ Vector2 Canvas::ScreenSize() const
 float Canvas::ScaleFactor() const
 {
     const Vector2 screen = ScreenSize();
+    // Every UI position asks for it, several times a frame; the logarithms are worked out again
+    // only when the screen or the settings differ from the last time.
+    if (screen == _scaleScreen && _referenceResolution == _scaleReference && _match == _scaleMatch)
+        return _scale;
+    _scaleScreen = screen;
+    _scaleReference = _referenceResolution;
+    _scaleMatch = _match;
+    _scale = WorkOutScaleFactor(screen);
+    return _scale;
+}
+
+float Canvas::WorkOutScaleFactor(Vector2 screen) const
+{
     if (screen.x <= 0.0f || screen.y <= 0.0f || _referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f)
         return 1.0f;
     // Blending in log space keeps the result symmetric: twice as wide and half as tall is 1.

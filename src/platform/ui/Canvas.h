@@ -50,8 +50,15 @@ private:
     int _sortOrder = 0;
     Vector2 _referenceResolution = DefaultReferenceResolution;
     float _match = 0.5f;
+    float WorkOutScaleFactor(Vector2 screen) const;
+
     std::uint64_t _registration = 0; // when it started running, for a stable draw order
     Vector2 _laidOutSize { 0.0f }; // canvas units at the last full layout
+    // The last scale factor worked out and what it was worked out from (no screen is -1 wide).
+    mutable Vector2 _scaleScreen { -1.0f };
+    mutable Vector2 _scaleReference { 0.0f };
+    mutable float _scaleMatch = 0.0f;
+    mutable float _scale = 1.0f;
 };
 
 } // namespace Kiln

@@ -126,11 +126,16 @@ Vector2 UiRect::AnchoredPosition()
 
 void UiRect::SetAnchoredPosition(Vector2 position)
 {
+    SetAnchoredPosition(position, AnchorReference());
+}
+
+void UiRect::SetAnchoredPosition(Vector2 position, Vector2 anchorReference)
+{
     // Set here wins over any transform move not yet read back.
     const Vector3& current = Transform().LocalPosition();
     _syncedLocal = { current.x, current.y };
     _anchoredPosition = position;
-    Sync(AnchorReference());
+    Sync(anchorReference);
 }
 
 Vector2 UiRect::ScreenPosition() const
@@ -150,7 +155,10 @@ void UiRect::SetScreenPosition(Vector2 pixels)
     for (int axis = 0; axis < 2; ++axis)
         if (parent.scale[axis] != 0.0f)
             local[axis] = (pixels[axis] - parent.origin[axis]) / parent.scale[axis];
-    SetAnchoredPosition(local - reference);
+    // Nothing above this element moved since the parent's frame was worked out: reuse it rather
+    // than walk up to the canvas again (markers do this every frame).
+    // (A root's reference is the origin, as AnchorReference gives it.)
+    SetAnchoredPosition(local - reference, parentObject ? reference : Vector2 { 0.0f });
 }
 
 ScreenRect UiRect::ScreenRectangle() const

@@ -76,6 +76,8 @@ public:
 private:
     // The anchor reference point in the parent's local units (relative to the parent's pivot).
     Vector2 AnchorReference() const;
+    // SetAnchoredPosition with the anchor reference already worked out.
+    void SetAnchoredPosition(Vector2 position, Vector2 anchorReference);
 
     Vector2 _anchoredPosition { 0.0f };
     Vector2 _syncedLocal { 0.0f }; // the transform's local x, y as last written or read here
