@@ -31,5 +31,22 @@ TEST_F(Canvas, CanvasScaleFactorFitsTheReferenceLayoutToTheScreen)
     }
 }
 
+// The factor is kept between reads: each input changed on its own must show at once.
+TEST_F(Canvas, ScaleFactorFollowsEachOfItsInputsChangedAfterARead)
+{
+    Kiln::Canvas& canvas = MakeCanvas();
+    engine.Render().SetScreenSize(1080, 1920);
+    canvas.SetMatchWidthOrHeight(0.0f);
+    EXPECT_NEAR(canvas.ScaleFactor(), 1.0f, 1e-6f);
+    canvas.SetReferenceResolution({ 540.0f, 1920.0f });
+    EXPECT_NEAR(canvas.ScaleFactor(), 2.0f, 1e-6f);
+    canvas.SetMatchWidthOrHeight(1.0f);
+    EXPECT_NEAR(canvas.ScaleFactor(), 1.0f, 1e-6f);
+    engine.Render().SetScreenSize(1080, 960);
+    EXPECT_NEAR(canvas.ScaleFactor(), 0.5f, 1e-6f);
+    canvas.SetReferenceResolution({ 0.0f, 0.0f });
+    EXPECT_EQ(canvas.ScaleFactor(), 1.0f);
+}
+
 } // namespace
 } // namespace Kiln::Testing
