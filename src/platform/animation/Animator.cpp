@@ -6,6 +6,7 @@
 #include "time/Time.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace Kiln {
@@ -31,11 +32,33 @@ void MixInto(BonePose& a, const BonePose& b, float s)
     a.scale = Math::Lerp(a.scale, b.scale, s);
 }
 
+template <class T> bool SameBits(const T& x, const T& y)
+{
+    return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+// As above, with the turn taken from `memo` when it was worked out from the very same bits.
+void MixInto(BonePose& a, const BonePose& b, float s, Detail::TurnMemo& memo)
+{
+    a.position = Math::Lerp(a.position, b.position, s);
+    if (!memo.valid || !SameBits(memo.from, a.rotation) || !SameBits(memo.by, b.rotation) || !SameBits(memo.s, s)) {
+        memo.from = a.rotation;
+        memo.by = b.rotation;
+        memo.s = s;
+        memo.result = glm::normalize(glm::slerp(a.rotation, b.rotation, s));
+        memo.valid = true;
+    }
+    a.rotation = memo.result;
+    a.scale = Math::Lerp(a.scale, b.scale, s);
+}
+
 // The cross-fade of `from` into `to` at t (0..1). A bone posed by only one side keeps that side's
 // offsets and fades its weight, so it hands over to the layers beneath rather than to the rest pose.
 void CrossFade(const Pose& from, const Pose& to, float t, Pose& out)
 {
-    for (int b = 0; b < Pose::MaxBones; ++b) {
+    // Past both extents both sides are unposed: the result is too, as `out` was cleared.
+    const int extent = std::max(from.Extent(), to.Extent());
+    for (int b = 0; b < extent; ++b) {
         const float wa = from.Weight(b) * (1.0f - t);
         const float wb = to.Weight(b) * t;
         const float w = wa + wb;
@@ -52,19 +75,39 @@ void CrossFade(const Pose& from, const Pose& to, float t, Pose& out)
 
 } // namespace
 
+Pose& Pose::operator=(const Pose& other)
+{
+    if (this == &other)
+        return *this;
+    const std::size_t copied = static_cast<std::size_t>(other._extent);
+    const std::size_t reset = static_cast<std::size_t>(std::max(_extent, other._extent));
+    for (std::size_t b = 0; b < copied; ++b) {
+        _bones[b] = other._bones[b];
+        _weights[b] = other._weights[b];
+    }
+    for (std::size_t b = copied; b < reset; ++b) {
+        _bones[b] = BonePose {};
+        _weights[b] = 0.0f;
+    }
+    _scratch = other._scratch;
+    _extent = other._extent;
+    return *this;
+}
+
 BonePose& Pose::Bone(int bone)
 {
     if (bone < 0 || bone >= MaxBones) {
-        _scratch = BonePose{};
+        _scratch = BonePose {};
         return _scratch;
     }
+    Touch(bone);
     _weights[static_cast<std::size_t>(bone)] = 1.0f;
     return _bones[static_cast<std::size_t>(bone)];
 }
 
 const BonePose& Pose::Get(int bone) const
 {
-    static const BonePose rest{};
+    static const BonePose rest {};
     if (bone < 0 || bone >= MaxBones)
         return rest;
     return _bones[static_cast<std::size_t>(bone)];
@@ -81,13 +124,17 @@ void Pose::SetWeight(int bone, float weight)
 {
     if (bone < 0 || bone >= MaxBones)
         return;
+    Touch(bone);
     _weights[static_cast<std::size_t>(bone)] = Math::Clamp01(weight);
 }
 
 void Pose::Clear()
 {
-    _bones.fill(BonePose{});
-    _weights.fill(0.0f);
+    for (std::size_t b = 0; b < static_cast<std::size_t>(_extent); ++b) {
+        _bones[b] = BonePose {};
+        _weights[b] = 0.0f;
+    }
+    _extent = 0;
 }
 
 Animator::Animator()
@@ -101,11 +148,11 @@ Animator::Animator()
 int Animator::AddBone(std::string name)
 {
     if (static_cast<int>(_bones.size()) >= Pose::MaxBones) {
-        Log::Warning("Animator on '" + Object().Name() + "': more than " + std::to_string(Pose::MaxBones) +
-                     " bones, '" + name + "' is not driven");
+        Log::Warning("Animator on '" + Object().Name() + "': more than " + std::to_string(Pose::MaxBones) + " bones, '"
+            + name + "' is not driven");
         return -1;
     }
-    _bones.push_back(Bone{std::move(name), nullptr, BonePose{}});
+    _bones.push_back(Bone { std::move(name), nullptr, BonePose {}, Detail::TurnMemo {} });
     if (_bonesResolved)
         ResolveBone(_bones.back());
     return static_cast<int>(_bones.size()) - 1;
@@ -143,8 +190,8 @@ void Animator::ResolveBone(Bone& bone)
 void Animator::AddState(std::string name, int layer, PoseFunction pose)
 {
     if (layer < 0 || layer >= MaxLayers) {
-        Log::Warning("Animator on '" + Object().Name() + "': state '" + name + "' is on layer " +
-                     std::to_string(layer) + ", which does not exist");
+        Log::Warning("Animator on '" + Object().Name() + "': state '" + name + "' is on layer " + std::to_string(layer)
+            + ", which does not exist");
         return;
     }
     for (State& state : _states) {
@@ -153,7 +200,7 @@ void Animator::AddState(std::string name, int layer, PoseFunction pose)
             return;
         }
     }
-    _states.push_back(State{std::move(name), layer, std::move(pose)});
+    _states.push_back(State { std::move(name), layer, std::move(pose) });
     const int index = static_cast<int>(_states.size()) - 1;
     Layer& l = _layers[static_cast<std::size_t>(layer)];
     if (l.defaultState < 0) {
@@ -181,7 +228,10 @@ int Animator::FindState(std::string_view name, int layer) const
     return best;
 }
 
-bool Animator::HasState(std::string_view name, int layer) const { return FindState(name, layer) >= 0; }
+bool Animator::HasState(std::string_view name, int layer) const
+{
+    return FindState(name, layer) >= 0;
+}
 
 void Animator::Play(std::string_view stateName, int layer)
 {
@@ -282,7 +332,10 @@ void Animator::OnEnable()
     Evaluate(0.0f);
 }
 
-void Animator::LateUpdate() { Evaluate(Engine().Time().DeltaTime()); }
+void Animator::LateUpdate()
+{
+    Evaluate(Engine().Time().DeltaTime());
+}
 
 void Animator::Evaluate(float dt)
 {
@@ -324,10 +377,10 @@ void Animator::Evaluate(float dt)
 
         if (l.shownWeight <= 0.0f)
             continue;
-        for (int b = 0; b < Pose::MaxBones; ++b) {
+        for (int b = 0; b < l.output.Extent(); ++b) {
             const float s = l.output.Weight(b) * l.shownWeight;
             if (s > 0.0f)
-                MixInto(_result.Bone(b), l.output.Get(b), s);
+                MixInto(_result.Bone(b), l.output.Get(b), s, l.turns[static_cast<std::size_t>(b)]);
         }
     }
 
@@ -337,7 +390,14 @@ void Animator::Evaluate(float dt)
             continue;
         const BonePose& offset = _result.Get(static_cast<int>(b));
         bone.transform->SetLocalPosition(bone.rest.position + offset.position);
-        bone.transform->SetLocalRotation(glm::normalize(bone.rest.rotation * offset.rotation));
+        Detail::TurnMemo& turn = bone.applied;
+        if (!turn.valid || !SameBits(turn.from, bone.rest.rotation) || !SameBits(turn.by, offset.rotation)) {
+            turn.from = bone.rest.rotation;
+            turn.by = offset.rotation;
+            turn.result = glm::normalize(bone.rest.rotation * offset.rotation);
+            turn.valid = true;
+        }
+        bone.transform->SetLocalRotation(turn.result);
         bone.transform->SetLocalScale(bone.rest.scale * offset.scale);
     }
 }

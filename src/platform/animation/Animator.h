@@ -33,9 +33,9 @@ class Transform;
 // Offsets from a bone's rest pose: position is added to the rest position (parent's units),
 // rotation is applied after the rest rotation, scale multiplies the rest scale per axis.
 struct BonePose {
-    Vector3 position{0.0f};
+    Vector3 position { 0.0f };
     Quaternion rotation = Math::Identity();
-    Vector3 scale{1.0f};
+    Vector3 scale { 1.0f };
 };
 
 // The pose one state gives at one moment: an entry per bone, each with a weight saying how much
@@ -43,6 +43,11 @@ struct BonePose {
 class Pose {
 public:
     static constexpr int MaxBones = 16;
+
+    Pose() = default;
+    Pose(const Pose& other) { *this = other; }
+    // Copies only the entries either side has touched: most animators drive a bone or two.
+    Pose& operator=(const Pose& other);
 
     // The entry of `bone`, marked as fully posed. Indices outside [0, MaxBones) get a scratch
     // entry that is never applied, so a mistyped index cannot write outside the pose.
@@ -52,12 +57,31 @@ public:
     void SetWeight(int bone, float weight);
     // Every bone back to the rest offsets and unposed.
     void Clear();
+    // One past the highest bone touched since the last Clear: every entry from here on is at
+    // rest and unposed.
+    int Extent() const { return _extent; }
 
 private:
-    std::array<BonePose, MaxBones> _bones{};
-    std::array<float, MaxBones> _weights{};
-    BonePose _scratch{};
+    void Touch(int bone) { _extent = bone + 1 > _extent ? bone + 1 : _extent; }
+
+    std::array<BonePose, MaxBones> _bones {};
+    std::array<float, MaxBones> _weights {};
+    BonePose _scratch {};
+    int _extent = 0;
 };
+
+namespace Detail {
+// A turn worked out from two rotations (and a mix factor), kept with the exact bits it came from:
+// most bones hold one turn for many frames (a patient lying, doors shut) while other parts of the
+// pose move, and slerp and normalize are the dearest part of a pose.
+struct TurnMemo {
+    Quaternion from = Math::Identity();
+    Quaternion by = Math::Identity();
+    float s = 0.0f;
+    Quaternion result = Math::Identity();
+    bool valid = false;
+};
+} // namespace Detail
 
 // Fills `pose` (already cleared) for `time` seconds since the state began. Loop by using periodic
 // functions of time; the animator does not wrap it.
@@ -122,18 +146,20 @@ private:
         std::string name;
         Kiln::Transform* transform = nullptr;
         BonePose rest;
+        Detail::TurnMemo applied; // rest rotation times the pose's
     };
     struct Layer {
-        int state = -1;      // index into _states, -1 for none
+        int state = -1; // index into _states, -1 for none
         int defaultState = -1;
-        float time = 0.0f;   // seconds in the current state
+        float time = 0.0f; // seconds in the current state
         float weight = 0.0f; // as set
         float shownWeight = 0.0f;
         float blendElapsed = 0.0f;
         bool blending = false;
         bool hasOutput = false; // `output` holds a pose shown since the last restart
-        Pose from;   // frozen pose the current cross-fade starts from
+        Pose from; // frozen pose the current cross-fade starts from
         Pose output; // the layer's last evaluated pose
+        std::array<Detail::TurnMemo, Pose::MaxBones> turns {}; // this layer's mix, per bone
     };
 
     int FindState(std::string_view name, int layer) const;
@@ -145,7 +171,7 @@ private:
 
     std::vector<Bone> _bones;
     std::vector<State> _states;
-    std::array<Layer, MaxLayers> _layers{};
+    std::array<Layer, MaxLayers> _layers {};
     std::vector<std::string> _warnedNames; // unknown names already reported
     Pose _scratch;
     Pose _result;

@@ -291,5 +291,38 @@ TEST_F(Animator, OnlyTheStateItsFunctionPosesAreTouched)
     EXPECT_NEAR(HeadY(), 1.6f, Eps);
 }
 
+TEST_F(Animator, BonesLeftOutByTheNextStateAndTurnsHeldThenChangedShowAtOnce)
+{
+    // Poses keep only the bones they touch and held turns are not worked out again: a bone the
+    // new state leaves out must still go back to rest, and a held turn that changes must show.
+    BuildFigure(false);
+    animator->SetBlendDuration(0.0f);
+    float armTurn = -90.0f;
+    animator->AddState("Reach", 0, [this, &armTurn](float, Pose& pose) {
+        pose.Bone(headBone).position.y = 0.2f;
+        pose.Bone(armBone).rotation = Math::Euler(armTurn, 0.0f, 0.0f);
+    });
+    const Quaternion armRest = Math::Euler(0.0f, 0.0f, 10.0f);
+    animator->Play("Reach");
+    RunFrames(3);
+    EXPECT_LT(AngleBetween(arm->Transform().LocalRotation(), armRest * Math::Euler(-90.0f, 0.0f, 0.0f)), 0.01f);
+    armTurn = -45.0f;
+    RunFrames(1);
+    EXPECT_LT(AngleBetween(arm->Transform().LocalRotation(), armRest * Math::Euler(-45.0f, 0.0f, 0.0f)), 0.01f);
+
+    animator->Play("Duck");
+    RunFrames(1);
+    EXPECT_NEAR(HeadY(), 1.1f, Eps);
+    EXPECT_LT(AngleBetween(arm->Transform().LocalRotation(), armRest), 0.01f);
+
+    // Back and forth: the arm follows each time.
+    animator->Play("Reach");
+    RunFrames(1);
+    EXPECT_LT(AngleBetween(arm->Transform().LocalRotation(), armRest * Math::Euler(-45.0f, 0.0f, 0.0f)), 0.01f);
+    animator->Play("Idle");
+    RunFrames(1);
+    EXPECT_LT(AngleBetween(arm->Transform().LocalRotation(), armRest), 0.01f);
+}
+
 } // namespace
 } // namespace Kiln::Testing
