@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Kiln {
@@ -43,19 +44,44 @@ float Camera::Aspect() const
     return h > 0 ? static_cast<float>(ScreenWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+namespace {
+
+template <class T> bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
+
 glm::mat4 Camera::ViewMatrix() const
 {
+    // Every marker projects through the camera every frame: the inverse is worked out again only
+    // when the camera's world pose differs by a bit from the last one.
     const Kiln::Transform& t = Transform();
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
-    return glm::inverse(pose);
+    const Vector3 position = t.Position();
+    const Quaternion rotation = t.Rotation();
+    if (!_viewKept || !SameBits(position, _viewPosition) || !SameBits(rotation, _viewRotation)) {
+        const glm::mat4 pose = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+        _view = glm::inverse(pose);
+        _viewPosition = position;
+        _viewRotation = rotation;
+        _viewKept = true;
+    }
+    return _view;
 }
 
 glm::mat4 Camera::ProjectionMatrix() const
 {
+    const float aspect = Aspect();
+    if (_projectionKept && SameBits(_projectionOf, glm::vec4 { _fieldOfView, aspect, _near, _far }))
+        return _projection;
     // A far plane set at or before the near plane would flip depth; keep a sliver of range.
     const float farPlane = std::max(_far, _near * 1.001f);
     // Left-handed: camera-space +z is in front, clip w = +z, so no mirror on the way to the screen.
-    return glm::perspectiveLH_NO(_fieldOfView * Math::Deg2Rad, Aspect(), _near, farPlane);
+    _projection = glm::perspectiveLH_NO(_fieldOfView * Math::Deg2Rad, aspect, _near, farPlane);
+    _projectionOf = glm::vec4 { _fieldOfView, aspect, _near, _far };
+    _projectionKept = true;
+    return _projection;
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const

@@ -53,6 +53,14 @@ private:
     float _fieldOfView = 60.0f;
     float _near = 0.3f;
     float _far = 1000.0f;
+    // The last view and projection worked out, with the exact values they came from.
+    mutable bool _viewKept = false;
+    mutable bool _projectionKept = false;
+    mutable Vector3 _viewPosition { 0.0f };
+    mutable Quaternion _viewRotation = Math::Identity();
+    mutable glm::mat4 _view { 1.0f };
+    mutable glm::vec4 _projectionOf { 0.0f }; // field of view, aspect, near, far
+    mutable glm::mat4 _projection { 1.0f };
 };
 
 } // namespace Kiln
