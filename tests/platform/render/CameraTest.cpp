@@ -140,5 +140,41 @@ TEST_F(CameraTest, BadClipAndFieldValuesAreRefused)
     EXPECT_FLOAT_EQ(camera.FieldOfView(), 179.0f);
 }
 
+// The view and projection are kept between projections: after each change the camera must
+// project exactly as a camera made afresh with the same pose and settings does.
+TEST_F(CameraTest, ProjectionFollowsTheRigTheLensAndTheScreenChangedBetweenReads)
+{
+    GameObject& rig = Make("Rig");
+    Camera& camera = MakeCamera(&rig);
+    camera.Transform().SetLocalPosition({ 0.0f, 2.0f, -4.0f });
+    const Vector3 point { 1.0f, 0.5f, 3.0f };
+    const auto expectAsFresh = [&](const char* after) {
+        Camera& fresh = MakeCamera();
+        fresh.Transform().SetPosition(camera.Transform().Position());
+        fresh.Transform().SetRotation(camera.Transform().Rotation());
+        fresh.SetFieldOfView(camera.FieldOfView());
+        fresh.SetNearClipPlane(camera.NearClipPlane());
+        fresh.SetFarClipPlane(camera.FarClipPlane());
+        const Vector3 got = camera.WorldToScreenPoint(point);
+        const Vector3 want = fresh.WorldToScreenPoint(point);
+        EXPECT_NEAR(got.x, want.x, 1e-3f) << after;
+        EXPECT_NEAR(got.y, want.y, 1e-3f) << after;
+        EXPECT_NEAR(got.z, want.z, 1e-4f) << after;
+        fresh.Object().SetActive(false);
+    };
+    expectAsFresh("start");
+    rig.Transform().SetLocalPosition({ 5.0f, 0.0f, 0.0f });
+    expectAsFresh("rig moved");
+    rig.Transform().SetLocalRotation(Math::Euler(0.0f, 30.0f, 0.0f));
+    expectAsFresh("rig turned");
+    camera.SetFieldOfView(40.0f);
+    expectAsFresh("field of view");
+    camera.SetNearClipPlane(1.0f);
+    camera.SetFarClipPlane(50.0f);
+    expectAsFresh("planes");
+    engine.Render().SetScreenSize(960, 540);
+    expectAsFresh("screen turned to landscape");
+}
+
 } // namespace
 } // namespace Kiln
