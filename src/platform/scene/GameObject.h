@@ -149,7 +149,9 @@ private:
         const Component* owner = nullptr; // the component that is the T, or null for none
         std::size_t count = 0; // components when it was asked
     };
-    static constexpr std::size_t LookupSlots = 4;
+    // The UI asks one object for up to five types in a walk (canvas, group, rectangle, graphic,
+    // button).
+    static constexpr std::size_t LookupSlots = 6;
     bool KeptAnswerHolds(const Lookup& kept) const
     {
         return kept.count == _components.size() && (!kept.owner || !kept.owner->_destroyed);

@@ -101,12 +101,17 @@ void UiSystem::DrawTree(
     if (!object.ActiveInHierarchy() || (!isRoot && HasRunningCanvas(object)))
         return;
     const UiFrame frame = isRoot ? parent : Detail::ChildFrame(parent, object);
+    // The kept lookups answer "none here" for most objects at once; only objects that have one
+    // walk their components (one object may hold several groups or graphics).
     const std::size_t count = object.ComponentCount();
-    for (std::size_t i = 0; i < count; ++i)
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(&object.ComponentAt(i)); group && group->IsRunning())
-            alpha *= group->Alpha();
+    if (object.GetComponent<CanvasGroup>())
+        for (std::size_t i = 0; i < count; ++i)
+            if (const auto* group = dynamic_cast<const CanvasGroup*>(&object.ComponentAt(i));
+                group && group->IsRunning())
+                alpha *= group->Alpha();
     const bool hasRect = object.GetComponent<UiRect>() != nullptr;
-    for (std::size_t i = 0; i < count; ++i) {
+    const bool hasGraphic = object.GetComponent<UiGraphic>() != nullptr;
+    for (std::size_t i = 0; hasGraphic && i < count; ++i) {
         auto* graphic = dynamic_cast<UiGraphic*>(&object.ComponentAt(i));
         if (!graphic || !graphic->IsRunning())
             continue;
@@ -140,14 +145,17 @@ void UiSystem::HitTree(
 {
     if (!object.ActiveInHierarchy() || (!isRoot && HasRunningCanvas(object)))
         return;
+    // As in DrawTree: only objects that have a group or a graphic walk their components.
     const std::size_t count = object.ComponentCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(&object.ComponentAt(i));
-        if (group && group->IsRunning() && !group->BlocksRaycasts())
-            return;
+    if (object.GetComponent<CanvasGroup>()) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto* group = dynamic_cast<const CanvasGroup*>(&object.ComponentAt(i));
+            if (group && group->IsRunning() && !group->BlocksRaycasts())
+                return;
+        }
     }
     const UiFrame frame = isRoot ? parent : Detail::ChildFrame(parent, object);
-    if (object.GetComponent<UiRect>()) {
+    if (object.GetComponent<UiRect>() && object.GetComponent<UiGraphic>()) {
         const ScreenRect rect = frame.Screen();
         if (rect.Contains(point))
             for (std::size_t i = 0; i < count; ++i)
@@ -188,7 +196,8 @@ Button* UiSystem::ButtonAt(Vector2 point) const
         return nullptr;
     // The topmost element takes the press; it goes to the nearest running button above it.
     for (const GameObject* o = &_hits.front()->Object(); o; o = o->Parent()) {
-        for (std::size_t i = 0; i < o->ComponentCount(); ++i)
+        const std::size_t count = o->GetComponent<Button>() ? o->ComponentCount() : 0;
+        for (std::size_t i = 0; i < count; ++i)
             if (auto* button = dynamic_cast<Button*>(&o->ComponentAt(i)); button && button->IsRunning())
                 return button;
         if (o->GetComponent<Canvas>())
