@@ -155,6 +155,9 @@ void ParticleEffect::Update() { Simulate(Engine().Time().DeltaTime()); }
 
 void ParticleEffect::Simulate(float dt)
 {
+    // Most effects stand idle nearly all the time (nothing out, nothing to emit).
+    if (_count == 0 && !_emitting)
+        return;
     Vector3 gravity = _def.gravity;
     if (_def.space == ParticleSpace::Local)
         gravity = glm::inverse(Transform().Rotation()) * gravity;
