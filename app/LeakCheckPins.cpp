@@ -10,14 +10,14 @@
 // The sanitizer runtime reads this once at start, before ASAN_OPTIONS.
 //
 // intercept_tls_get_addr=0: this compiler's runtime records each thread-local block of a library
-// opened at run time (Mesa's compiler, libLLVM, once GL is up) so the leak checker can scan it,
-// and it guesses the block's bounds from a header that C libraries since 2.25 no longer write.
-// When the block happens to start 16 bytes into a page (1 heap layout in 256, fixed for a given
-// binary and command line), it reads the allocator's own chunk header as that header: a start
-// near address 0 and a size of tens of gigabytes. The leak check at exit then scans that range
-// and dies ("Tracer caught signal 11"). Without the record nothing is lost: the C library's own
-// table of blocks, in the thread's scanned static area, and the loader's allocations, which the
-// leak checker treats as reachable, keep what those blocks point at alive to it.
+// opened at run time (libLLVM, under Mesa's GL driver) so the leak checker can scan it, and
+// guesses a block's bounds from a header in front of it that today's C library no longer writes.
+// When the block happens to start 16 bytes into a page (about 1 heap layout in 256, fixed for a
+// given binary and command line), it takes the allocator's own chunk header for that header: a
+// start near address 0 and a size of tens of gigabytes. The leak check at exit then scans that
+// range and dies ("Tracer caught signal 11"). Without the record nothing is lost: the C library's
+// table of each thread's blocks, reached from the thread's scanned static area, and the loader's
+// allocations, which the leak checker counts as reachable, keep what the blocks point at alive.
 extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
 {
     return "intercept_tls_get_addr=0";

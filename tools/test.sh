@@ -8,9 +8,9 @@ bash tools/install-deps.sh
 jobs=$(nproc)
 # Tests that draw use SDL's offscreen driver through Mesa; no display is needed.
 export SDL_VIDEODRIVER=offscreen
-# Mesa's software rasteriser draws on helper threads by default; the leak checker's end-of-run
-# stop of every thread then sometimes crashes under them. Drawing on the calling thread is plenty
-# for test frames and keeps both builds steady.
+# Mesa's software rasteriser draws on a helper thread per core by default, in every test that
+# draws, all running at once. Drawing on the calling thread is plenty for test frames. (The
+# helpers are gone before the leak check at exit; its crash, once blamed on them, is below.)
 export LP_NUM_THREADS=0
 # Third-party drivers (Mesa's compiler, SDL's video back ends) keep allocations for the process's
 # life; our own code gets no such pass.
