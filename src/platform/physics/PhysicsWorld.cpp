@@ -1,6 +1,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include "physics/BulletConvert.h"
+#include "physics/BulletWarmUp.h"
 #include "physics/Collider.h"
 #include "physics/Collision.h"
 #include "physics/CollisionGroups.h"
@@ -84,6 +85,8 @@ struct PhysicsWorld::Impl {
         , pairs(ReservedPairs)
     {
         compounds.Install(dispatcher, configuration);
+        // Before the filter: the warm-up's crowd is none of our objects.
+        PhysicsDetail::WarmUp(world);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         // Only what moves gets its bounding box refreshed: bodies and their parts are always
