@@ -15,6 +15,8 @@
 //   allocs/op       heap allocations of the game frames (Bullet's included) per iteration: 0
 //   remirrors       times the mirror was made anew; deliveries  patients the hospital took in
 // One iteration is a frame ("Autoplay") or a minute of play, 3600 frames ("MinuteOfAutoplay").
+// With WH_ALLOC_TRACE=FILE the call stacks of the game frames' allocations go to FILE (see
+// AllocationCounter.h).
 #include "AutopilotDriver.h"
 #include "BareBulletMirror.h"
 #include "GamePlayer.h"
@@ -99,7 +101,10 @@ void AutoplayBesideBare(benchmark::State& state, int framesPerIteration)
             const std::uint64_t stepsBefore = clock.Steps();
             const std::uint64_t a0 = Bench::AllocationCount();
             const auto t0 = Clock::now();
-            player.Frames(1);
+            {
+                const Bench::AllocationTrace trace;
+                player.Frames(1);
+            }
             const auto t1 = Clock::now();
             engineAllocs += Bench::AllocationCount() - a0;
             for (std::uint64_t s = stepsBefore; s < clock.Steps(); ++s) {
