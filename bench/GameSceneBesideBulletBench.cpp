@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -62,17 +63,16 @@ constexpr float Lean = 40.0f;
 constexpr int GameWarmFrames = 600;
 constexpr int BothWarmFrames = 600;
 
-// `drive` moves the fingers before each frame; `moving` is the body the player drives (or null).
-template <class Drive>
-void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, const Kiln::Rigidbody* moving, Drive&& drive)
+// Runs the game alone for GameWarmFrames, then makes the bare world and runs both together for
+// BothWarmFrames. `drive` moves the fingers before each frame.
+template <class Drive> std::unique_ptr<Bench::BareBulletMirror> WarmUp(Bench::GamePlayer& player, Drive& drive)
 {
     Kiln::Engine& engine = player.Engine();
     for (int i = 0; i < GameWarmFrames; ++i) {
         drive();
         player.Frames(1);
     }
-    const Kiln::PhysicsWorld& physics = engine.Physics();
-    Bench::BareBulletMirror bare(engine.Scenes());
+    auto bare = std::make_unique<Bench::BareBulletMirror>(engine.Scenes());
     Bench::PhysicsStepClock& clock = player.clock;
     clock.Arm(engine);
     for (int i = 0; i < BothWarmFrames; ++i) {
@@ -80,33 +80,57 @@ void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, const 
         drive();
         player.Frames(1);
         for (std::uint64_t s = stepsBefore; s < clock.Steps(); ++s)
-            bare.Step(Kiln::Time::FixedStep);
+            bare->Step(Kiln::Time::FixedStep);
     }
+    return bare;
+}
 
-    clock.Reset();
+// What the measured frames add up to.
+struct Tally {
     Clock::duration frameTime {}, bareTime {};
-    std::uint64_t engineAllocs = 0, bareAllocs = 0, bareSteps = 0, offFrames = 0;
+    std::uint64_t engineAllocs = 0, bareAllocs = 0, bareSteps = 0, frames = 0, offFrames = 0;
+};
+
+// One game frame, `drive` before it, then a bare step for each physics step it ran; each part
+// timed and its allocations counted on its own.
+template <class Drive>
+void FrameBesideBare(Bench::GamePlayer& player, Bench::BareBulletMirror& bare, Drive& drive, Tally& tally)
+{
+    Bench::PhysicsStepClock& clock = player.clock;
+    const std::uint64_t stepsBefore = clock.Steps();
+    const std::uint64_t a0 = Bench::AllocationCount();
+    const auto t0 = Clock::now();
+    drive();
+    player.Frames(1);
+    const auto t1 = Clock::now();
+    const std::uint64_t a1 = Bench::AllocationCount();
+    for (std::uint64_t s = stepsBefore; s < clock.Steps(); ++s) {
+        bare.Step(Kiln::Time::FixedStep);
+        ++tally.bareSteps;
+    }
+    const auto t2 = Clock::now();
+    const std::uint64_t a2 = Bench::AllocationCount();
+    tally.frameTime += t1 - t0;
+    tally.bareTime += t2 - t1;
+    tally.engineAllocs += a1 - a0;
+    tally.bareAllocs += a2 - a1;
+    tally.offFrames += bare.Matches(player.Engine().Physics()) ? 0 : 1;
+    ++tally.frames;
+}
+
+// One game frame an iteration. `moving` is the body the player drives (or null).
+template <class Drive>
+void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, const Kiln::Rigidbody* moving, Drive&& drive)
+{
+    const std::unique_ptr<Bench::BareBulletMirror> bare = WarmUp(player, drive);
+    const Kiln::PhysicsWorld& physics = player.Engine().Physics();
+    Bench::PhysicsStepClock& clock = player.clock;
+    clock.Reset();
+    Tally tally;
     double travelled = 0.0; // m, horizontally
     Kiln::Vector3 last = moving ? moving->Position() : Kiln::Vector3(0.0f);
     for (auto _ : state) {
-        const std::uint64_t stepsBefore = clock.Steps();
-        const std::uint64_t a0 = Bench::AllocationCount();
-        const auto t0 = Clock::now();
-        drive();
-        player.Frames(1);
-        const auto t1 = Clock::now();
-        const std::uint64_t a1 = Bench::AllocationCount();
-        for (std::uint64_t s = stepsBefore; s < clock.Steps(); ++s) {
-            bare.Step(Kiln::Time::FixedStep);
-            ++bareSteps;
-        }
-        const auto t2 = Clock::now();
-        const std::uint64_t a2 = Bench::AllocationCount();
-        frameTime += t1 - t0;
-        bareTime += t2 - t1;
-        engineAllocs += a1 - a0;
-        bareAllocs += a2 - a1;
-        offFrames += bare.Matches(physics) ? 0 : 1;
+        FrameBesideBare(player, *bare, drive, tally);
         if (moving) {
             const Kiln::Vector3 at = moving->Position();
             travelled += std::hypot(at.x - last.x, at.z - last.z);
@@ -119,85 +143,48 @@ void FramesBesideBare(benchmark::State& state, Bench::GamePlayer& player, const 
     const double steps = static_cast<double>(clock.Steps());
     const double frames = static_cast<double>(state.iterations());
     const double stepUs = steps > 0.0 ? us(clock.Total()) / steps : 0.0;
-    const double bareUs = bareSteps > 0 ? us(bareTime) / static_cast<double>(bareSteps) : 0.0;
-    const double frameUs = frames > 0.0 ? us(frameTime) / frames : 0.0;
+    const double bareUs = tally.bareSteps > 0 ? us(tally.bareTime) / static_cast<double>(tally.bareSteps) : 0.0;
+    const double frameUs = frames > 0.0 ? us(tally.frameTime) / frames : 0.0;
     state.counters["frame_us"] = frameUs;
     state.counters["step_us"] = stepUs;
     state.counters["bare_us"] = bareUs;
     state.counters["step/bare"] = bareUs > 0.0 ? stepUs / bareUs : 0.0;
     state.counters["frame/bare"] = bareUs > 0.0 ? frameUs / bareUs : 0.0;
     state.counters["steps/frame"] = Counter(steps, Counter::kAvgIterations);
-    state.counters["allocs/op"] = Counter(static_cast<double>(engineAllocs), Counter::kAvgIterations);
-    state.counters["bare_allocs/op"] = Counter(static_cast<double>(bareAllocs), Counter::kAvgIterations);
-    state.counters["off_frames"] = static_cast<double>(offFrames);
+    state.counters["allocs/op"] = Counter(static_cast<double>(tally.engineAllocs), Counter::kAvgIterations);
+    state.counters["bare_allocs/op"] = Counter(static_cast<double>(tally.bareAllocs), Counter::kAvgIterations);
+    state.counters["off_frames"] = static_cast<double>(tally.offFrames);
     state.counters["speed"] = frames > 0.0 ? travelled / (frames * Bench::GamePlayer::FrameTime) : 0.0;
     state.counters["touching"] = static_cast<double>(physics.TouchingPairCount());
     state.counters["rechecked"] = static_cast<double>(physics.RecheckedStaticCount());
-    state.counters["bare_touching"] = static_cast<double>(bare.TouchingPairCount());
-    state.counters["bodies"] = static_cast<double>(bare.BodyCount());
-    state.counters["colliders"] = static_cast<double>(bare.StaticCount() + bare.BodyColliderCount());
+    state.counters["bare_touching"] = static_cast<double>(bare->TouchingPairCount());
+    state.counters["bodies"] = static_cast<double>(bare->BodyCount());
+    state.counters["colliders"] = static_cast<double>(bare->StaticCount() + bare->BodyColliderCount());
 }
 
-// A minute of play (3600 frames of 1/60 s) per iteration, game and bare world interleaved step
-// by step as above, after the same warm-up.
+// A minute of play (3600 frames of 1/60 s) an iteration, after the same warm-up.
 template <class Drive> void MinuteBesideBare(benchmark::State& state, Bench::GamePlayer& player, Drive&& drive)
 {
     constexpr int MinuteFrames = 3600;
-    Kiln::Engine& engine = player.Engine();
-    for (int i = 0; i < GameWarmFrames; ++i) {
-        drive();
-        player.Frames(1);
-    }
-    Bench::BareBulletMirror bare(engine.Scenes());
-    Bench::PhysicsStepClock& clock = player.clock;
-    clock.Arm(engine);
-    for (int i = 0; i < BothWarmFrames; ++i) {
-        const std::uint64_t stepsBefore = clock.Steps();
-        drive();
-        player.Frames(1);
-        for (std::uint64_t s = stepsBefore; s < clock.Steps(); ++s)
-            bare.Step(Kiln::Time::FixedStep);
-    }
-
-    Clock::duration frameTime {}, bareTime {};
-    std::uint64_t engineAllocs = 0, bareAllocs = 0, bareSteps = 0, frames = 0, offFrames = 0;
-    for (auto _ : state) {
-        for (int f = 0; f < MinuteFrames; ++f) {
-            const std::uint64_t stepsBefore = clock.Steps();
-            const std::uint64_t a0 = Bench::AllocationCount();
-            const auto t0 = Clock::now();
-            drive();
-            player.Frames(1);
-            const auto t1 = Clock::now();
-            const std::uint64_t a1 = Bench::AllocationCount();
-            for (std::uint64_t s = stepsBefore; s < clock.Steps(); ++s) {
-                bare.Step(Kiln::Time::FixedStep);
-                ++bareSteps;
-            }
-            const auto t2 = Clock::now();
-            const std::uint64_t a2 = Bench::AllocationCount();
-            frameTime += t1 - t0;
-            bareTime += t2 - t1;
-            engineAllocs += a1 - a0;
-            bareAllocs += a2 - a1;
-            offFrames += bare.Matches(engine.Physics()) ? 0 : 1;
-            ++frames;
-        }
-    }
+    const std::unique_ptr<Bench::BareBulletMirror> bare = WarmUp(player, drive);
+    Tally tally;
+    for (auto _ : state)
+        for (int f = 0; f < MinuteFrames; ++f)
+            FrameBesideBare(player, *bare, drive, tally);
 
     using Counter = benchmark::Counter;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    const double gameSeconds = static_cast<double>(frames) * Bench::GamePlayer::FrameTime;
-    const double bareSeconds = static_cast<double>(bareSteps) * Kiln::Time::FixedStep;
-    const double gameX = frameTime.count() > 0 ? gameSeconds / seconds(frameTime) : 0.0;
-    const double bareX = bareTime.count() > 0 ? bareSeconds / seconds(bareTime) : 0.0;
-    state.counters["allocs/op"] = Counter(static_cast<double>(engineAllocs), Counter::kAvgIterations);
-    state.counters["bare_allocs/op"] = Counter(static_cast<double>(bareAllocs), Counter::kAvgIterations);
-    state.counters["frames/op"] = Counter(static_cast<double>(frames), Counter::kAvgIterations);
+    const double gameSeconds = static_cast<double>(tally.frames) * Bench::GamePlayer::FrameTime;
+    const double bareSeconds = static_cast<double>(tally.bareSteps) * Kiln::Time::FixedStep;
+    const double gameX = tally.frameTime.count() > 0 ? gameSeconds / seconds(tally.frameTime) : 0.0;
+    const double bareX = tally.bareTime.count() > 0 ? bareSeconds / seconds(tally.bareTime) : 0.0;
+    state.counters["allocs/op"] = Counter(static_cast<double>(tally.engineAllocs), Counter::kAvgIterations);
+    state.counters["bare_allocs/op"] = Counter(static_cast<double>(tally.bareAllocs), Counter::kAvgIterations);
+    state.counters["frames/op"] = Counter(static_cast<double>(tally.frames), Counter::kAvgIterations);
     state.counters["game_x_realtime"] = gameX;
     state.counters["bare_x_realtime"] = bareX;
     state.counters["game/bare"] = bareX > 0.0 ? gameX / bareX : 0.0;
-    state.counters["off_frames"] = static_cast<double>(offFrames);
+    state.counters["off_frames"] = static_cast<double>(tally.offFrames);
 }
 
 // Taps "TAP TO PLAY"; false, with the benchmark skipped and the reason given, if the game would

@@ -180,7 +180,12 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         if (city.upgrades.upgrades)
             markerLinks.onAmbulanceCapacityGrow = &city.upgrades.upgrades->OnAmbulansCapacityGrow;
         city.markers = BuildMarkers(*screen.hud, markerLinks);
-        city.money = BuildMoneyCounter(*screen.hud);
+        // Payments come at least 0.9 s apart (the hospital's walks) and a burst of coins is in the
+        // air for at most 1 s, so two overlap at most: coins for three are made at start, and
+        // no payment of play makes coins.
+        MoneyCounterTuning moneyTuning;
+        moneyTuning.burstsMadeAhead = 3;
+        city.money = BuildMoneyCounter(*screen.hud, moneyTuning);
         EffectsLinks effectLinks;
         effectLinks.paramedic = &city.paramedic;
         effectLinks.ambulance = &city.ambulance;

@@ -99,6 +99,7 @@ MoneyCounterParts BuildMoneyCounter(Kiln::Canvas& canvas, const MoneyCounterTuni
     view.SetActivateWithWindow(tuning.window != nullptr);
     view.SetCanvasGroupBased(tuning.window);
     view.SetMaxSpawnCoinCount(tuning.maxSpawnCoinCount);
+    view.SetBurstsMadeAhead(tuning.burstsMadeAhead);
     view.SetMinAddedMoneyValuePerCoin(tuning.minAddedMoneyValuePerCoin);
     view.SetRandomSpawnXOffset(tuning.randomSpawnXOffset);
     view.SetRandomSpawnYOffset(tuning.randomSpawnYOffset);

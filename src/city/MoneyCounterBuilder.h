@@ -35,6 +35,8 @@ struct MoneyCounterTuning {
     Kiln::Color coin { 1.0f, 0.80f, 0.18f, 1.0f };
     Kiln::Color text { 1.0f, 1.0f, 1.0f, 1.0f };
     int maxSpawnCoinCount = 15;
+    // Bursts whose coins are made with the counter (the city's makes more, see CityLevel).
+    int burstsMadeAhead = 1;
     int minAddedMoneyValuePerCoin = 10;
     Kiln::Vector2 randomSpawnXOffset { -100.0f, 100.0f };
     Kiln::Vector2 randomSpawnYOffset { -100.0f, 100.0f };

@@ -32,6 +32,8 @@ constexpr float HedgeShrinkTime = 0.25f;
 void PurchasableDistrict::Awake()
 {
     _districtPurchasedPrefsKey = Object().Name() + "_PurchaseKey";
+    _purchase.Clear();
+    SaveDistrictPurchaseStatus(true, _purchase);
 
     // The layout size in canvas units, in pixels: the scale the button pops with is left out.
     const Kiln::UiRect* rect = _buttonImage->Object().GetComponent<Kiln::UiRect>();
@@ -129,9 +131,7 @@ void PurchasableDistrict::BuyDistrict()
 {
     // The balance may have dropped since the button was shown (an upgrade bought meanwhile):
     // such a tap opens nothing and takes nothing, and the button shows it cannot be afforded.
-    Kiln::SettingsBatch purchase;
-    SaveDistrictPurchaseStatus(true, purchase);
-    if (!MoneyHandler::SubtractMoney(_price, purchase)) {
+    if (!MoneyHandler::SubtractMoney(_price, _purchase)) {
         DetachBuy();
         _button->SetInteractable(false);
         _buttonText->SetColor(UnaffordableColor);

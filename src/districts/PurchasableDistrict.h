@@ -14,6 +14,7 @@
 // - Leaving any one hedge's volume hides the button.
 #include "math/Math.h"
 #include "scene/Component.h"
+#include "storage/SettingsBatch.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,6 @@
 
 namespace Kiln {
 class Camera;
-class SettingsBatch;
 class GameObject;
 class Image;
 class TextLabel;
@@ -91,6 +91,8 @@ private:
     std::vector<SwitchableHedge*> _hedges;
     bool _buttonIsShown = false;
     std::string _districtPurchasedPrefsKey;
+    // What buying writes beside the balance, made with the component: a tap allocates nothing.
+    Kiln::SettingsBatch _purchase;
     float xMin = 0.0f;
     float yMin = 0.0f;
     float xMax = 0.0f;

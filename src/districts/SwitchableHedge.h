@@ -35,6 +35,9 @@ public:
     // returns at once.
     void ScaleZeroHedgesAfterTime(float time);
 
+    // Room for the carriers that can be inside at once (the paramedic, the car and their parts).
+    SwitchableHedge() { _inside.reserve(8); }
+
     void OnTriggerEnter(Kiln::Collider& other) override;
     void OnTriggerExit(Kiln::Collider& other) override;
     // A carrier's collider switched off inside the volume (the paramedic getting into the car,

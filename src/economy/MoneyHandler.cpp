@@ -2,6 +2,7 @@
 
 #include "core/Context.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -14,6 +15,13 @@ namespace {
 // Made on the first use of the money store in a context and kept for the context's lifetime,
 // so the balance in memory carries over scene loads.
 struct MoneyStore {
+    MoneyStore() { purchase.Reserve(PurchaseWrites, PurchaseKeyBytes); }
+
+    // The balance and what it bought, as one batch: kept, so a purchase during play allocates
+    // nothing. Room for the upgrades' four levels or a district, with keys of up to 48 bytes.
+    static constexpr std::size_t PurchaseWrites = 8;
+    static constexpr std::size_t PurchaseKeyBytes = 48;
+    Kiln::SettingsBatch purchase;
     Kiln::Event<int> onValueAdded;
     Kiln::Event<int> onValueSubtracted;
     Kiln::Event<int> onValueChanged;
@@ -90,7 +98,8 @@ bool MoneyHandler::Pay(int subtractValue, const Kiln::SettingsBatch* alongside)
             SaveMoneyData();
             return true;
         }
-        Kiln::SettingsBatch batch;
+        Kiln::SettingsBatch& batch = store.purchase;
+        batch.Clear();
         store.moneyData.SaveInto(batch);
         for (const Kiln::SettingsBatch::Entry& entry : alongside->Entries())
             std::visit(

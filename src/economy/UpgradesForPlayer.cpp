@@ -21,39 +21,38 @@ namespace Orv::Wardhopper {
 namespace {
 constexpr Kiln::Color ClosedColor { 0.5f, 0.5f, 0.5f, 1.0f };
 constexpr Kiln::Color OpenColor { 1.0f, 1.0f, 1.0f, 1.0f };
-constexpr const char* SpeedLabel = "速度 - Lvl ";
-constexpr const char* CapacityLabel = "容量 - Lvl ";
+// A purchase writes the balance and the four levels; the longest key is the balance's.
+constexpr std::size_t PurchaseWrites = 5;
+constexpr std::size_t PurchaseKeyBytes = 32;
 } // namespace
 
 void UpgradesForPlayer::SetCostTexts(Kiln::TextLabel* characterSpeed, Kiln::TextLabel* characterCapacity,
     Kiln::TextLabel* ambulanceSpeed, Kiln::TextLabel* ambulanceCapacity)
 {
-    _characterSpeedLvlCostText = characterSpeed;
-    _characterCapacityLvlCostText = characterCapacity;
-    _ambulanceSpeedLvlCostText = ambulanceSpeed;
-    _ambulanceCapacityLvlCostText = ambulanceCapacity;
+    Kiln::TextLabel* const texts[] = { characterSpeed, characterCapacity, ambulanceSpeed, ambulanceCapacity };
+    for (std::size_t i = 0; i < Count; ++i)
+        _rows[i].costText = texts[i];
 }
 
 void UpgradesForPlayer::SetLevelTexts(Kiln::TextLabel* characterSpeed, Kiln::TextLabel* characterCapacity,
     Kiln::TextLabel* ambulanceSpeed, Kiln::TextLabel* ambulanceCapacity)
 {
-    _characterSpeedLvlText = characterSpeed;
-    _characterCapacityLvlText = characterCapacity;
-    _ambulanceSpeedLvlText = ambulanceSpeed;
-    _ambulanceCapacityLvlText = ambulanceCapacity;
+    Kiln::TextLabel* const texts[] = { characterSpeed, characterCapacity, ambulanceSpeed, ambulanceCapacity };
+    for (std::size_t i = 0; i < Count; ++i)
+        _rows[i].levelText = texts[i];
 }
 
 void UpgradesForPlayer::SetButtons(Harrowmint::MyButton* characterSpeed, Harrowmint::MyButton* characterCapacity,
     Harrowmint::MyButton* ambulanceSpeed, Harrowmint::MyButton* ambulanceCapacity)
 {
-    _characterSpeedLvlButton = characterSpeed;
-    _characterCapacityLvlButton = characterCapacity;
-    _ambulanceSpeedLvlButton = ambulanceSpeed;
-    _ambulanceCapacityLvlButton = ambulanceCapacity;
+    Harrowmint::MyButton* const buttons[] = { characterSpeed, characterCapacity, ambulanceSpeed, ambulanceCapacity };
+    for (std::size_t i = 0; i < Count; ++i)
+        _rows[i].button = buttons[i];
 }
 
 void UpgradesForPlayer::Awake()
 {
+    _purchase.Reserve(PurchaseWrites, PurchaseKeyBytes);
     LoadPlayerUpgrades();
     InitializePlayerStatsInGame();
     RefreshButtonValues();
@@ -63,10 +62,8 @@ void UpgradesForPlayer::OnEnable()
 {
     _upgradeZone->OnUpgradeZoneEnter.Subscribe(this, &UpgradesForPlayer::ShowUpgradePanel);
     _upgradeZone->OnUpgradeZoneExit.Subscribe(this, &UpgradesForPlayer::HideUpgradePanel);
-    _characterSpeedLvlButton->OnClick.Subscribe(this, &UpgradesForPlayer::UpgradeCharacterSpeed);
-    _characterCapacityLvlButton->OnClick.Subscribe(this, &UpgradesForPlayer::UpgradeCharacterCapacity);
-    _ambulanceSpeedLvlButton->OnClick.Subscribe(this, &UpgradesForPlayer::UpgradeAmbulanceSpeed);
-    _ambulanceCapacityLvlButton->OnClick.Subscribe(this, &UpgradesForPlayer::UpgradeAmbulanceCapacity);
+    for (const Row& row : _rows)
+        row.button->OnClick.Subscribe(this, row.buy);
     _exitButton->OnClick.Subscribe(this, &UpgradesForPlayer::HideUpgradePanel);
 }
 
@@ -74,10 +71,8 @@ void UpgradesForPlayer::OnDisable()
 {
     _upgradeZone->OnUpgradeZoneEnter.Unsubscribe(this, &UpgradesForPlayer::ShowUpgradePanel);
     _upgradeZone->OnUpgradeZoneExit.Unsubscribe(this, &UpgradesForPlayer::HideUpgradePanel);
-    _characterSpeedLvlButton->OnClick.Unsubscribe(this, &UpgradesForPlayer::UpgradeCharacterSpeed);
-    _characterCapacityLvlButton->OnClick.Unsubscribe(this, &UpgradesForPlayer::UpgradeCharacterCapacity);
-    _ambulanceSpeedLvlButton->OnClick.Unsubscribe(this, &UpgradesForPlayer::UpgradeAmbulanceSpeed);
-    _ambulanceCapacityLvlButton->OnClick.Unsubscribe(this, &UpgradesForPlayer::UpgradeAmbulanceCapacity);
+    for (const Row& row : _rows)
+        row.button->OnClick.Unsubscribe(this, row.buy);
     _exitButton->OnClick.Unsubscribe(this, &UpgradesForPlayer::HideUpgradePanel);
 }
 
@@ -95,38 +90,30 @@ void UpgradesForPlayer::HideUpgradePanel()
     _upgradePanel->SetActive(false);
 }
 
-void UpgradesForPlayer::UpgradeCharacterSpeed()
+void UpgradesForPlayer::Upgrade(Characteristic characteristic)
 {
-    if (!TryUpgradeCharacteristic(_characterSpeedLvl))
+    if (!TryUpgradeCharacteristic(_rows[characteristic].level))
         return;
-    _charMovement->SetSpeed(_charMovement->Speed() + _characterSpeedBoostPerLevel);
-    OnCharacteristicUpgraded.Raise(_upgradableObject);
-}
-
-void UpgradesForPlayer::UpgradeCharacterCapacity()
-{
-    if (!TryUpgradeCharacteristic(_characterCapacityLvl))
+    switch (characteristic) {
+    case CharacterSpeed:
+        _charMovement->SetSpeed(_charMovement->Speed() + _characterSpeedBoostPerLevel);
+        break;
+    case CharacterCapacity:
+        _stacker->SetCharacterCapacity(_stacker->CharacterCapacity() + _capacityBoostPerLevel);
+        break;
+    case AmbulanceSpeed:
+        _ambulanceMovement->SetMaxSpeed(_ambulanceMovement->MaxSpeed() + _ambulanceSpeedBoostPerLevel);
+        _ambulanceMovement->SetAcceleration(_ambulanceMovement->Acceleration() + _ambulanceSpeedBoostPerLevel);
+        break;
+    case AmbulanceCapacity:
+        _ambulance->SetPatientsCapacity(_ambulance->PatientsCapacity() + _capacityBoostPerLevel);
+        break;
+    case Count:
         return;
-    _stacker->SetCharacterCapacity(_stacker->CharacterCapacity() + _capacityBoostPerLevel);
+    }
     OnCharacteristicUpgraded.Raise(_upgradableObject);
-}
-
-void UpgradesForPlayer::UpgradeAmbulanceSpeed()
-{
-    if (!TryUpgradeCharacteristic(_ambulanceSpeedLvl))
-        return;
-    _ambulanceMovement->SetMaxSpeed(_ambulanceMovement->MaxSpeed() + _ambulanceSpeedBoostPerLevel);
-    _ambulanceMovement->SetAcceleration(_ambulanceMovement->Acceleration() + _ambulanceSpeedBoostPerLevel);
-    OnCharacteristicUpgraded.Raise(_upgradableObject);
-}
-
-void UpgradesForPlayer::UpgradeAmbulanceCapacity()
-{
-    if (!TryUpgradeCharacteristic(_ambulanceCapacityLvl))
-        return;
-    _ambulance->SetPatientsCapacity(_ambulance->PatientsCapacity() + _capacityBoostPerLevel);
-    OnCharacteristicUpgraded.Raise(_upgradableObject);
-    OnAmbulansCapacityGrow.Raise();
+    if (characteristic == AmbulanceCapacity)
+        OnAmbulansCapacityGrow.Raise();
 }
 
 bool UpgradesForPlayer::TryUpgradeCharacteristic(std::int32_t& charateristicLvl)
@@ -139,9 +126,9 @@ bool UpgradesForPlayer::TryUpgradeCharacteristic(std::int32_t& charateristicLvl)
     // The level is raised before the payment so that the levels written with the new balance
     // hold it; a payment refused after all takes it back.
     ++charateristicLvl;
-    Kiln::SettingsBatch levels;
-    SavePlayerUpgrades(levels);
-    if (!MoneyHandler::SubtractMoney(price, levels)) {
+    _purchase.Clear();
+    SavePlayerUpgrades(_purchase);
+    if (!MoneyHandler::SubtractMoney(price, _purchase)) {
         --charateristicLvl;
         return false;
     }
@@ -161,59 +148,41 @@ std::int32_t UpgradesForPlayer::CalculateUpgradePrice(std::int32_t charateristic
 void UpgradesForPlayer::LoadPlayerUpgrades()
 {
     const Kiln::ISettingsStore& settings = Kiln::Context::Current().Settings();
-    _characterSpeedLvl = settings.GetInt(_charSpeedPrefsKey, 0);
-    _characterCapacityLvl = settings.GetInt(_charCapacityPrefsKey, 0);
-    _ambulanceSpeedLvl = settings.GetInt(_ambulanceSpeedPrefsKey, 0);
-    _ambulanceCapacityLvl = settings.GetInt(_ambulanceCapacityPrefsKey, 0);
+    for (Row& row : _rows)
+        row.level = settings.GetInt(row.prefsKey, 0);
 }
 
 void UpgradesForPlayer::SavePlayerUpgrades(Kiln::SettingsBatch& batch) const
 {
-    batch.SetInt(_charSpeedPrefsKey, _characterSpeedLvl)
-        .SetInt(_charCapacityPrefsKey, _characterCapacityLvl)
-        .SetInt(_ambulanceSpeedPrefsKey, _ambulanceSpeedLvl)
-        .SetInt(_ambulanceCapacityPrefsKey, _ambulanceCapacityLvl);
+    for (const Row& row : _rows)
+        batch.SetInt(row.prefsKey, row.level);
 }
 
 void UpgradesForPlayer::InitializePlayerStatsInGame()
 {
-    _charMovement->SetSpeed(
-        _charMovement->Speed() + _characterSpeedBoostPerLevel * static_cast<float>(_characterSpeedLvl));
-    const float carBoost = _ambulanceSpeedBoostPerLevel * static_cast<float>(_ambulanceSpeedLvl);
+    const std::int32_t characterSpeed = _rows[CharacterSpeed].level;
+    const std::int32_t ambulanceSpeed = _rows[AmbulanceSpeed].level;
+    _charMovement->SetSpeed(_charMovement->Speed() + _characterSpeedBoostPerLevel * static_cast<float>(characterSpeed));
+    const float carBoost = _ambulanceSpeedBoostPerLevel * static_cast<float>(ambulanceSpeed);
     _ambulanceMovement->SetAcceleration(_ambulanceMovement->Acceleration() + carBoost);
     _ambulanceMovement->SetMaxSpeed(_ambulanceMovement->MaxSpeed() + carBoost);
-    _stacker->SetCharacterCapacity(_stacker->CharacterCapacity() + _characterCapacityLvl * _capacityBoostPerLevel);
-    _ambulance->SetPatientsCapacity(_ambulance->PatientsCapacity() + _ambulanceCapacityLvl * _capacityBoostPerLevel);
+    _stacker->SetCharacterCapacity(
+        _stacker->CharacterCapacity() + _rows[CharacterCapacity].level * _capacityBoostPerLevel);
+    _ambulance->SetPatientsCapacity(
+        _ambulance->PatientsCapacity() + _rows[AmbulanceCapacity].level * _capacityBoostPerLevel);
 }
 
 void UpgradesForPlayer::RefreshButtonValues()
 {
-    struct Row {
-        std::int32_t level;
-        const char* label;
-        Kiln::TextLabel* cost;
-        Kiln::TextLabel* levelText;
-        Harrowmint::MyButton* button;
-    };
-    const Row rows[] = {
-        { _characterSpeedLvl, SpeedLabel, _characterSpeedLvlCostText, _characterSpeedLvlText,
-            _characterSpeedLvlButton },
-        { _characterCapacityLvl, CapacityLabel, _characterCapacityLvlCostText, _characterCapacityLvlText,
-            _characterCapacityLvlButton },
-        { _ambulanceSpeedLvl, SpeedLabel, _ambulanceSpeedLvlCostText, _ambulanceSpeedLvlText,
-            _ambulanceSpeedLvlButton },
-        { _ambulanceCapacityLvl, CapacityLabel, _ambulanceCapacityLvlCostText, _ambulanceCapacityLvlText,
-            _ambulanceCapacityLvlButton },
-    };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
+    for (std::size_t i = 0; i < Count; ++i) {
+        const Row& row = _rows[i];
         const std::int32_t price = CalculateUpgradePrice(row.level);
-        row.cost->SetText(std::to_string(price));
+        row.costText->SetText(std::to_string(price));
         row.levelText->SetText(row.label + std::to_string(row.level));
         // A maxed characteristic looks like one the player cannot afford.
         const bool closed = MoneyHandler::MoneyData().Value() < price || row.level >= _maxCharacteristicLevel;
         const Kiln::Color& color = closed ? ClosedColor : OpenColor;
-        row.cost->SetColor(color);
+        row.costText->SetColor(color);
         row.button->SetInteractable(!closed);
         if (i < _moneyIcons.size() && _moneyIcons[i])
             _moneyIcons[i]->SetColor(color);

@@ -18,8 +18,9 @@
 #include "scene/Component.h"
 #include "storage/SettingsBatch.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace Kiln {
@@ -78,10 +79,10 @@ public:
     float CharacterSpeedBoostPerLevel() const { return _characterSpeedBoostPerLevel; }
     void SetCharacterSpeedBoostPerLevel(float boost) { _characterSpeedBoostPerLevel = boost; }
 
-    std::int32_t CharacterSpeedLvl() const { return _characterSpeedLvl; }
-    std::int32_t CharacterCapacityLvl() const { return _characterCapacityLvl; }
-    std::int32_t AmbulanceSpeedLvl() const { return _ambulanceSpeedLvl; }
-    std::int32_t AmbulanceCapacityLvl() const { return _ambulanceCapacityLvl; }
+    std::int32_t CharacterSpeedLvl() const { return _rows[CharacterSpeed].level; }
+    std::int32_t CharacterCapacityLvl() const { return _rows[CharacterCapacity].level; }
+    std::int32_t AmbulanceSpeedLvl() const { return _rows[AmbulanceSpeed].level; }
+    std::int32_t AmbulanceCapacityLvl() const { return _rows[AmbulanceCapacity].level; }
     IUpgradable* UpgradableObject() const { return _upgradableObject; }
 
     // Loads the levels, applies them and fills the panel.
@@ -91,12 +92,29 @@ public:
     void OnDisable() override;
 
 private:
+    // The four characteristics, in the order of the panel, of their icons and of their stored
+    // keys; every list of four in here follows it.
+    enum Characteristic : std::size_t { CharacterSpeed, CharacterCapacity, AmbulanceSpeed, AmbulanceCapacity, Count };
+    struct Row {
+        const char* prefsKey; // stored-settings key of the level
+        const char* label; // level label prefix, one space at its end
+        void (UpgradesForPlayer::*buy)(); // the handler of its buy button
+        std::int32_t level = 0;
+        Kiln::TextLabel* costText = nullptr;
+        Kiln::TextLabel* levelText = nullptr;
+        Harrowmint::MyButton* button = nullptr;
+    };
+
     void ShowUpgradePanel(IUpgradable& upgadable);
     void HideUpgradePanel();
-    void UpgradeCharacterSpeed();
-    void UpgradeCharacterCapacity();
-    void UpgradeAmbulanceSpeed();
-    void UpgradeAmbulanceCapacity();
+    // The buy buttons' handlers: one level of their characteristic, if it can be had.
+    void UpgradeCharacterSpeed() { Upgrade(CharacterSpeed); }
+    void UpgradeCharacterCapacity() { Upgrade(CharacterCapacity); }
+    void UpgradeAmbulanceSpeed() { Upgrade(AmbulanceSpeed); }
+    void UpgradeAmbulanceCapacity() { Upgrade(AmbulanceCapacity); }
+    // Buys a level, applies it to its owner and raises OnCharacteristicUpgraded (and, for the
+    // ambulance's capacity, OnAmbulansCapacityGrow after it).
+    void Upgrade(Characteristic characteristic);
     // Pays and raises the level when the balance covers its price and it is below the maximum.
     bool TryUpgradeCharacteristic(std::int32_t& charateristicLvl);
     std::int32_t CalculateUpgradePrice(std::int32_t charateristicLvl) const;
@@ -112,18 +130,12 @@ private:
     CarMovement* _ambulanceMovement = nullptr;
     PatientsStacker* _stacker = nullptr;
     Ambulance* _ambulance = nullptr;
-    Kiln::TextLabel* _characterSpeedLvlCostText = nullptr;
-    Kiln::TextLabel* _characterCapacityLvlCostText = nullptr;
-    Kiln::TextLabel* _ambulanceSpeedLvlCostText = nullptr;
-    Kiln::TextLabel* _ambulanceCapacityLvlCostText = nullptr;
-    Kiln::TextLabel* _characterSpeedLvlText = nullptr;
-    Kiln::TextLabel* _characterCapacityLvlText = nullptr;
-    Kiln::TextLabel* _ambulanceSpeedLvlText = nullptr;
-    Kiln::TextLabel* _ambulanceCapacityLvlText = nullptr;
-    Harrowmint::MyButton* _characterSpeedLvlButton = nullptr;
-    Harrowmint::MyButton* _characterCapacityLvlButton = nullptr;
-    Harrowmint::MyButton* _ambulanceSpeedLvlButton = nullptr;
-    Harrowmint::MyButton* _ambulanceCapacityLvlButton = nullptr;
+    std::array<Row, Count> _rows {
+        Row { "CharacterSpeedLevel", "速度 - Lvl ", &UpgradesForPlayer::UpgradeCharacterSpeed },
+        Row { "CharacterCapacityLevel", "容量 - Lvl ", &UpgradesForPlayer::UpgradeCharacterCapacity },
+        Row { "AmbulanceSpeedLevel", "速度 - Lvl ", &UpgradesForPlayer::UpgradeAmbulanceSpeed },
+        Row { "AmbulanceCapacityLevel", "容量 - Lvl ", &UpgradesForPlayer::UpgradeAmbulanceCapacity },
+    };
     Harrowmint::MyButton* _exitButton = nullptr;
     std::int32_t _maxCharacteristicLevel = 4;
     std::int32_t _baseUpgradeCost = 10;
@@ -133,14 +145,8 @@ private:
     const float _ambulanceSpeedBoostPerLevel = 3.0f;
     const std::int32_t _capacityBoostPerLevel = 1;
     IUpgradable* _upgradableObject = nullptr;
-    std::int32_t _characterSpeedLvl = 0;
-    std::int32_t _characterCapacityLvl = 0;
-    std::int32_t _ambulanceSpeedLvl = 0;
-    std::int32_t _ambulanceCapacityLvl = 0;
-    const std::string _charSpeedPrefsKey = "CharacterSpeedLevel";
-    const std::string _charCapacityPrefsKey = "CharacterCapacityLevel";
-    const std::string _ambulanceSpeedPrefsKey = "AmbulanceSpeedLevel";
-    const std::string _ambulanceCapacityPrefsKey = "AmbulanceCapacityLevel";
+    // The writes of a purchase, kept: made with the component, reused by every purchase.
+    Kiln::SettingsBatch _purchase;
 };
 
 } // namespace Orv::Wardhopper

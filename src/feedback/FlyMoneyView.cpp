@@ -36,9 +36,16 @@ FlyMoneyView::Shares FlyMoneyView::SplitIntoCoins(int value, int moneyPerCoin, i
 
 void FlyMoneyView::Awake()
 {
-    _coins.reserve(static_cast<std::size_t>(std::max(maxSpawnCoinCount, 0)) * 2);
-    for (int i = 0; i < maxSpawnCoinCount; ++i)
-        SpawnCoin();
+    const int ahead = std::max(burstsMadeAhead, 1);
+    _coins.reserve(static_cast<std::size_t>(std::max(maxSpawnCoinCount, 0)) * static_cast<std::size_t>(ahead + 1));
+    for (int i = 0; i < ahead; ++i)
+        InitPool();
+    _bursts.reserve(static_cast<std::size_t>(ahead) * 2);
+    _bursts.resize(static_cast<std::size_t>(ahead));
+    for (Burst& burst : _bursts) {
+        burst.coins.reserve(static_cast<std::size_t>(std::max(maxSpawnCoinCount, 0)));
+        burst.shrinks.reserve(static_cast<std::size_t>(std::max(maxSpawnCoinCount, 0)));
+    }
     if (activateWithWindow && canvasGroupBased) {
         canvasGroupBased->OnEnableAll.Subscribe(this, &FlyMoneyView::SetActive);
         Object().SetActive(false);

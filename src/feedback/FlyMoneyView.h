@@ -11,9 +11,10 @@
 // burst's last coin has landed all its coins go back to the idle stack, switched off.
 // Payments are taken off the figure at once. Bursts run side by side, each with its own coins.
 //
-// - Coins are made in advance (maxSpawnCoinCount on creation) and reused; new ones are made only
-//   when overlapping bursts empty the stack. Burst records are reused too, so a steady stream of
-//   gains allocates nothing once the most bursts ever in the air have been seen.
+// - Coins are made in advance (maxSpawnCoinCount for each of burstsMadeAhead bursts, on creation)
+//   and reused; new ones are made only when more bursts overlap than that and empty the stack.
+//   Burst records are made ahead and reused the same way, so a steady stream of gains allocates
+//   nothing.
 // - minAddedMoneyValuePerCoin of 0 or less is taken as 1, with one warning in the log.
 // - With activateWithWindow the view starts switched off and follows its window's OnEnableAll.
 // Reads the balance when enabled; follows the money store only while enabled; never changes it.
@@ -80,6 +81,9 @@ public:
     void SetSpawnCoinParent(Kiln::GameObject* parent) { spawnCoinParent = parent; }
     void SetActivateWithWindow(bool activate) { activateWithWindow = activate; }
     void SetCanvasGroupBased(Harrowmint::CanvasGroupBased* window) { canvasGroupBased = window; }
+    // Bursts whose coins and records are made on creation; 1 unless the scene says otherwise.
+    int BurstsMadeAhead() const { return burstsMadeAhead; }
+    void SetBurstsMadeAhead(int bursts) { burstsMadeAhead = bursts; }
     int MaxSpawnCoinCount() const { return maxSpawnCoinCount; }
     void SetMaxSpawnCoinCount(int count) { maxSpawnCoinCount = count; }
     int MinAddedMoneyValuePerCoin() const { return minAddedMoneyValuePerCoin; }
@@ -118,6 +122,7 @@ private:
     bool activateWithWindow = false;
     Harrowmint::CanvasGroupBased* canvasGroupBased = nullptr;
     int maxSpawnCoinCount = 15;
+    int burstsMadeAhead = 1;
     int minAddedMoneyValuePerCoin = 10;
     Kiln::Vector2 randomSpawnXOffset { -100.0f, 100.0f };
     Kiln::Vector2 randomSpawnYOffset { -100.0f, 100.0f };

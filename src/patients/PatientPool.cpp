@@ -3,6 +3,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Orv::Wardhopper {
@@ -16,6 +17,9 @@ void PatientPool::Awake()
         return;
     for (const PatientSO& patientSO : _patientRepository->Patients)
         CreatePool(patientSO);
+    // Patients given back hang under the pool itself: room for all of them at once.
+    Object().ReserveChildren(Object().Children().size()
+        + static_cast<std::size_t>(kinds) * static_cast<std::size_t>(std::max(_patientsOfTypeAmount, 0)));
 }
 
 void PatientPool::CreatePool(const PatientSO& patientSO)

@@ -1,9 +1,11 @@
 #include "AppServices.h"
 
+#include "audio/SdlAudio.h"
 #include "log/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,6 +36,7 @@ protected:
     }
     void TearDown() override
     {
+        unsetenv("SDL_AUDIODRIVER");
         std::error_code ec;
         fs::remove_all(directory, ec);
     }
@@ -110,6 +113,32 @@ TEST_F(AppServicesTest, AnUnwritableLogFileIsSaidOnceAndTheGamePlaysOn)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[warning] cannot write the log file"), std::string::npos) << err;
     EXPECT_NE(err.find("standard error only"), std::string::npos) << err;
+}
+
+// A windowed run plays through SDL's default audio device (SDL's dummy driver here: it takes
+// samples and plays them nowhere); headless runs and screenshots stay silent without asking for one.
+TEST_F(AppServicesTest, AWindowedRunPlaysThroughSdl)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Options options;
+    options.settingsPath = (directory / "settings.db").string();
+    AppServices services(options, true);
+    auto* audio = dynamic_cast<Kiln::SdlAudio*>(&services.Context().Audio());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->IsOpen()) << audio->Describe();
+}
+
+TEST_F(AppServicesTest, HeadlessRunsAndScreenshotsAreSilent)
+{
+    Options options;
+    options.settingsPath = (directory / "settings.db").string();
+    {
+        AppServices headless(options, false);
+        EXPECT_NE(dynamic_cast<Kiln::NullAudio*>(&headless.Context().Audio()), nullptr);
+    }
+    options.screenshotPath = "shot.png";
+    AppServices screenshot(options, true);
+    EXPECT_NE(dynamic_cast<Kiln::NullAudio*>(&screenshot.Context().Audio()), nullptr);
 }
 
 } // namespace

@@ -1,16 +1,15 @@
 // `wardhopper --gles --screenshot` draws the game with the same renderer on an OpenGL ES 3.0
 // context, the phones' API, and must give the desktop context's picture. Both runs start from the
 // same seed and a fresh settings file, so only the context differs.
+#include "GameRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <stb_image.h>
 
@@ -18,28 +17,8 @@ namespace Orv::Wardhopper::App {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& arguments)
-{
-    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "wardhopper";
-    const std::string command = "'" + game.string() + "' " + arguments + " 2>&1";
-    RunResult result;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer {};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Testing::GameResult;
+using Testing::RunGame;
 
 struct Picture {
     int width = 0, height = 0;
@@ -60,36 +39,25 @@ Picture Load(const fs::path& path)
 
 class GlesScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        directory = fs::path(::testing::TempDir()) / ("gles_screenshot_" + std::to_string(::getpid()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(directory, ec);
-    }
-
     // The shipped city after half a second, on a phone-shaped screen small enough to be quick.
-    RunResult Shoot(const std::string& name, const std::string& extra)
+    GameResult Shoot(const std::string& name, const std::string& extra)
     {
         const fs::path settings = directory / (name + ".db");
         return RunGame("--screenshot '" + (directory / (name + ".png")).string() + "' --frames 30 --size 180x320"
             + " --seed 11 --settings '" + settings.string() + "' " + extra);
     }
 
-    fs::path directory;
+    Testing::TempFolder folder { "gles_screenshot" };
+    const fs::path& directory = folder.path;
 };
 
 TEST_F(GlesScreenshotTest, TheEsContextDrawsTheDesktopPicture)
 {
-    const RunResult desktop = Shoot("desktop", "");
+    const GameResult desktop = Shoot("desktop", "");
     if (desktop.status != 0 && desktop.output.find("cannot open a window") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL here: " << desktop.output;
     ASSERT_EQ(desktop.status, 0) << desktop.output;
-    const RunResult es = Shoot("es", "--gles");
+    const GameResult es = Shoot("es", "--gles");
     ASSERT_EQ(es.status, 0) << es.output;
     // The log line naming the context shows each run got the one it asked for.
     EXPECT_NE(es.output.find("[info] OpenGL ES 3."), std::string::npos) << es.output;

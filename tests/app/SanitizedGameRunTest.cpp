@@ -1,13 +1,12 @@
 // In the sanitizer build, the game itself (not only the tests) must end without a leak report:
 // an offscreen screenshot run and, where a virtual X server is at hand, a windowed one. Other
 // builds skip these; there is no leak checker to ask.
+#include "GameRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,8 @@ namespace Orv::Wardhopper::App {
 namespace {
 
 namespace fs = std::filesystem;
+using Testing::GameResult;
+using Testing::RunGame;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool Sanitized = true;
@@ -23,32 +24,15 @@ constexpr bool Sanitized = true;
 constexpr bool Sanitized = false;
 #endif
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the game with `arguments` through the shell, the leak checker set up as tools/test.sh sets
-// it, and SDL left to find its own video driver as a player's machine would. `launcher` goes in
-// front of the game (a virtual display).
-RunResult RunGame(const std::string& arguments, const std::string& launcher = "")
+// Runs the game with `arguments`, the leak checker set up as tools/test.sh sets it (but for the
+// defaults the game carries itself), and SDL left to find its own video driver as a player's
+// machine would. `launcher` goes in front of the game (a virtual display).
+GameResult RunSanitizedGame(const std::string& arguments, const std::string& launcher = "")
 {
-    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "wardhopper";
     const fs::path suppressions = fs::path(WH_ASSET_DIR).parent_path() / "tools" / "lsan.supp";
-    const std::string command = "env -u SDL_VIDEODRIVER LP_NUM_THREADS=0 LSAN_OPTIONS=suppressions="
-        + suppressions.string() + ":print_suppressions=0 ASAN_OPTIONS=detect_stack_use_after_return=0 " + launcher
-        + " '" + game.string() + "' " + arguments + " 2>&1";
-    RunResult result;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer {};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunGame(arguments,
+        "env -u SDL_VIDEODRIVER LP_NUM_THREADS=0 LSAN_OPTIONS=suppressions=" + suppressions.string()
+            + ":print_suppressions=0 ASAN_OPTIONS=detect_stack_use_after_return=0 " + launcher);
 }
 
 class SanitizedGameRunTest : public ::testing::Test {
@@ -74,7 +58,7 @@ protected:
 TEST_F(SanitizedGameRunTest, ScreenshotRunEndsWithoutALeakReport)
 {
     const fs::path shot = directory / "shot.png";
-    const RunResult run = RunGame("--screenshot '" + shot.string() + "' --frames 30 " + Settings());
+    const GameResult run = RunSanitizedGame("--screenshot '" + shot.string() + "' --frames 30 " + Settings());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(shot));
@@ -84,9 +68,23 @@ TEST_F(SanitizedGameRunTest, WindowedRunUnderAVirtualDisplayEndsWithoutALeakRepo
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no xvfb-run here";
-    const RunResult run = RunGame("--frames 30 " + Settings(), "xvfb-run -a");
+    const GameResult run = RunSanitizedGame("--frames 30 " + Settings(), "xvfb-run -a");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
+}
+
+// The sanitizer runtime's record of thread-local blocks misreads a block's bounds in 1 heap layout
+// of 256, and the leak check at exit then dies; the game turns that record off itself, so a run
+// started with the caller's own ASAN_OPTIONS is as safe as one from tools/test.sh.
+TEST_F(SanitizedGameRunTest, TheGameTurnsOffTheThreadLocalRecordTheLeakCheckDiesOn)
+{
+    const GameResult run = RunGame("--version", "ASAN_OPTIONS=help=1:detect_stack_use_after_return=0");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::size_t flag = run.output.find("intercept_tls_get_addr");
+    ASSERT_NE(flag, std::string::npos) << run.output;
+    const std::size_t value = run.output.find("(Current Value: ", flag);
+    ASSERT_NE(value, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.compare(value, 22, "(Current Value: false)"), 0) << run.output.substr(flag, 120);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The joystick under storms of bad touch input: its direction is always zero or a unit vector,
 // a touch that went down over UI never steers whatever follows, and once every finger lifts
 // nothing steers and the joystick is not left drawn. Then the same storms on the real game scene.
+#include "support/TouchStorm.h"
 #include "character/CharacterMovement.h"
 #include "character/TouchInput.h"
 #include "city/GameScenes.h"
@@ -23,71 +24,31 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
-#include <functional>
-#include <limits>
 #include <random>
 #include <string>
 
 namespace Orv::Wardhopper::Testing {
 namespace {
 
-constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float Inf = std::numeric_limits<float>::infinity();
-
-enum class Step { Begin, Move, End, Cancel };
-
-void Send(Kiln::Input& input, Step step, int finger, Kiln::Vector2 at)
-{
-    switch (step) {
-    case Step::Begin:
-        input.InjectBegin(finger, at);
-        break;
-    case Step::Move:
-        input.InjectMove(finger, at);
-        break;
-    case Step::End:
-        input.InjectEnd(finger, at);
-        break;
-    case Step::Cancel:
-        input.InjectCancel(finger, at);
-        break;
-    }
-}
-
-// One storm: `events` events a frame for `frames` frames; `make` fills each in.
-struct Storm {
-    const char* name;
-    int frames;
-    int events;
-    std::function<void(std::mt19937&, Step&, int&, Kiln::Vector2&)> make;
-};
-
-float Uniform(std::mt19937& rng, float lo, float hi)
-{
-    return std::uniform_real_distribution<float>(lo, hi)(rng);
-}
-int Pick(std::mt19937& rng, int lo, int hi)
-{
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-float Bad(std::mt19937& rng)
-{
-    const float bad[] = { Nan, Inf, -Inf, 1.0e30f, -1.0e5f, 1.0e5f };
-    return bad[Pick(rng, 0, 5)];
-}
+using Kiln::Testing::BadCoordinate;
+using Kiln::Testing::Inject;
+using Kiln::Testing::Pick;
+using Kiln::Testing::StormTouch;
+using Kiln::Testing::TouchStorm;
+using Kiln::Testing::Uniform;
 
 // Points anywhere, bad ones among them; `uiBox` > 0 keeps every begin inside the lower-left box
 // of that many pixels (a button), while moves and the rest go anywhere.
-Storm MakeStorm(const char* name, int frames, int events, float uiBox, int fingersFrom, int fingersTo)
+TouchStorm MakeStorm(const char* name, int frames, int events, float uiBox, int fingersFrom, int fingersTo)
 {
-    return { name, frames, events, [=](std::mt19937& rng, Step& step, int& finger, Kiln::Vector2& at) {
-                step = static_cast<Step>(Pick(rng, 0, 3));
-                finger = Pick(rng, fingersFrom, fingersTo);
-                at = { Uniform(rng, 0.0f, 540.0f), Uniform(rng, 0.0f, 960.0f) };
+    return { name, frames, events, [=](std::mt19937& rng, StormTouch& t) {
+                t.step = Kiln::Testing::AnyStep(rng);
+                t.finger = Pick(rng, fingersFrom, fingersTo);
+                t.at = { Uniform(rng, 0.0f, 540.0f), Uniform(rng, 0.0f, 960.0f) };
                 if (Pick(rng, 0, 4) == 0)
-                    at = { Bad(rng), Bad(rng) };
-                if (step == Step::Begin && uiBox > 0.0f)
-                    at = { Uniform(rng, 1.0f, uiBox - 1.0f), Uniform(rng, 1.0f, uiBox - 1.0f) };
+                    t.at = { BadCoordinate(rng), BadCoordinate(rng) };
+                if (t.step == StormTouch::Step::Begin && uiBox > 0.0f)
+                    t.at = { Uniform(rng, 1.0f, uiBox - 1.0f), Uniform(rng, 1.0f, uiBox - 1.0f) };
             } };
 }
 
@@ -133,19 +94,14 @@ protected:
         RunFrames(1);
     }
 
-    void Run(const Storm& storm, unsigned seed)
+    void Run(const TouchStorm& storm, unsigned seed)
     {
-        std::mt19937 rng(seed);
-        for (int frame = 0; frame < storm.frames; ++frame) {
-            for (int e = 0; e < storm.events; ++e) {
-                Step step;
-                int finger;
-                Kiln::Vector2 at;
-                storm.make(rng, step, finger, at);
-                Send(engine.Input(), step, finger, at);
-            }
-            RunFrames(1);
-        }
+        storm.Play(
+            seed, [&](const StormTouch& t, int) { Inject(engine.Input(), t); },
+            [&](int) {
+                RunFrames(1);
+                return true;
+            });
     }
 
     // Every finger the storms use lifts, then a few frames pass.
@@ -168,12 +124,12 @@ protected:
 
 TEST_F(JoystickStorm, StormsNeverBreakTheDirectionNorLeaveItSteering)
 {
-    const Storm storms[] = {
+    const TouchStorm storms[] = {
         MakeStorm("bad points, four fingers", 60, 30, 0.0f, 0, 3),
         MakeStorm("eleven and more fingers", 60, 60, 0.0f, 0, 15),
         MakeStorm("thousands of events a frame", 20, 4000, 0.0f, -1, 19),
     };
-    for (const Storm& storm : storms) {
+    for (const TouchStorm& storm : storms) {
         for (unsigned seed : { 11u, 12u }) {
             SCOPED_TRACE(std::string(storm.name) + ", seed " + std::to_string(seed));
             Run(storm, seed);
@@ -190,7 +146,7 @@ TEST_F(JoystickStorm, StormsNeverBreakTheDirectionNorLeaveItSteering)
 TEST_F(JoystickStorm, ATouchThatWentDownOverUiNeverSteersWhateverFollows)
 {
     // Every begin lands on the button; moves, second begins, ends and cancels go anywhere.
-    const Storm storms[] = {
+    const TouchStorm storms[] = {
         MakeStorm("begins on the button, bad points", 60, 30, ButtonSize, 0, 3),
         MakeStorm("begins on the button, many fingers", 60, 60, ButtonSize, 0, 15),
         MakeStorm("begins on the button, a flood", 20, 4000, ButtonSize, -1, 19),
@@ -198,7 +154,7 @@ TEST_F(JoystickStorm, ATouchThatWentDownOverUiNeverSteersWhateverFollows)
     const Kiln::ScreenRect button = buttonRect->ScreenRectangle();
     ASSERT_NEAR(button.max.x, ButtonSize, 0.5f);
     ASSERT_NEAR(button.max.y, ButtonSize, 0.5f);
-    for (const Storm& storm : storms) {
+    for (const TouchStorm& storm : storms) {
         SCOPED_TRACE(storm.name);
         Run(storm, 5);
         EXPECT_FALSE(reader->everSteered);
@@ -274,22 +230,19 @@ TEST_F(GameSceneStorm, TheGameSurvivesAStormAndStandsStillOnceEveryFingerLifts)
     const Kiln::Vector3 walked = walker->Object().Transform().Position();
     ASSERT_GT(glm::length(Kiln::Vector3(walked.x - start.x, 0.0f, walked.z - start.z)), 1.0f);
 
-    std::mt19937 rng(99);
-    const Storm storm = MakeStorm("game storm", 90, 2000, 0.0f, -1, 14);
-    for (int frame = 0; frame < storm.frames; ++frame) {
-        for (int e = 0; e < storm.events; ++e) {
-            Step step;
-            int finger;
-            Kiln::Vector2 at;
-            storm.make(rng, step, finger, at);
-            Send(engine.Input(), step, finger, at);
-        }
-        if (frame % 30 == 29)
-            engine.Input().CancelAll();
-        RunFrames(1);
-        const Kiln::Vector3 p = walker->Object().Transform().Position();
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "frame " << frame;
-    }
+    MakeStorm("game storm", 90, 2000, 0.0f, -1, 14)
+        .Play(
+            99, [&](const StormTouch& t, int) { Inject(engine.Input(), t); },
+            [&](int frame) {
+                if (frame % 30 == 29)
+                    engine.Input().CancelAll();
+                RunFrames(1);
+                const Kiln::Vector3 p = walker->Object().Transform().Position();
+                const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+                EXPECT_TRUE(finite) << "frame " << frame;
+                return finite;
+            });
+    ASSERT_FALSE(HasFailure()) << "the paramedic left the world of numbers";
     for (int finger = -1; finger <= 14; ++finger)
         engine.Input().InjectEnd(finger, { 270.0f, 500.0f });
     RunFrames(30);

@@ -92,9 +92,12 @@ private:
     std::int32_t _slot = -1; // index in the world's static, volume or its body's list
     // A static trigger box, tested by the world itself and not in Bullet (physics/VolumeOverlap.h).
     bool _volume = false;
-    // A static collider switched off whose Bullet object stays in the broadphase, matching
-    // nothing, so that coming back (a pooled object) costs Bullet no allocation.
+    // A collider switched off whose Bullet object stays in the broadphase, matching nothing, so
+    // that coming back (a pooled object, the paramedic leaving the car) costs Bullet no
+    // allocation. A static one waits as a static object; a body's trigger as a moving one, so
+    // that Bullet never moves it between its trees of resting and moving things.
     bool _parked = false;
+    bool _parkedOnBody = false;
     Vector3 _shapeScale { 1.0f }; // scale the shape was made for
     Vector3 _pushedPosition { 0.0f }; // last pose handed to Bullet (world or body-relative)
     Quaternion _pushedRotation { 1.0f, 0.0f, 0.0f, 0.0f };

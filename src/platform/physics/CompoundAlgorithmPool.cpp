@@ -119,6 +119,10 @@ void CompoundAlgorithmPool::Install(btCollisionDispatcher& dispatcher, btCollisi
             else if (made == compoundSecond)
                 dispatcher.registerCollisionCreateFunc(a, b, _createSwapped.get());
         }
+    // Two compounds meet through the same algorithm, nested: the first's children each meet the
+    // second as a compound. Bullet's own algorithm for the pair makes a child pair cache for
+    // every new pair, and grows it again when the pair ends.
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, _create.get());
 }
 
 ReusableCompoundAlgorithm& CompoundAlgorithmPool::Take(const btCollisionAlgorithmConstructionInfo& info,

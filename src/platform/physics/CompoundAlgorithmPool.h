@@ -6,7 +6,7 @@
 // scratch arrays, and gives them back when the pair ends: a walker crossing a city did that every
 // few steps. Installed on a dispatcher, this pool keeps ended algorithms with their arrays and
 // hands them to the next pair, so steady play allocates only when more pairs overlap at once than
-// ever before. Pairs of two compounds keep Bullet's own algorithm.
+// ever before. Pairs of two compounds (the paramedic against the car) go through it as well.
 #include <cstddef>
 #include <memory>
 #include <vector>

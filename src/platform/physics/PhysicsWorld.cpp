@@ -1,6 +1,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include "physics/BulletConvert.h"
+#include "physics/BulletWarmUp.h"
 #include "physics/Collider.h"
 #include "physics/Collision.h"
 #include "physics/CollisionGroups.h"
@@ -9,6 +10,7 @@
 #include "physics/PairFilter.h"
 #include "physics/PairTracker.h"
 #include "physics/PhysicsPose.h"
+#include "physics/PresizedSolver.h"
 #include "physics/Rigidbody.h"
 #include "physics/TriggerDispatcher.h"
 #include "physics/VolumeOverlap.h"
@@ -51,8 +53,17 @@ namespace {
 // points that drift further apart than Bullet's breaking threshold are dropped from the manifold.
 constexpr float ContactSlop = 0.01f;
 
-// Where parked statics wait, metres below the ground: far from every search of Bullet's trees.
+// Where parked objects wait, metres below the ground: far from every search of Bullet's trees.
+// Each waits at a spot of its own along x, so that parked objects never overlap one another
+// either (Bullet would test every such pair against the filter, step after step).
 constexpr float ParkingDepth = -100000.0f;
+constexpr float ParkedBodiesDepth = ParkingDepth - 1000.0f;
+constexpr float ParkingSpacing = 64.0f;
+
+btTransform ParkingSpot(float depth, std::int32_t spot)
+{
+    return btTransform(btQuaternion::getIdentity(), btVector3(ParkingSpacing * static_cast<float>(spot), depth, 0.0f));
+}
 
 // How deep resting contacts settle, metres (see the world's constructor).
 constexpr float ContactRestDepth = 0.002f;
@@ -60,16 +71,22 @@ constexpr float ContactRestDepth = 0.002f;
 // Reserved up front so that steady steps never grow them.
 constexpr std::size_t ReservedPairs = 4096;
 constexpr std::size_t ReservedColliders = 2048;
+// The solver's working arrays: bodies and contact points of one step at most.
+constexpr int ReservedSolverBodies = 128;
+constexpr int ReservedContacts = 256;
 
 } // namespace
 
 struct PhysicsWorld::Impl {
     Impl()
         : dispatcher(&configuration)
+        , solver(ReservedSolverBodies, ReservedContacts)
         , world(&dispatcher, &broadphase, &solver, &configuration)
         , pairs(ReservedPairs)
     {
         compounds.Install(dispatcher, configuration);
+        // Before the filter: the warm-up's crowd is none of our objects.
+        PhysicsDetail::WarmUp(world);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         // Only what moves gets its bounding box refreshed: bodies and their parts are always
@@ -90,6 +107,7 @@ struct PhysicsWorld::Impl {
         volumeSlots.reserve(ReservedColliders);
         volumeHits.reserve(ReservedPairs);
         bodies.reserve(256);
+        parkedBodies.reserve(256);
         scratch.reserve(256);
         detached.reserve(256);
         rescaled.reserve(256);
@@ -107,6 +125,11 @@ struct PhysicsWorld::Impl {
             body->_colliders.clear();
             body->_world = nullptr;
             body->_slot = -1;
+        }
+        for (Rigidbody* body : parkedBodies) {
+            world.removeRigidBody(body->_rigidBody.get());
+            body->_parkedIn = nullptr;
+            body->_parkedSlot = -1;
         }
         for (Collider* c : statics)
             Detach(*c);
@@ -130,6 +153,7 @@ struct PhysicsWorld::Impl {
         c._slot = -1;
         c._volume = false;
         c._parked = false;
+        c._parkedOnBody = false;
     }
 
     // --- parked statics ----------------------------------------------------------------------
@@ -145,9 +169,70 @@ struct PhysicsWorld::Impl {
         proxy->m_collisionFilterMask = 0;
         broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
         // Left where it stood, it would still be visited by every search of the tree there.
-        const btVector3 lo(-0.5f, ParkingDepth - 0.5f, -0.5f), hi(0.5f, ParkingDepth + 0.5f, 0.5f);
-        SetBounds(*static_cast<btDbvtProxy*>(proxy), lo, hi);
+        const btVector3 spot = ParkingSpot(ParkingDepth, c._id).getOrigin();
+        const btVector3 half(0.5f, 0.5f, 0.5f);
+        SetBounds(*static_cast<btDbvtProxy*>(proxy), spot - half, spot + half);
         c._parked = true;
+    }
+
+    // A body's trigger is an object of its own that Bullet keeps among the moving things (it is
+    // active, so Bullet refreshes its bounds every step). Parked, it stays among them, placed at
+    // its spot: moved from tree to tree, it would cost tree nodes each way.
+    void ParkBodyPart(Collider& c)
+    {
+        btCollisionObject& o = *c._object;
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        const btTransform spot = ParkingSpot(ParkingDepth, c._id);
+        o.setWorldTransform(spot);
+        o.setInterpolationWorldTransform(spot);
+        world.updateSingleAabb(&o);
+        c._parked = true;
+        c._parkedOnBody = true;
+    }
+
+    // A body out of play: in Bullet's world still, matching nothing, kinematic and at rest at its
+    // spot, so the simulation leaves it alone (no islands, no solver, no gravity).
+    void ParkBody(PhysicsWorld& owner, Rigidbody& body)
+    {
+        btRigidBody& rb = *body._rigidBody;
+        btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        if (body._parkingSpot < 0)
+            body._parkingSpot = nextParkingSpot++;
+        const btTransform spot = ParkingSpot(ParkedBodiesDepth, body._parkingSpot);
+        const btVector3 zero(0.0f, 0.0f, 0.0f);
+        rb.setWorldTransform(spot);
+        rb.setInterpolationWorldTransform(spot);
+        rb.setLinearVelocity(zero);
+        rb.setAngularVelocity(zero);
+        rb.setInterpolationLinearVelocity(zero);
+        rb.setInterpolationAngularVelocity(zero);
+        rb.clearForces();
+        rb.setMassProps(0.0f, zero);
+        rb.setCollisionFlags(
+            (rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(zero);
+        rb.setCcdMotionThreshold(0.0f);
+        world.updateSingleAabb(&rb);
+        body._parkedIn = &owner;
+        body._parkedSlot = static_cast<std::int32_t>(parkedBodies.size());
+        parkedBodies.push_back(&body);
+    }
+
+    void UnlistParked(Rigidbody& body)
+    {
+        const auto slot = static_cast<std::size_t>(body._parkedSlot);
+        parkedBodies[slot] = parkedBodies.back();
+        parkedBodies[slot]->_parkedSlot = body._parkedSlot;
+        parkedBodies.pop_back();
+        body._parkedSlot = -1;
+        body._parkedIn = nullptr;
     }
 
     // New bounds for a static proxy, by Bullet's own path while it is in the tree of moving
@@ -172,6 +257,7 @@ struct PhysicsWorld::Impl {
             return;
         world.removeCollisionObject(c._object.get());
         c._parked = false;
+        c._parkedOnBody = false;
     }
 
     // Finds the pairs of one leaf against the tree of moving things.
@@ -264,7 +350,8 @@ struct PhysicsWorld::Impl {
         // Bullet altogether, solid ones are in both (Bullet pushes the bodies off them).
         const bool box = c._shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
         const bool volume = !body && box;
-        if (body || (volume && c._isTrigger))
+        // A parked object comes back as what it was parked as; as anything else it is made anew.
+        if (c._parked && (c._parkedOnBody ? !(body && c._isTrigger) : (body || (volume && c._isTrigger))))
             Unpark(c);
         if (volume) {
             c._volume = true;
@@ -311,7 +398,17 @@ struct PhysicsWorld::Impl {
                 // Carried along by hand each step; active, so Bullet refreshes its bounds.
                 o.setCollisionFlags(response | btCollisionObject::CF_KINEMATIC_OBJECT);
                 o.forceActivationState(DISABLE_DEACTIVATION);
-                world.addCollisionObject(&o, GroupBody, BodyTriggerMeets);
+                if (c._parked) {
+                    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+                    proxy->m_collisionFilterGroup = GroupBody;
+                    proxy->m_collisionFilterMask = BodyTriggerMeets;
+                    c._parked = false;
+                    c._parkedOnBody = false;
+                    world.updateSingleAabb(&o);
+                } else {
+                    world.addCollisionObject(&o, GroupBody, BodyTriggerMeets);
+                    ++insertions;
+                }
             } else if (c._parked) {
                 o.setCollisionFlags(response | btCollisionObject::CF_STATIC_OBJECT);
                 btBroadphaseProxy* proxy = o.getBroadphaseHandle();
@@ -324,6 +421,7 @@ struct PhysicsWorld::Impl {
                 o.setCollisionFlags(response | btCollisionObject::CF_STATIC_OBJECT);
                 o.forceActivationState(ISLAND_SLEEPING);
                 world.addCollisionObject(&o, box ? GroupStaticBox : GroupStatic, GroupBody);
+                ++insertions;
             }
         }
         std::vector<Collider*>& list = body ? body->_colliders : statics;
@@ -356,7 +454,7 @@ struct PhysicsWorld::Impl {
         } else if (!body) {
             Park(c);
         } else {
-            world.removeCollisionObject(c._object.get());
+            ParkBodyPart(c);
         }
         std::vector<Collider*>& list = body ? body->_colliders : statics;
         const auto slot = static_cast<std::size_t>(c._slot);
@@ -401,6 +499,15 @@ struct PhysicsWorld::Impl {
         c._idOwner = nullptr;
     }
 
+    void ForgetBody(Rigidbody& body)
+    {
+        LeaveBody(body);
+        if (!body._parkedIn)
+            return;
+        world.removeRigidBody(body._rigidBody.get());
+        UnlistParked(body);
+    }
+
     void JoinBody(PhysicsWorld& owner, Rigidbody& body)
     {
         if (body._world)
@@ -427,7 +534,17 @@ struct PhysicsWorld::Impl {
         body._movePending = body._rotatePending = body._velocityPending = false;
         body._world = &owner;
         ApplyBodyProperties(body);
-        world.addRigidBody(&rb, GroupBody, BodyMeets);
+        if (body._parkedIn) {
+            // Back from its spot: it meets things again from the next step on.
+            btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+            proxy->m_collisionFilterGroup = GroupBody;
+            proxy->m_collisionFilterMask = BodyMeets;
+            UnlistParked(body);
+            world.updateSingleAabb(&rb);
+        } else {
+            world.addRigidBody(&rb, GroupBody, BodyMeets);
+            ++insertions;
+        }
         body._slot = static_cast<std::int32_t>(bodies.size());
         bodies.push_back(&body);
 
@@ -450,7 +567,7 @@ struct PhysicsWorld::Impl {
         detached.assign(body._colliders.begin(), body._colliders.end());
         for (Collider* c : detached)
             LeaveCollider(*c);
-        world.removeRigidBody(body._rigidBody.get());
+        ParkBody(owner, body);
         body._velocity = Vector3(0.0f);
         body._angularVelocity = Vector3(0.0f);
         body._world = nullptr;
@@ -531,6 +648,7 @@ struct PhysicsWorld::Impl {
             world.removeRigidBody(&rb);
             ApplyBodyProperties(body);
             world.addRigidBody(&rb, GroupBody, BodyMeets);
+            ++insertions;
         } else {
             ApplyBodyProperties(body);
         }
@@ -1007,7 +1125,7 @@ struct PhysicsWorld::Impl {
     // Before the world: the world's pairs hand their algorithms back to it as they go.
     PhysicsDetail::CompoundAlgorithmPool compounds;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PhysicsDetail::PresizedSolver solver;
     DynamicsWorld world;
     PhysicsDetail::PairFilter filter;
 
@@ -1031,6 +1149,9 @@ struct PhysicsWorld::Impl {
     };
     std::vector<PartBounds> partBounds; // of one body's colliders, by their slots
     std::vector<Rigidbody*> bodies;
+    std::vector<Rigidbody*> parkedBodies; // by their _parkedSlot
+    std::int32_t nextParkingSpot = 0;
+    std::size_t insertions = 0;
     std::size_t colliderCount = 0;
     std::size_t rechecked = 0; // static colliders whose pose the last step worked out
     // The statics need a look: one joined, was rebuilt or had its centre changed, or one of
@@ -1119,6 +1240,10 @@ std::size_t PhysicsWorld::RecheckedStaticCount() const
 {
     return _impl->rechecked;
 }
+std::size_t PhysicsWorld::InsertionCount() const
+{
+    return _impl->insertions;
+}
 
 void PhysicsWorld::Join(Collider& collider)
 {
@@ -1149,6 +1274,10 @@ void PhysicsWorld::Join(Rigidbody& body)
 void PhysicsWorld::Leave(Rigidbody& body)
 {
     _impl->LeaveBody(body);
+}
+void PhysicsWorld::Forget(Rigidbody& body)
+{
+    _impl->ForgetBody(body);
 }
 void PhysicsWorld::Refresh(Rigidbody& body)
 {

@@ -13,8 +13,9 @@
 // order of the colliders' ids; handlers may switch anything off. Events not dispatched before
 // the next Step are dropped by it.
 //
-// Steady steps allocate nothing, in Bullet either: the pair lists and the event queue are
-// reserved up front, and Bullet's compound algorithms are kept for the next pair.
+// Steady steps allocate nothing, in Bullet either: the pair lists, the event queue and the
+// solver's arrays are reserved up front, Bullet's compound algorithms are kept for the next pair,
+// and colliders and bodies that are switched off stay in Bullet, parked, for when they return.
 #include "math/Math.h"
 
 #include <cstddef>
@@ -47,6 +48,10 @@ public:
     // Static colliders whose pose the last step worked out again, because a transform on their
     // way to the root was set or their centre changed; the rest cost it a look at change counts.
     std::size_t RecheckedStaticCount() const;
+    // Objects handed to Bullet's broadphase anew (bodies and colliders with objects of their own)
+    // since the world was made. Parking keeps switched-off ones there, so play that switches the
+    // same things off and on leaves this unchanged.
+    std::size_t InsertionCount() const;
 
 private:
     friend class Collider;
@@ -61,6 +66,7 @@ private:
     void Join(Rigidbody& body);
     void Leave(Rigidbody& body);
     void Refresh(Rigidbody& body); // mass, gravity, locks, kinematic: the body is re-made in place
+    void Forget(Rigidbody& body); // takes it out of Bullet; the body is going away
 
     Engine* _engine;
     std::unique_ptr<Impl> _impl;

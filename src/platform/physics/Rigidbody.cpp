@@ -21,6 +21,8 @@ Rigidbody::~Rigidbody()
 {
     if (_world)
         _world->Leave(*this);
+    if (_parkedIn)
+        _parkedIn->Forget(*this);
 }
 
 void Rigidbody::SetMass(float kg)

@@ -8,6 +8,8 @@
 // - Moves asked for during a FixedUpdate apply in the step that follows it; asked for in Update,
 //   in the next step.
 // - Joins the world in OnEnable, leaves it in OnDisable (its colliders' overlaps end silently).
+//   A body that leaves stays in Bullet, parked (matching nothing, far below the world), so that
+//   switching it on again costs Bullet no allocation.
 #include "math/Math.h"
 #include "scene/Component.h"
 
@@ -108,6 +110,10 @@ private:
     std::unique_ptr<btRigidBody> _rigidBody;
     std::vector<Collider*> _colliders; // attached colliders, solid and trigger
     std::int32_t _slot = -1; // index in the world's body list
+    // Out of play but still in this world's Bullet, parked; null otherwise.
+    PhysicsWorld* _parkedIn = nullptr;
+    std::int32_t _parkedSlot = -1; // index in the world's list of parked bodies
+    std::int32_t _parkingSpot = -1; // where it waits, handed out in the order bodies first park
     Vector3 _writtenPosition { 0.0f }; // pose written to the transform after the last step
     Quaternion _writtenRotation { 1.0f, 0.0f, 0.0f, 0.0f };
 };

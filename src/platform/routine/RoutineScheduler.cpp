@@ -6,7 +6,13 @@
 
 namespace Kiln {
 
-RoutineScheduler::RoutineScheduler(const Time& time) : _time(&time) { _entries.reserve(64); }
+RoutineScheduler::RoutineScheduler(const Time& time)
+    : _time(&time)
+{
+    _entries.reserve(64);
+    // The frames' blocks are made now, with the engine, rather than by the first routine of play.
+    RoutineFramePool::Shared();
+}
 
 RoutineScheduler::~RoutineScheduler()
 {
@@ -21,11 +27,11 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner)
     if (!h)
         return {};
     const std::uint64_t id = ++_nextId;
-    _entries.push_back({h, owner, id, 0.0, 0, false, false});
+    _entries.push_back({ h, owner, id, 0.0, 0, false, false });
     Step(_entries.size() - 1);
     if (_iterating == 0 && _dirty)
         Compact();
-    return RoutineHandle{id};
+    return RoutineHandle { id };
 }
 
 bool RoutineScheduler::Step(std::size_t index)
@@ -98,7 +104,7 @@ void RoutineScheduler::StopAllOwnedBy(const Component* owner)
         return;
     for (Entry& e : _entries)
         if (e.owner == owner && !e.dead)
-            Stop(RoutineHandle{e.id});
+            Stop(RoutineHandle { e.id });
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const
@@ -111,7 +117,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const
 
 std::size_t RoutineScheduler::RunningCount() const
 {
-    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void RoutineScheduler::Resume()
@@ -124,7 +131,7 @@ void RoutineScheduler::Resume()
             if (--s->_iterating == 0 && s->_dirty)
                 s->Compact();
         }
-    } leave{this};
+    } leave { this };
     const double now = _time->Now();
     const std::int64_t frame = _time->FrameCount();
     const std::size_t count = _entries.size();
@@ -142,7 +149,8 @@ void RoutineScheduler::Compact()
 {
     if (_executing != 0)
         return;
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.dead; }), _entries.end());
+    _entries.erase(
+        std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.dead; }), _entries.end());
     _dirty = false;
 }
 

@@ -45,6 +45,9 @@ public:
     GameObject* FindChild(std::string_view name) const;
     // keepWorldPose: the object stays where it is in the world; otherwise its local values stay.
     void SetParent(GameObject* parent, bool keepWorldPose = true);
+    // Room for this many children, so that objects hung under this one during play (a pool's
+    // idle objects coming back) cost no allocation.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
 
     // The template this object was built from, if any (see Scene::Instantiate).
     const Template* MadeFrom() const { return _template; }

@@ -1,5 +1,7 @@
 #include "storage/SettingsStore.h"
 
+#include <type_traits>
+
 namespace Kiln {
 
 int MemorySettingsStore::GetInt(std::string_view key, int defaultValue) const
@@ -26,17 +28,43 @@ std::string MemorySettingsStore::GetString(std::string_view key, std::string_vie
     return std::get<std::string>(it->second);
 }
 
+// A key already stored is written in place: only a new key costs a node and its text.
+void MemorySettingsStore::Put(std::string_view key, int value)
+{
+    if (auto it = _values.find(key); it != _values.end())
+        it->second = value;
+    else
+        _values.emplace(std::string(key), value);
+}
+void MemorySettingsStore::Put(std::string_view key, float value)
+{
+    if (auto it = _values.find(key); it != _values.end())
+        it->second = value;
+    else
+        _values.emplace(std::string(key), value);
+}
+void MemorySettingsStore::Put(std::string_view key, std::string_view value)
+{
+    auto it = _values.find(key);
+    if (it == _values.end())
+        _values.emplace(std::string(key), std::string(value));
+    else if (std::string* text = std::get_if<std::string>(&it->second))
+        text->assign(value);
+    else
+        it->second = std::string(value);
+}
+
 void MemorySettingsStore::SetInt(std::string_view key, int value)
 {
-    _values.insert_or_assign(std::string(key), value);
+    Put(key, value);
 }
 void MemorySettingsStore::SetFloat(std::string_view key, float value)
 {
-    _values.insert_or_assign(std::string(key), value);
+    Put(key, value);
 }
 void MemorySettingsStore::SetString(std::string_view key, std::string_view value)
 {
-    _values.insert_or_assign(std::string(key), std::string(value));
+    Put(key, value);
 }
 bool MemorySettingsStore::HasKey(std::string_view key) const
 {
@@ -52,7 +80,14 @@ void MemorySettingsStore::DeleteKey(std::string_view key)
 void MemorySettingsStore::Apply(const SettingsBatch& batch)
 {
     for (const SettingsBatch::Entry& entry : batch.Entries())
-        std::visit([&](const auto& value) { _values.insert_or_assign(entry.key, Value(value)); }, entry.value);
+        std::visit(
+            [&](const auto& value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
+                    Put(entry.key, std::string_view(value));
+                else
+                    Put(entry.key, value);
+            },
+            entry.value);
 }
 
 } // namespace Kiln

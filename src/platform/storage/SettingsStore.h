@@ -46,6 +46,9 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    void Put(std::string_view key, int value);
+    void Put(std::string_view key, float value);
+    void Put(std::string_view key, std::string_view value);
     std::map<std::string, Value, std::less<>> _values;
 };
 

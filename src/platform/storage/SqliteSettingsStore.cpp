@@ -480,7 +480,7 @@ void SqliteSettingsStore::Store(std::string_view key, ValueView value)
 
 void SqliteSettingsStore::Apply(const SettingsBatch& batch)
 {
-    const std::vector<SettingsBatch::Entry>& entries = batch.Entries();
+    const std::span<const SettingsBatch::Entry> entries = batch.Entries();
     if (entries.empty())
         return;
     const auto kept

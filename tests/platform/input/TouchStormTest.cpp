@@ -1,6 +1,7 @@
 // Storms of bad touch input through the engine's frame: whatever arrives, every frame's touches
 // are few, on the screen, of distinct fingers and finite, and once every finger lifts no touch is
 // left behind for more than a few frames.
+#include "support/TouchStorm.h"
 #include "support/EngineFixture.h"
 
 #include "input/Input.h"
@@ -9,7 +10,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -23,128 +23,92 @@ constexpr int H = 960;
 constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
-enum class Step { Begin, Move, End, Cancel };
+using Step = StormTouch::Step;
 
-// What one storm sends: `events` touch events a frame for `frames` frames, each made by `make`.
+// A storm, and what the engine's frame sees around it.
 struct Storm {
-    const char* name;
-    int frames;
-    int events;
-    // Fills in the event: its kind, finger and point. Draws from the storm's generator.
-    std::function<void(std::mt19937&, Step&, int&, Vector2&)> make;
+    TouchStorm touches;
     bool cancelAllNow = false; // an occasional CancelAll (going to the background) as well
     bool sdlFingers = false; // half the events as raw SDL finger events instead of injected
 };
 
-float Uniform(std::mt19937& rng, float lo, float hi)
-{
-    return std::uniform_real_distribution<float>(lo, hi)(rng);
-}
-int Pick(std::mt19937& rng, int lo, int hi)
-{
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-Step AnyStep(std::mt19937& rng)
-{
-    return static_cast<Step>(Pick(rng, 0, 3));
-}
 Vector2 OnScreen(std::mt19937& rng)
 {
     return { Uniform(rng, 0.0f, W), Uniform(rng, 0.0f, H) };
 }
-float BadCoordinate(std::mt19937& rng)
-{
-    const float bad[] = { Nan, -Nan, Inf, -Inf, 1.0e30f, -1.0e7f, std::numeric_limits<float>::denorm_min() };
-    return bad[Pick(rng, 0, 6)];
-}
 
 const Storm Storms[] = {
-    { "NaN and infinite positions", 60, 40,
-        [](std::mt19937& rng, Step& step, int& finger, Vector2& at) {
-            step = AnyStep(rng);
-            finger = Pick(rng, 0, 3);
-            at = OnScreen(rng);
+    { { "NaN and infinite positions", 60, 40,
+        [](std::mt19937& rng, StormTouch& t) {
+            t.step = AnyStep(rng);
+            t.finger = Pick(rng, 0, 3);
+            t.at = OnScreen(rng);
             if (Pick(rng, 0, 1))
-                at.x = BadCoordinate(rng);
+                t.at.x = BadCoordinate(rng);
             if (Pick(rng, 0, 1))
-                at.y = BadCoordinate(rng);
-        } },
-    { "far off-screen", 60, 40,
-        [](std::mt19937& rng, Step& step, int& finger, Vector2& at) {
-            step = AnyStep(rng);
-            finger = Pick(rng, 0, 3);
-            at = { Uniform(rng, -1.0e5f, 1.0e5f), Uniform(rng, -1.0e5f, 1.0e5f) };
-        } },
-    { "eleven and more fingers", 60, 60,
-        [](std::mt19937& rng, Step& step, int& finger, Vector2& at) {
-            step = Pick(rng, 0, 2) ? Step::Begin : AnyStep(rng);
-            finger = Pick(rng, 0, 15);
-            at = OnScreen(rng);
-        } },
-    { "ends and moves without a begin", 60, 40,
-        [](std::mt19937& rng, Step& step, int& finger, Vector2& at) {
-            step = Pick(rng, 0, 1) ? Step::Move : (Pick(rng, 0, 1) ? Step::End : Step::Cancel);
-            finger = Pick(rng, -3, 30);
-            at = OnScreen(rng);
-        } },
-    { "begin twice", 60, 40,
-        [](std::mt19937& rng, Step& step, int& finger, Vector2& at) {
-            step = Pick(rng, 0, 5) ? Step::Begin : Step::End;
-            finger = Pick(rng, 0, 2);
-            at = OnScreen(rng);
-        } },
-    { "thousands of events in one frame", 20, 5000,
-        [](std::mt19937& rng, Step& step, int& finger, Vector2& at) {
-            step = AnyStep(rng);
-            finger = Pick(rng, 0, 19);
-            at = OnScreen(rng);
-        } },
-    { "everything at once", 40, 3000,
-        [](std::mt19937& rng, Step& step, int& finger, Vector2& at) {
-            step = AnyStep(rng);
-            finger = Pick(rng, -1, 24);
-            at = Pick(rng, 0, 3) ? OnScreen(rng) : Vector2 { BadCoordinate(rng), Uniform(rng, -1.0e5f, 1.0e5f) };
-        },
+                t.at.y = BadCoordinate(rng);
+        } } },
+    { { "far off-screen", 60, 40,
+        [](std::mt19937& rng, StormTouch& t) {
+            t.step = AnyStep(rng);
+            t.finger = Pick(rng, 0, 3);
+            t.at = { Uniform(rng, -1.0e5f, 1.0e5f), Uniform(rng, -1.0e5f, 1.0e5f) };
+        } } },
+    { { "eleven and more fingers", 60, 60,
+        [](std::mt19937& rng, StormTouch& t) {
+            t.step = Pick(rng, 0, 2) ? Step::Begin : AnyStep(rng);
+            t.finger = Pick(rng, 0, 15);
+            t.at = OnScreen(rng);
+        } } },
+    { { "ends and moves without a begin", 60, 40,
+        [](std::mt19937& rng, StormTouch& t) {
+            t.step = Pick(rng, 0, 1) ? Step::Move : (Pick(rng, 0, 1) ? Step::End : Step::Cancel);
+            t.finger = Pick(rng, -3, 30);
+            t.at = OnScreen(rng);
+        } } },
+    { { "begin twice", 60, 40,
+        [](std::mt19937& rng, StormTouch& t) {
+            t.step = Pick(rng, 0, 5) ? Step::Begin : Step::End;
+            t.finger = Pick(rng, 0, 2);
+            t.at = OnScreen(rng);
+        } } },
+    { { "thousands of events in one frame", 20, 5000,
+        [](std::mt19937& rng, StormTouch& t) {
+            t.step = AnyStep(rng);
+            t.finger = Pick(rng, 0, 19);
+            t.at = OnScreen(rng);
+        } } },
+    { { "everything at once", 40, 3000,
+          [](std::mt19937& rng, StormTouch& t) {
+              t.step = AnyStep(rng);
+              t.finger = Pick(rng, -1, 24);
+              t.at = Pick(rng, 0, 3) ? OnScreen(rng) : Vector2 { BadCoordinate(rng), Uniform(rng, -1.0e5f, 1.0e5f) };
+          } },
         true, true },
 };
 
-SDL_Event Finger(Step step, int finger, Vector2 at)
+SDL_Event Finger(const StormTouch& t)
 {
     SDL_Event e {};
-    e.type = step == Step::Begin ? SDL_FINGERDOWN : step == Step::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+    e.type = t.step == Step::Begin ? SDL_FINGERDOWN : t.step == Step::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
     e.tfinger.touchId = 7;
-    e.tfinger.fingerId = finger;
+    e.tfinger.fingerId = t.finger;
     // SDL's coordinates run 0..1 from the top-left.
-    e.tfinger.x = at.x / W;
-    e.tfinger.y = 1.0f - at.y / H;
+    e.tfinger.x = t.at.x / W;
+    e.tfinger.y = 1.0f - t.at.y / H;
     return e;
 }
 
-class TouchStorm : public EngineFixture {
+class TouchStormTest : public EngineFixture {
 protected:
-    TouchStorm() { engine.Render().SetScreenSize(W, H); }
+    TouchStormTest() { engine.Render().SetScreenSize(W, H); }
 
-    void Send(Step step, int finger, Vector2 at, bool sdl)
+    void Send(const StormTouch& t, bool sdl)
     {
-        Kiln::Input& input = engine.Input();
-        if (sdl) {
-            input.HandleSdlEvent(Finger(step, finger, at), W, H);
-            return;
-        }
-        switch (step) {
-        case Step::Begin:
-            input.InjectBegin(finger, at);
-            break;
-        case Step::Move:
-            input.InjectMove(finger, at);
-            break;
-        case Step::End:
-            input.InjectEnd(finger, at);
-            break;
-        case Step::Cancel:
-            input.InjectCancel(finger, at);
-            break;
-        }
+        if (sdl)
+            engine.Input().HandleSdlEvent(Finger(t), W, H);
+        else
+            Inject(engine.Input(), t);
     }
 
     // What must hold of every frame's touches, whatever came in.
@@ -169,34 +133,30 @@ protected:
     }
 };
 
-TEST_F(TouchStorm, NeverLeavesATouchBadOrStuck)
+TEST_F(TouchStormTest, NeverLeavesATouchBadOrStuck)
 {
     // A finger's backlog is a few events; lifting every finger ends every touch within this many.
     constexpr int FramesToSettle = 12;
     for (const Storm& storm : Storms) {
         for (unsigned seed : { 1u, 2u, 3u }) {
-            const std::string name = std::string(storm.name) + ", seed " + std::to_string(seed);
+            const std::string name = std::string(storm.touches.name) + ", seed " + std::to_string(seed);
             SCOPED_TRACE(name);
-            std::mt19937 rng(seed);
-            for (int frame = 0; frame < storm.frames; ++frame) {
-                for (int e = 0; e < storm.events; ++e) {
-                    Step step;
-                    int finger;
-                    Vector2 at;
-                    storm.make(rng, step, finger, at);
-                    Send(step, finger, at, storm.sdlFingers && (e & 1));
-                }
-                if (storm.cancelAllNow && frame % 7 == 3)
-                    engine.Input().CancelAll();
-                RunFrames(1);
-                ExpectSane(name + ", frame " + std::to_string(frame));
-                if (HasFatalFailure())
-                    return;
-            }
+            storm.touches.Play(
+                seed, [&](const StormTouch& t, int e) { Send(t, storm.sdlFingers && (e & 1)); },
+                [&](int frame) {
+                    if (storm.cancelAllNow && frame % 7 == 3)
+                        engine.Input().CancelAll();
+                    RunFrames(1);
+                    ExpectSane(name + ", frame " + std::to_string(frame));
+                    return !HasFatalFailure();
+                });
+            if (HasFatalFailure())
+                return;
             // Every finger lifts, once, at a good point.
             for (int finger = -3; finger <= 30; ++finger) {
-                Send(Step::End, finger, { 10.0f, 10.0f }, false);
-                Send(Step::End, finger, { 10.0f, 10.0f }, true);
+                const StormTouch lift { Step::End, finger, { 10.0f, 10.0f } };
+                Send(lift, false);
+                Send(lift, true);
             }
             int frames = 0;
             while (engine.Input().TouchCount() > 0 && frames < FramesToSettle + 2) {
@@ -213,7 +173,7 @@ TEST_F(TouchStorm, NeverLeavesATouchBadOrStuck)
 
 // A flood ends a finger's touch as the flood left it: down if it last went down, gone if it
 // last lifted, and where it last was.
-TEST_F(TouchStorm, AFloodKeepsEachFingersLastStateAndPoint)
+TEST_F(TouchStormTest, AFloodKeepsEachFingersLastStateAndPoint)
 {
     Kiln::Input& input = engine.Input();
     for (int tap = 0; tap < 3000; ++tap) {
@@ -233,7 +193,7 @@ TEST_F(TouchStorm, AFloodKeepsEachFingersLastStateAndPoint)
 }
 
 // A recording is read from a file: a point it marks as good but is not a number is still refused.
-TEST_F(TouchStorm, FedEventsWithBadPointsAreRefused)
+TEST_F(TouchStormTest, FedEventsWithBadPointsAreRefused)
 {
     InputEvent begin;
     begin.kind = InputEvent::Kind::Begin;

@@ -17,7 +17,8 @@ namespace {
 // Five static boxes 4 m apart along x, and a two-box compound body sliding through them (the
 // boxes are triggers to it but solid to each other, so it keeps going and still makes manifolds).
 struct Row {
-    explicit Row(bool pooled)
+    // With `compoundBoxes`, each box is a compound of two boxes, as a body's shape is.
+    explicit Row(bool pooled, bool compoundBoxes = false)
     {
         if (pooled) {
             pool.emplace();
@@ -26,12 +27,14 @@ struct Row {
         world.setGravity(btVector3(0, 0, 0));
         for (int i = 0; i < 5; ++i) {
             auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(&boxShape);
+            o->setCollisionShape(compoundBoxes ? static_cast<btCollisionShape*>(&pairOfBoxes) : &boxShape);
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(4.0f * float(i), 0, 0)));
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             world.addCollisionObject(o.get(), 1, 2);
             boxes.push_back(std::move(o));
         }
+        pairOfBoxes.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), &halfBoxShape);
+        pairOfBoxes.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0)), &halfBoxShape);
         compound.addChildShape(btTransform::getIdentity(), &hullShape);
         compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0.3f)), &cabShape);
         btVector3 inertia;
@@ -67,6 +70,8 @@ struct Row {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world { &dispatcher, &broadphase, &solver, &configuration };
     btBoxShape boxShape { btVector3(1, 1, 1) };
+    btBoxShape halfBoxShape { btVector3(1, 0.5f, 1) };
+    btCompoundShape pairOfBoxes;
     btBoxShape hullShape { btVector3(0.6f, 0.3f, 0.4f) };
     btSphereShape cabShape { 0.3f };
     btCompoundShape compound;
@@ -113,6 +118,31 @@ TEST(CompoundAlgorithmPoolTest, ARemovedBodyHandsItsAlgorithmsBack)
     EXPECT_EQ(pooled.pool->MadeCount(), 1u) << "taken again, not made";
     EXPECT_EQ(pooled.pool->FreeCount(), 0u);
     EXPECT_GT(pooled.Points(), 0);
+}
+
+// The paramedic against the car: both shapes are compounds. The pool serves that pair too, nested
+// (each child of one meets the other as a compound), and it touches exactly when Bullet's own
+// compound-against-compound algorithm says it does.
+TEST(CompoundAlgorithmPoolTest, TwoCompoundsMeetThroughPooledAlgorithmsThatServeEveryPairInTurn)
+{
+    Row plain(false, true);
+    Row pooled(true, true);
+    int plainTouching = 0, pooledTouching = 0;
+    std::size_t madeAfterFirstBox = 0;
+    for (int step = 0; step < 600; ++step) {
+        plain.world.stepSimulation(0.02f, 0);
+        pooled.world.stepSimulation(0.02f, 0);
+        plainTouching += plain.Points() > 0;
+        pooledTouching += pooled.Points() > 0;
+        if (pooled.body->getWorldTransform().getOrigin().x() < 2.0f)
+            madeAfterFirstBox = pooled.pool->MadeCount();
+    }
+    EXPECT_GT(pooledTouching, 100) << "the body did meet the boxes";
+    EXPECT_EQ(pooledTouching, plainTouching);
+    EXPECT_GT(pooled.body->getWorldTransform().getOrigin().x(), 18.0f);
+    ASSERT_GT(madeAfterFirstBox, 0u);
+    EXPECT_EQ(pooled.pool->MadeCount(), madeAfterFirstBox) << "the first box's algorithms served the other four";
+    EXPECT_EQ(pooled.pool->FreeCount(), pooled.pool->MadeCount()) << "every pair has ended";
 }
 
 } // namespace

@@ -283,4 +283,59 @@ TEST_F(RigidbodyTest, SolidChildTurnedOnItsBodyIsFollowed)
     EXPECT_EQ(TriggersOf(post).Enters("sensor"), 1) << "heard on the body's object too";
 }
 
+// The paramedic getting out of the car: its object comes back on where it was sent, with its
+// body and its trigger. Both come back from where they were parked in Bullet, not made anew,
+// and play goes on as with a body that never left.
+TEST_F(RigidbodyTest, ABodySwitchedOffAndOnAgainIsNotInsertedAgainAndMeetsWhatItMetBefore)
+{
+    GameObject& ground = Ground();
+    GameObject& zone = StaticBox("zone", { 0, 1, 0 }, { 4, 2, 4 }, true);
+    GameObject& paramedic = Paramedic({ 0, 0, 0 });
+    GameObject& sensor = Make("sensor", &paramedic);
+    sensor.AddComponent<SphereCollider>().SetRadius(0.6f);
+    sensor.GetComponent<SphereCollider>()->SetIsTrigger(true);
+    sensor.AddComponent<TriggerLog>();
+    RunSeconds(0.5f);
+    ASSERT_EQ(ContactsOf(ground).Count(ContactLog::Entry::Enter), 1);
+    ASSERT_EQ(TriggersOf(zone).Enters("paramedic"), 1);
+    ASSERT_EQ(TriggersOf(zone).Enters("sensor"), 1);
+    const std::size_t inserted = engine.Physics().InsertionCount();
+    const std::size_t bodies = engine.Physics().BodyCount();
+    const std::size_t colliders = engine.Physics().ColliderCount();
+
+    for (int round = 1; round <= 3; ++round) {
+        paramedic.SetActive(false);
+        EXPECT_EQ(engine.Physics().BodyCount(), bodies - 1);
+        EXPECT_EQ(engine.Physics().ColliderCount(), colliders - 2);
+        RunSeconds(0.5f);
+        // Gone: no contact goes on, and nothing it left is said to have ended.
+        const int staysBefore = ContactsOf(ground).Count(ContactLog::Entry::Stay);
+        RunFrames(5);
+        EXPECT_EQ(ContactsOf(ground).Count(ContactLog::Entry::Stay), staysBefore);
+        EXPECT_EQ(TriggersOf(zone).Exits(), 0);
+
+        // Back a metre to the side, inside the zone still.
+        paramedic.Transform().SetPosition({ 1.0f * static_cast<float>(round % 2), 0.9f, 0 });
+        paramedic.SetActive(true);
+        RunSeconds(0.5f);
+        EXPECT_EQ(engine.Physics().InsertionCount(), inserted) << "round " << round;
+        EXPECT_EQ(engine.Physics().BodyCount(), bodies);
+        EXPECT_EQ(engine.Physics().ColliderCount(), colliders);
+        EXPECT_EQ(ContactsOf(ground).Count(ContactLog::Entry::Enter), 1 + round) << "round " << round;
+        EXPECT_EQ(TriggersOf(zone).Enters("paramedic"), 1 + round);
+        EXPECT_EQ(TriggersOf(zone).Enters("sensor"), 1 + round);
+        // It stands on the ground where it was put, neither fallen nor flung.
+        EXPECT_NEAR(paramedic.Transform().Position().y, 0.9f, 0.05f);
+        EXPECT_NEAR(paramedic.Transform().Position().x, 1.0f * static_cast<float>(round % 2), 0.05f);
+        EXPECT_NEAR(BodyOf(paramedic).Velocity().y, 0.0f, 0.05f);
+    }
+
+    // It still walks, and walks out of the zone, which says so once for each part.
+    paramedic.GetComponent<Walker>()->direction = { 1, 0, 0 };
+    paramedic.GetComponent<Walker>()->speed = 4.0f;
+    RunSeconds(2.0f);
+    EXPECT_GT(paramedic.Transform().Position().x, 5.0f);
+    EXPECT_EQ(TriggersOf(zone).Exits(), 2);
+}
+
 } // namespace

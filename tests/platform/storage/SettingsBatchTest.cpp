@@ -25,6 +25,28 @@ TEST(SettingsBatch, ALaterWriteOfAKeyReplacesTheEarlierInItsPlace)
     EXPECT_EQ(batch.Entries()[2].key, "Volume");
 }
 
+TEST(SettingsBatch, AClearedBatchIsEmptyAndItsNextWritesAreAllItHolds)
+{
+    Kiln::SettingsBatch batch;
+    batch.Reserve(2, 32);
+    batch.SetInt("DataValue MoneyDataKey", 40).SetString("Note", "a long note that does not fit inline").SetInt("C", 3);
+    batch.Clear();
+    EXPECT_TRUE(batch.Empty());
+    EXPECT_TRUE(batch.Entries().empty());
+    // Reused entries take the new kinds and values; nothing of the old writes shows through.
+    batch.SetString("DataValue MoneyDataKey", "x").SetInt("Note", 7);
+    ASSERT_EQ(batch.Entries().size(), 2u);
+    EXPECT_EQ(batch.Entries()[0].key, "DataValue MoneyDataKey");
+    EXPECT_EQ(std::get<std::string>(batch.Entries()[0].value), "x");
+    EXPECT_EQ(batch.Entries()[1].key, "Note");
+    EXPECT_EQ(std::get<int>(batch.Entries()[1].value), 7);
+    Kiln::MemorySettingsStore store;
+    store.Apply(batch);
+    EXPECT_EQ(store.GetString("DataValue MoneyDataKey"), "x");
+    EXPECT_EQ(store.GetInt("Note"), 7);
+    EXPECT_FALSE(store.HasKey("C"));
+}
+
 class SettingsBatchStore : public StoreFixture {
 protected:
     std::string path = dir / "settings.db";
