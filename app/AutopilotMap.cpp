@@ -5,7 +5,9 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Orv::Wardhopper::App {
@@ -19,6 +21,17 @@ constexpr float OffRoadCost = 4.0f;
 constexpr float Comfort = 0.8f;
 // Trunks are thin but a walker brushing one loses its way: give them a little room.
 constexpr float TrunkRadius = 0.35f;
+
+bool SameBits(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(const AutopilotBlocker& a, const AutopilotBlocker& b)
+{
+    return SameBits(a.center.x, b.center.x) && SameBits(a.center.y, b.center.y) && SameBits(a.halfSize.x, b.halfSize.x)
+        && SameBits(a.halfSize.y, b.halfSize.y) && SameBits(a.turn, b.turn) && a.round == b.round;
+}
 
 AutopilotBlocker BoxOf(Kiln::Vector3 center, Kiln::Vector3 size, float turn)
 {
@@ -79,6 +92,25 @@ AutopilotMap::AutopilotMap(const CityLayout& layout, float cellSize)
     _from.assign(cells, -1);
     _seen.assign(cells, 0);
     _open.reserve(cells);
+    _fitSeen.assign(cells, 0);
+    _fits.assign(cells, 0);
+    _fitBlockers.reserve(256);
+}
+
+void AutopilotMap::AskingAbout(float radius, std::span<const AutopilotBlocker> blockers) const
+{
+    bool same = SameBits(radius, _fitRadius) && blockers.size() == _fitBlockers.size();
+    for (std::size_t i = 0; same && i < blockers.size(); ++i)
+        same = SameBits(blockers[i], _fitBlockers[i]);
+    if (same)
+        return;
+    _fitRadius = radius;
+    _fitBlockers.assign(blockers.begin(), blockers.end());
+    // A stamp that came round to 0 again would find old answers valid.
+    if (++_fitStamp == 0) {
+        std::fill(_fitSeen.begin(), _fitSeen.end(), 0);
+        _fitStamp = 1;
+    }
 }
 
 bool AutopilotMap::CellOf(Kiln::Vector2 p, int& x, int& z) const
@@ -110,6 +142,16 @@ bool AutopilotMap::IsOnRoad(Kiln::Vector2 p) const
 
 bool AutopilotMap::CellFits(int x, int z, float radius, std::span<const AutopilotBlocker> blockers) const
 {
+    const std::size_t i = static_cast<std::size_t>(Index(x, z));
+    if (_fitSeen[i] != _fitStamp) {
+        _fitSeen[i] = _fitStamp;
+        _fits[i] = WorkOutCellFits(x, z, radius, blockers) ? 1 : 0;
+    }
+    return _fits[i] != 0;
+}
+
+bool AutopilotMap::WorkOutCellFits(int x, int z, float radius, std::span<const AutopilotBlocker> blockers) const
+{
     if (_clearance[static_cast<std::size_t>(Index(x, z))] <= radius)
         return false;
     const Kiln::Vector2 p = CenterOf(x, z);
@@ -121,6 +163,7 @@ bool AutopilotMap::CellFits(int x, int z, float radius, std::span<const Autopilo
 
 bool AutopilotMap::Fits(Kiln::Vector2 p, float radius, std::span<const AutopilotBlocker> blockers) const
 {
+    AskingAbout(radius, blockers);
     int x = 0, z = 0;
     return CellOf(p, x, z) && CellFits(x, z, radius, blockers);
 }
@@ -128,11 +171,13 @@ bool AutopilotMap::Fits(Kiln::Vector2 p, float radius, std::span<const Autopilot
 bool AutopilotMap::IsClear(
     Kiln::Vector2 a, Kiln::Vector2 b, float radius, std::span<const AutopilotBlocker> blockers) const
 {
+    AskingAbout(radius, blockers);
     const float length = glm::length(b - a);
     const int steps = std::max(1, static_cast<int>(std::ceil(length / (_cell * 0.5f))));
     for (int i = 0; i <= steps; ++i) {
         const Kiln::Vector2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
-        if (!Fits(p, radius, blockers))
+        int x = 0, z = 0;
+        if (!CellOf(p, x, z) || !CellFits(x, z, radius, blockers))
             return false;
     }
     return true;
@@ -141,6 +186,7 @@ bool AutopilotMap::IsClear(
 Kiln::Vector2 AutopilotMap::NearestFit(
     Kiln::Vector2 p, float radius, std::span<const AutopilotBlocker> blockers, float within) const
 {
+    AskingAbout(radius, blockers);
     int cx = 0, cz = 0;
     if (!CellOf(p, cx, cz)) {
         cx = std::clamp(static_cast<int>((p.x - _origin.x) / _cell), 0, _width - 1);
@@ -177,6 +223,7 @@ bool AutopilotMap::FindPath(Kiln::Vector2 from, Kiln::Vector2 to, float radius, 
     std::span<const AutopilotBlocker> blockers, std::vector<Kiln::Vector2>& path)
 {
     path.clear();
+    AskingAbout(radius, blockers);
     // A body pushed against a wall stands on a cell it does not fit: start from the nearest one
     // that fits, and end at the nearest one to the goal.
     const Kiln::Vector2 start = NearestFit(from, radius, blockers, 3.0f);

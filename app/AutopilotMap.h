@@ -7,6 +7,11 @@
 // FindPath is A* over the grid's eight neighbours; things that move (the parked ambulance, a
 // spot where the autopilot got stuck) are passed in as blockers for that one search. Searches
 // reuse the map's buffers, so after the first few no search allocates.
+//
+// Whether a body fits on a cell is kept per cell for as long as the radius and the blockers asked
+// about stay the same to the bit: a search asks about each cell up to a dozen times, and the
+// straight-line checks ask about the same cells frame after frame. Answers are the same either
+// way; only the blocker loop is skipped.
 #include "math/Math.h"
 
 #include <cstdint>
@@ -61,6 +66,9 @@ private:
     bool CellOf(Kiln::Vector2 p, int& x, int& z) const;
     Kiln::Vector2 CenterOf(int x, int z) const;
     bool CellFits(int x, int z, float radius, std::span<const AutopilotBlocker> blockers) const;
+    bool WorkOutCellFits(int x, int z, float radius, std::span<const AutopilotBlocker> blockers) const;
+    // Forgets the kept answers unless `radius` and `blockers` are those they were given for.
+    void AskingAbout(float radius, std::span<const AutopilotBlocker> blockers) const;
 
     float _cell;
     Kiln::Vector2 _origin { 0.0f }; // world (x, z) of cell (0, 0)'s corner
@@ -78,6 +86,12 @@ private:
     std::vector<std::uint32_t> _seen; // search stamp: the cell's cost is valid for this search
     std::vector<Open> _open;
     std::uint32_t _stamp = 0;
+    // Kept CellFits answers: valid where _fitSeen holds _fitStamp.
+    mutable std::vector<std::uint32_t> _fitSeen;
+    mutable std::vector<std::uint8_t> _fits;
+    mutable std::uint32_t _fitStamp = 1;
+    mutable float _fitRadius = -1.0f;
+    mutable std::vector<AutopilotBlocker> _fitBlockers;
 };
 
 } // namespace Orv::Wardhopper::App

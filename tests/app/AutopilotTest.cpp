@@ -224,6 +224,51 @@ TEST(AutopilotMap, BlockersCloseWaysAndBodiesTooWideFindNone)
     EXPECT_GT(std::abs(way.back().y), 0.9f);
 }
 
+// The map keeps its answers between questions: one map asked in turn about blockers that come
+// and go, turn and move by a little, and about bodies that grow, answers each as a map made
+// afresh would.
+TEST(AutopilotMap, KeptAnswersFollowBlockersThatMoveAndBodiesThatGrow)
+{
+    const CityLayout layout = WalledGround();
+    AutopilotMap kept(layout);
+    // Along a row of cell centres, 2.25 m short of the hospital and 4.25 m from the ground's edge.
+    const Kiln::Vector2 a { -8.75f, -5.75f }, b { 8.75f, -5.75f };
+    const auto bar = [](float z, float turn) { return AutopilotBlocker { { 0.0f, z }, { 3.0f, 0.2f }, turn, false }; };
+    struct Ask {
+        std::vector<AutopilotBlocker> blockers;
+        float radius;
+        bool clear;
+    };
+    const std::array<Ask, 9> asks { {
+        { {}, 0.45f, true },
+        { { AutopilotBlocker { { 0.0f, -5.75f }, { 1.0f, 1.0f }, 0.0f, false } }, 0.45f, false },
+        { {}, 0.45f, true },
+        // A bar beside the line, then the same bar turned across it.
+        { { bar(-4.5f, 0.0f) }, 0.45f, true },
+        { { bar(-4.5f, 90.0f) }, 0.45f, false },
+        // Its edge 0.5 m from the line, then 0.4 m.
+        { { bar(-5.05f, 0.0f) }, 0.45f, true },
+        { { bar(-5.15f, 0.0f) }, 0.45f, false },
+        // Nothing in the way, but a body wider than the room to the hospital; then a narrow one.
+        { {}, 3.5f, false },
+        { {}, 0.45f, true },
+    } };
+    // One buffer, changed in place between questions, as the autopilot's own is.
+    std::vector<AutopilotBlocker> blockers;
+    blockers.reserve(2);
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+        blockers.assign(asks[i].blockers.begin(), asks[i].blockers.end());
+        AutopilotMap fresh(layout);
+        EXPECT_EQ(fresh.IsClear(a, b, asks[i].radius, blockers), asks[i].clear) << "ask " << i;
+        EXPECT_EQ(kept.IsClear(a, b, asks[i].radius, blockers), asks[i].clear) << "ask " << i;
+        std::vector<Kiln::Vector2> keptWay, freshWay;
+        EXPECT_EQ(kept.FindPath(a, b, asks[i].radius, false, blockers, keptWay),
+            fresh.FindPath(a, b, asks[i].radius, false, blockers, freshWay))
+            << "ask " << i;
+        EXPECT_EQ(keptWay, freshWay) << "ask " << i;
+    }
+}
+
 TEST(AutopilotMap, TurnedBoxesAndDiscsMeasureFromTheirEdges)
 {
     struct Case {
