@@ -37,18 +37,39 @@ template <class T> bool SameBits(const T& x, const T& y)
     return std::memcmp(&x, &y, sizeof(T)) == 0;
 }
 
-// As above, with the turn taken from `memo` when it was worked out from the very same bits.
-void MixInto(BonePose& a, const BonePose& b, float s, Detail::TurnMemo& memo)
+bool Holds(const Detail::TurnMemo& memo, const Quaternion& from, const Quaternion& by, float s)
+{
+    return memo.valid && SameBits(memo.from, from) && SameBits(memo.by, by) && SameBits(memo.s, s);
+}
+
+// Makes `memo` hold the turn worked out from (from, by, s): as it is when it already does, a copy
+// of `neighbour` (the bone before's: bones often turn alike, as the four tyres of a car do) when
+// that does, else worked out afresh by `turn`.
+template <class Turn>
+const Quaternion& Remember(Detail::TurnMemo& memo, const Detail::TurnMemo* neighbour, const Quaternion& from,
+    const Quaternion& by, float s, Turn&& turn)
+{
+    if (Holds(memo, from, by, s))
+        return memo.result;
+    if (neighbour && Holds(*neighbour, from, by, s)) {
+        memo = *neighbour;
+        return memo.result;
+    }
+    memo.from = from;
+    memo.by = by;
+    memo.s = s;
+    memo.result = turn();
+    memo.valid = true;
+    return memo.result;
+}
+
+// As above, with the turn taken from `memo` (or `neighbour`) when it was worked out from the very
+// same bits.
+void MixInto(BonePose& a, const BonePose& b, float s, Detail::TurnMemo& memo, const Detail::TurnMemo* neighbour)
 {
     a.position = Math::Lerp(a.position, b.position, s);
-    if (!memo.valid || !SameBits(memo.from, a.rotation) || !SameBits(memo.by, b.rotation) || !SameBits(memo.s, s)) {
-        memo.from = a.rotation;
-        memo.by = b.rotation;
-        memo.s = s;
-        memo.result = glm::normalize(glm::slerp(a.rotation, b.rotation, s));
-        memo.valid = true;
-    }
-    a.rotation = memo.result;
+    a.rotation = Remember(memo, neighbour, a.rotation, b.rotation, s,
+        [&] { return glm::normalize(glm::slerp(a.rotation, b.rotation, s)); });
     a.scale = Math::Lerp(a.scale, b.scale, s);
 }
 
@@ -355,12 +376,11 @@ void Animator::Evaluate(float dt)
             continue;
 
         l.time += dt;
-        _scratch.Clear();
         const State& state = _states[static_cast<std::size_t>(l.state)];
-        if (state.pose)
-            state.pose(l.time, _scratch);
-
         if (l.blending) {
+            _scratch.Clear();
+            if (state.pose)
+                state.pose(l.time, _scratch);
             l.blendElapsed += dt;
             const float t = _blendDuration > 0.0f ? l.blendElapsed / _blendDuration : 1.0f;
             if (t >= 1.0f) {
@@ -371,7 +391,10 @@ void Animator::Evaluate(float dt)
                 CrossFade(l.from, _scratch, t, l.output);
             }
         } else {
-            l.output = _scratch;
+            // Nothing to fade from: the state's pose is the layer's.
+            l.output.Clear();
+            if (state.pose)
+                state.pose(l.time, l.output);
         }
         l.hasOutput = true;
 
@@ -380,7 +403,8 @@ void Animator::Evaluate(float dt)
         for (int b = 0; b < l.output.Extent(); ++b) {
             const float s = l.output.Weight(b) * l.shownWeight;
             if (s > 0.0f)
-                MixInto(_result.Bone(b), l.output.Get(b), s, l.turns[static_cast<std::size_t>(b)]);
+                MixInto(_result.Bone(b), l.output.Get(b), s, l.turns[static_cast<std::size_t>(b)],
+                    b > 0 ? &l.turns[static_cast<std::size_t>(b) - 1] : nullptr);
         }
     }
 
@@ -390,14 +414,9 @@ void Animator::Evaluate(float dt)
             continue;
         const BonePose& offset = _result.Get(static_cast<int>(b));
         bone.transform->SetLocalPosition(bone.rest.position + offset.position);
-        Detail::TurnMemo& turn = bone.applied;
-        if (!turn.valid || !SameBits(turn.from, bone.rest.rotation) || !SameBits(turn.by, offset.rotation)) {
-            turn.from = bone.rest.rotation;
-            turn.by = offset.rotation;
-            turn.result = glm::normalize(bone.rest.rotation * offset.rotation);
-            turn.valid = true;
-        }
-        bone.transform->SetLocalRotation(turn.result);
+        bone.transform->SetLocalRotation(Remember(bone.applied, b > 0 ? &_bones[b - 1].applied : nullptr,
+            bone.rest.rotation, offset.rotation, 0.0f,
+            [&] { return glm::normalize(bone.rest.rotation * offset.rotation); }));
         bone.transform->SetLocalScale(bone.rest.scale * offset.scale);
     }
 }

@@ -324,5 +324,43 @@ TEST_F(Animator, BonesLeftOutByTheNextStateAndTurnsHeldThenChangedShowAtOnce)
     EXPECT_LT(AngleBetween(arm->Transform().LocalRotation(), armRest), 0.01f);
 }
 
+TEST_F(Animator, BonesTurnedAlikeThenApartEachShowTheirOwnTurn)
+{
+    // Bones posed alike share the work of their turns, as a car's tyres do; one that turns on its
+    // own must show its own turn, and the other keep its.
+    const Quaternion rest = Math::Euler(0.0f, 0.0f, 90.0f);
+    GameObject* wheels[2] {};
+    float turns[2] { 30.0f, 30.0f };
+    scene->Build([&] {
+        GameObject& car = Make("Car");
+        for (int i = 0; i < 2; ++i) {
+            wheels[i] = &Make(i == 0 ? "Left" : "Right", &car);
+            wheels[i]->Transform().SetLocalRotation(rest);
+        }
+        Kiln::Animator& roller = car.AddComponent<Kiln::Animator>();
+        const int left = roller.AddBone("Left"), right = roller.AddBone("Right");
+        roller.AddState("Roll", 0, [&turns, left, right](float, Pose& pose) {
+            pose.Bone(left).rotation = Math::Euler(0.0f, turns[0], 0.0f);
+            pose.Bone(right).rotation = Math::Euler(0.0f, turns[1], 0.0f);
+        });
+    });
+    // Degrees: float acos near 1 alone is off by some hundredths.
+    constexpr float Near = 0.1f;
+    struct Turns {
+        float left, right;
+    };
+    for (const Turns step : { Turns { 30.0f, 30.0f }, Turns { 30.0f, 75.0f }, Turns { 75.0f, 75.0f },
+             Turns { -20.0f, 75.0f }, Turns { -20.0f, -20.0f } }) {
+        turns[0] = step.left;
+        turns[1] = step.right;
+        RunFrames(1);
+        EXPECT_LT(AngleBetween(wheels[0]->Transform().LocalRotation(), rest * Math::Euler(0.0f, step.left, 0.0f)), Near)
+            << step.left << " / " << step.right;
+        EXPECT_LT(
+            AngleBetween(wheels[1]->Transform().LocalRotation(), rest * Math::Euler(0.0f, step.right, 0.0f)), Near)
+            << step.left << " / " << step.right;
+    }
+}
+
 } // namespace
 } // namespace Kiln::Testing
