@@ -153,13 +153,15 @@ Kiln::Animator& BuildLook(Kiln::Scene& scene, Kiln::GameObject& root, const Para
     // Legs and arms swing against each other; the body bobs twice per stride and leans into the
     // run, the head nodding back against the lean.
     const float bob = h * 0.025f;
+    const Kiln::Quaternion lean = Kiln::Math::Euler(RunLean, 0.0f, 0.0f);
+    const Kiln::Quaternion nod = Kiln::Math::Euler(-RunLean * 0.6f, 0.0f, 0.0f);
     animator.AddState(CharacterAnimatorSwitch::RunState, 0,
-        [body, armLeft, armRight, legLeft, legRight, headBone, bob](float time, Kiln::Pose& pose) {
+        [body, armLeft, armRight, legLeft, legRight, headBone, bob, lean, nod](float time, Kiln::Pose& pose) {
             const float swing = std::sin(time * StrideRate);
             Kiln::BonePose& torsoPose = pose.Bone(body);
             torsoPose.position.y = bob * std::abs(swing);
-            torsoPose.rotation = Kiln::Math::Euler(RunLean, 0.0f, 0.0f);
-            pose.Bone(headBone).rotation = Kiln::Math::Euler(-RunLean * 0.6f, 0.0f, 0.0f);
+            torsoPose.rotation = lean;
+            pose.Bone(headBone).rotation = nod;
             pose.Bone(legLeft).rotation = Kiln::Math::Euler(LegSwing * swing, 0.0f, 0.0f);
             pose.Bone(legRight).rotation = Kiln::Math::Euler(-LegSwing * swing, 0.0f, 0.0f);
             pose.Bone(armLeft).rotation = Kiln::Math::Euler(-ArmSwing * swing, 0.0f, 0.0f);

@@ -130,10 +130,11 @@ Kiln::Template MakePatientTemplate(std::string name, PatientLook look)
         const int bone = animator.AddBone(PatientBodyBone);
         // Lying on its back on the stretcher along z, head to +z and face up, breathing slowly.
         // The first state added is the default.
-        animator.AddState(PatientLyingState, 0, [bone](float time, Kiln::Pose& pose) {
+        const Kiln::Quaternion onItsBack = Kiln::Math::Euler(90.0f, 0.0f, 0.0f);
+        animator.AddState(PatientLyingState, 0, [bone, onItsBack](float time, Kiln::Pose& pose) {
             Kiln::BonePose& b = pose.Bone(bone);
             b.position = { 0.0f, MattressTop + BodyHalfThickness, -0.1f };
-            b.rotation = Kiln::Math::Euler(90.0f, 0.0f, 0.0f);
+            b.rotation = onItsBack;
             b.scale = { 1.0f, 1.0f, 1.0f + 0.04f * std::sin(time * 2.0f) };
         });
         // Carried: curled up small with the knees drawn in, sitting up a little on the stretcher so
