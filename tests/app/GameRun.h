@@ -80,12 +80,13 @@ struct GameResult {
     std::string output;
 };
 
-// Runs the built game with `arguments` (headless ones) and gathers what it prints.
-inline GameResult RunGame(const std::string& arguments)
+// Runs the built game with `arguments` and gathers what it prints. `launcher` goes in front of
+// the game (a virtual display for a windowed run).
+inline GameResult RunGame(const std::string& arguments, const std::string& launcher = "")
 {
     const std::filesystem::path game
         = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "wardhopper";
-    const std::string command = "'" + game.string() + "' " + arguments + " 2>&1";
+    const std::string command = launcher + " '" + game.string() + "' " + arguments + " 2>&1";
     GameResult result;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
