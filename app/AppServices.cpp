@@ -42,10 +42,12 @@ AppServices::AppServices(const Options& options, bool rumble)
     _installed = std::make_unique<Kiln::ScopedContext>(*_context);
     // A replay plays from the stored values it recorded, in memory (the caller fills them in):
     // the player's own progress is neither read nor changed by it.
-    if (options.IsReplay())
+    if (options.IsReplay()) {
         _settings = std::make_unique<Kiln::MemorySettingsStore>();
-    else
+    } else {
+        _settingsLock = std::make_unique<SettingsFileLock>(path);
         _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
+    }
     _context->SetSettings(*_settings);
     // A screenshot renders its frames as fast as it can: no sound for it.
     if (rumble && !options.IsScreenshot()) {

@@ -8,6 +8,7 @@
 // LogFileBytes each, so a player can attach them to a bug report. A log file that cannot be
 // written is said once on standard error, and the game plays on.
 #include "Options.h"
+#include "SettingsFileLock.h"
 
 #include "core/Context.h"
 #include "log/Log.h"
@@ -27,8 +28,9 @@ public:
     static constexpr std::size_t LogFileBytes = 512 * 1024;
     static constexpr int LogFilesKept = 4;
 
-    // Opens the settings store (throws Kiln::SettingsStoreError when it cannot be opened); a
-    // replay gets an empty in-memory store instead, for the caller to fill.
+    // Opens the settings store (throws Kiln::SettingsStoreError when it cannot be opened, or when
+    // another running game holds it: SettingsFileLock); a replay gets an empty in-memory store
+    // instead, for the caller to fill.
     // `rumble`: a windowed run: haptics through SDL game controllers (needs SDL's game-controller
     // subsystem) and sound through SDL's default audio device (not for screenshots); otherwise
     // pulses and sounds go nowhere. A missing audio device costs one log line, nothing more.
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<Kiln::TeeLogSink> _log;
     // Stands in until the real store is open, so what opening it logs reaches the log file too.
     Kiln::MemorySettingsStore _bootSettings;
+    // Held from before the store opens until after it closes.
+    std::unique_ptr<SettingsFileLock> _settingsLock;
     std::unique_ptr<Kiln::ISettingsStore> _settings;
     std::unique_ptr<Kiln::IHaptics> _haptics;
     // Outlives the context that points at it; made once the context is installed, so it can log.

@@ -200,14 +200,17 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
         } else if (name == "--window") {
             if (!flag(o.replayWindow))
                 return result;
-        } else if (name == "--report" || name == "--record" || name == "--replay") {
+        } else if (name == "--report" || name == "--record" || name == "--replay" || name == "--trace") {
             if (!takeValue("a file name"))
                 return result;
             if (value.empty()) {
                 result.error = std::string(name) + " needs a file name";
                 return result;
             }
-            std::string& target = name == "--report" ? o.reportPath : name == "--record" ? o.recordPath : o.replayPath;
+            std::string& target = name == "--report" ? o.reportPath
+                : name == "--record"                 ? o.recordPath
+                : name == "--trace"                  ? o.tracePath
+                                                     : o.replayPath;
             target = std::string(value);
         } else if (arg.starts_with("-")) {
             result.error = "unknown option " + Quoted(name);
@@ -229,10 +232,13 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
         result.error = "--seed cannot be combined with --replay: the recording holds its seed";
     } else if (o.IsReplay() && o.demo) {
         result.error = "--replay plays the game, not the --demo scene";
-    } else if (o.IsReplay() && (o.recordPath == o.replayPath || o.reportPath == o.replayPath)) {
-        result.error = "--replay " + Quoted(o.replayPath) + " would be overwritten by --record or --report";
+    } else if (o.IsReplay()
+        && (o.recordPath == o.replayPath || o.reportPath == o.replayPath || o.tracePath == o.replayPath)) {
+        result.error = "--replay " + Quoted(o.replayPath) + " would be overwritten by --record, --report or --trace";
     } else if (!o.recordPath.empty() && o.recordPath == o.reportPath) {
         result.error = "--record and --report need two different files";
+    } else if (!o.tracePath.empty() && (o.tracePath == o.recordPath || o.tracePath == o.reportPath)) {
+        result.error = "--trace needs a file of its own, apart from --record and --report";
     } else if (o.headless && o.IsScreenshot()) {
         result.error = "--screenshot renders with GL and cannot be combined with --headless";
     } else if (o.autoplay && o.demo) {
@@ -281,6 +287,8 @@ std::string HelpText()
            "  --replay FILE        play a recording again (headless, with its frames; --frames N\n"
            "                       stops earlier)\n"
            "  --window             with --replay: show the replay in a window\n"
+           "  --trace FILE         write one line of game state a frame to FILE (positions,\n"
+           "                       money, the random generator), to find where two runs part\n"
            "  --gles               draw on an OpenGL ES 3.0 context, as phones do\n"
            "  --safe-area T,R,B,L  pixels at the top, right, bottom and left edges that the\n"
            "                       screen layout keeps its controls out of (a notch)\n"

@@ -17,6 +17,8 @@
 //                          touch and key, to FILE (ReplayFile.h describes the format)
 //   --replay FILE          plays a recording again: headless unless --window (or --screenshot)
 //   --window               with --replay: show the replay in a window
+//   --trace FILE           one line a frame of what the game's course shows (positions, money,
+//                          the random generator), to find where two runs part (Trace.h)
 //   --gles                 draw on an OpenGL ES 3.0 context, as phones do
 //   --safe-area T,R,B,L    pixels at each screen edge the layout keeps its controls out of (a
 //                          notch, rounded corners); default: what the platform reports, or none
@@ -57,6 +59,7 @@ struct Options {
     std::string recordPath; // non-empty: record the session here
     std::string replayPath; // non-empty: play this recording (its seed, settings, steps, touches)
     bool replayWindow = false; // show a replay in a window instead of headless
+    std::string tracePath; // non-empty: write one line of game state per frame here
     bool version = false;
     bool gles = false; // OpenGL ES 3.0 only, the phones' API, on the desktop
     // Pixels kept clear at the screen's top, right, bottom and left edges; unset: the platform's.

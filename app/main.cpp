@@ -11,6 +11,7 @@
 #include "Replayer.h"
 #include "Report.h"
 #include "ReportKeys.h"
+#include "Trace.h"
 #include "WindowLoop.h"
 
 #include "city/CityLayoutLoader.h"
@@ -108,7 +109,7 @@ int Play(App::Options options)
             ? std::vector<std::string> {}
             : DistrictNames(services.Context().Get<CityLayoutSource>().path);
         // In this order around each frame: the replay sets it up, the recorder writes it down,
-        // the checks and the report look at what it did.
+        // the trace, the checks and the report look at what it did.
         std::vector<App::FrameHook*> hooks;
         std::optional<App::Replayer> replayer;
         if (options.IsReplay())
@@ -123,6 +124,16 @@ int Play(App::Options options)
                 return 1;
             }
             hooks.push_back(recorder.get());
+        }
+        std::unique_ptr<App::Trace> trace;
+        if (!options.tracePath.empty()) {
+            std::string error;
+            trace = App::Trace::Open(options.tracePath, error);
+            if (!trace) {
+                std::fprintf(stderr, "wardhopper: %s\n", error.c_str());
+                return 1;
+            }
+            hooks.push_back(trace.get());
         }
         std::optional<App::Invariants> invariants;
         if (options.check)
@@ -150,6 +161,8 @@ int Play(App::Options options)
         std::string error;
         if (recorder)
             status = Finish(status, recorder->Close(error), error);
+        if (trace)
+            status = Finish(status, trace->Close(error), error);
         if (report)
             status = Finish(status, report->Write(options.reportPath, error), error);
         return status;

@@ -1,7 +1,9 @@
 #include "AppServices.h"
+#include "GameRun.h"
 
 #include "audio/SdlAudio.h"
 #include "log/Log.h"
+#include "storage/SettingsStoreError.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,33 @@ TEST_F(AppServicesTest, HeadlessRunsAndScreenshotsAreSilent)
     options.screenshotPath = "shot.png";
     AppServices screenshot(options, true);
     EXPECT_NE(dynamic_cast<Kiln::NullAudio*>(&screenshot.Context().Audio()), nullptr);
+}
+
+// The store reads the file as the game asks, so a second game on the same file would play with
+// the first one's money and purchases: it is refused, and only while the first one runs.
+TEST_F(AppServicesTest, ASecondGameOnTheSameSettingsIsRefusedWhileTheFirstRuns)
+{
+    Options options;
+    options.settingsPath = (directory / "settings.db").string();
+    const std::string game = "--headless --frames 3 --settings '" + options.settingsPath + "'";
+    {
+        AppServices first(options, false);
+        first.Context().Settings().SetInt("Kept", 3);
+        const Testing::GameResult second = Testing::RunGame(game);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.output.find(
+                      "the settings file " + options.settingsPath + " is in use by another wardhopper that is running"),
+            std::string::npos)
+            << second.output;
+        EXPECT_THROW(AppServices again(options, false), Kiln::SettingsStoreError);
+        // A replay plays from its own values in memory: it may run beside the game.
+        Options replay = options;
+        replay.replayPath = (directory / "session.txt").string();
+        EXPECT_NO_THROW(AppServices beside(replay, false));
+        EXPECT_EQ(first.Context().Settings().GetInt("Kept"), 3);
+    }
+    const Testing::GameResult after = Testing::RunGame(game);
+    EXPECT_EQ(after.status, 0) << after.output;
 }
 
 } // namespace

@@ -24,7 +24,12 @@
 #include <glm/geometric.hpp>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Orv::Wardhopper::App {
@@ -169,6 +174,46 @@ TEST_F(AutopilotTest, ReachesTheGameOnlyThroughTheInputItIsGiven)
         RunFrames(1);
     }
     EXPECT_GT(glm::length(sight->Paramedic() - paramedic), 1.0f);
+}
+
+TEST_F(AutopilotTest, LooksForAWayThatIsNotThereOncePerWatchAndGivesUp)
+{
+    // The shipped city with the paramedic shut in a pen of four walls: no goal has a way out.
+    // A failed search walks every cell the walker could reach, so it must not run every frame,
+    // and a goal that cannot be reached is given up rather than looked for for ever.
+    std::ifstream shipped(Testing::ShippedCityPath());
+    std::stringstream text;
+    text << shipped.rdbuf();
+    std::string layout = text.str();
+    const std::string buildings = "\"buildings\": [";
+    const std::size_t at = layout.find(buildings);
+    ASSERT_NE(at, std::string::npos);
+    // Round the paramedic's start at (-1.5, 3): a pen 3 m inside, walls 0.4 m thick.
+    layout.insert(at + buildings.size(),
+        R"({ "name": "Pen north", "center": [-1.5, 4.7], "size": [3.8, 2, 0.4] },
+    { "name": "Pen south", "center": [-1.5, 1.3], "size": [3.8, 2, 0.4] },
+    { "name": "Pen west", "center": [-3.2, 3], "size": [0.4, 2, 3.0] },
+    { "name": "Pen east", "center": [0.2, 3], "size": [0.4, 2, 3.0] },
+    )");
+    const std::filesystem::path file
+        = std::filesystem::path(::testing::TempDir()) / ("penned_city_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << layout;
+    context.Get<CityLayoutSource>().path = file.string();
+
+    Open(true);
+    const AutopilotDriver& driver = StartAutopilot(engine);
+    WaitForCity();
+    // Read by now: the city is built.
+    std::filesystem::remove(file);
+    const std::int64_t plansBefore = driver.Pilot().Tally().plans;
+    const int seconds = 20;
+    RunFrames(seconds * FramesPerSecond);
+
+    const Autopilot::Counts& n = driver.Pilot().Tally();
+    // About one search a second per goal it tries (a few goals), far from one a frame.
+    EXPECT_LT(n.plans - plansBefore, 4 * seconds) << "doing: " << driver.Pilot().Doing();
+    EXPECT_GT(n.plans - plansBefore, 0);
+    EXPECT_GE(n.givenUp, 1);
 }
 
 // A square ground with one wall across its middle, open at both ends.

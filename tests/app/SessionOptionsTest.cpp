@@ -24,6 +24,10 @@ TEST(Options, ReportCheckAndRecordGoWithAnyRun)
     EXPECT_FALSE(r.options.IsReplay());
     // A windowed session can be recorded too.
     EXPECT_TRUE(Parse({ "--record", "s.txt" }).Ok());
+    // Any run can be traced, a replay too.
+    const ParseResult traced = Parse({ "--replay", "s.txt", "--trace", "t.txt" });
+    ASSERT_TRUE(traced.Ok()) << traced.error;
+    EXPECT_EQ(traced.options.tracePath, "t.txt");
 }
 
 TEST(Options, AReplayRunsHeadlessWithItsOwnFramesUnlessAWindowIsAskedFor)
@@ -57,6 +61,10 @@ TEST(Options, SessionFlagsThatDoNotGoTogetherSayWhy)
         { { "--replay", "s.txt", "--record", "s.txt" }, "would be overwritten" },
         { { "--replay", "s.txt", "--report", "s.txt" }, "would be overwritten" },
         { { "--record", "x", "--report", "x" }, "two different files" },
+        { { "--trace" }, "--trace needs a file name" },
+        { { "--replay", "s.txt", "--trace", "s.txt" }, "would be overwritten" },
+        { { "--record", "x", "--trace", "x" }, "--trace needs a file of its own" },
+        { { "--report", "x", "--trace=x" }, "--trace needs a file of its own" },
     };
     for (const auto& [args, says] : cases) {
         const ParseResult r = Parse(args);
