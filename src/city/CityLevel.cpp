@@ -187,6 +187,7 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         effectLinks.hospital = &city.hospital;
         if (city.upgrades.upgrades)
             effectLinks.onCharacteristicUpgraded = &city.upgrades.upgrades->OnCharacteristicUpgraded;
+        effectLinks.fireworks = screen.fireworks;
         effectLinks.parent = &root;
         city.effects = BuildEffects(scene, effectLinks);
         SoundsLinks soundLinks;

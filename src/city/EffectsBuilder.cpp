@@ -1,6 +1,7 @@
 #include "city/EffectsBuilder.h"
 
 #include "city/AmbulanceTemplate.h"
+#include "city/HospitalFireworks.h"
 #include "city/HospitalTemplate.h"
 #include "city/ParamedicTemplate.h"
 #include "feedback/VFXPlayer.h"
@@ -117,6 +118,15 @@ EffectsParts BuildEffects(Kiln::Scene& scene, const EffectsLinks& links, const E
     player.SetLevelUpCarParticle(parts.carLevelUp);
     player.SetHospitalLVLUP(parts.hospitalLevelUp);
     parts.player = &player;
+
+    if (links.fireworks) {
+        links.fireworks->Transform().SetPosition(links.hospital->root->Transform().Position()
+            + links.hospital->root->Transform().Rotation() * tuning.fireworksHeight);
+        HospitalFireworks& fireworks = player.Object().AddComponent<HospitalFireworks>();
+        fireworks.SetHospital(links.hospital->hospital);
+        fireworks.SetFireworks(links.fireworks);
+        parts.fireworks = &fireworks;
+    }
     return parts;
 }
 
