@@ -45,12 +45,13 @@ constexpr float RunLean = 8.0f;
 constexpr Kiln::Color IndicatorBack = Palette::Veil;
 constexpr Kiln::Color IndicatorFill = Palette::Green;
 
+// Over the 3D view, beside the paramedic: an overlay, so a finger put down on it still steers.
 Kiln::Image& IndicatorImage(
     Kiln::Scene& scene, Kiln::GameObject* canvas, const char* name, float size, const Kiln::Color& color)
 {
     Kiln::GameObject& object = scene.CreateObject(name, canvas);
     object.AddComponent<Kiln::UiRect>().SetSize({ size, size });
-    Kiln::Image& image = UiParts::Shape(object, Kiln::UiShape::Circle, color);
+    Kiln::Image& image = UiParts::Overlay(object, Kiln::UiShape::Circle, color);
     // Hidden until a pick-up wait shows it over its patient.
     object.SetActive(false);
     return image;
