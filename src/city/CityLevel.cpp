@@ -8,6 +8,7 @@
 #include "city/SoundsBuilder.h"
 #include "city/StreetBuilder.h"
 #include "city/TutorialBuilder.h"
+#include "city/UiParts.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "economy/UpgradesForPlayer.h"
 #include "feedback/MarkersSpawner.h"
@@ -181,6 +182,10 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
             markerLinks.onAmbulanceCapacityGrow = &city.upgrades.upgrades->OnAmbulansCapacityGrow;
         city.markers = BuildMarkers(*screen.hud, markerLinks);
         city.money = BuildMoneyCounter(*screen.hud);
+        // An open upgrade panel covers the play screen: lifted over the markers and the counter
+        // built after it, so no marker draws on its card.
+        if (city.upgrades.panel)
+            city.upgrades.panel->SetParent(&UiParts::Stretched(screen.hud->Object(), "Panels"), false);
         EffectsLinks effectLinks;
         effectLinks.paramedic = &city.paramedic;
         effectLinks.ambulance = &city.ambulance;
