@@ -30,6 +30,9 @@ struct EffectsTuning {
     Kiln::Vector3 footLeft { -0.25f, 0.05f, -0.1f };
     Kiln::Vector3 rearWheelLeft { -1.0f, 0.2f, -2.3f };
     Kiln::Vector3 hospitalLevelUpHeight { 0.0f, 6.0f, 0.0f };
+    // From the receiving point at the door, in the hospital's turn: out past the entrance's
+    // canopy (the front faces -z), so the game camera above the forecourt sees each arrival.
+    Kiln::Vector3 receiveOffset { 0.0f, 1.2f, -2.6f };
     // Above the hospital's root, metres: over the roof and still inside the game camera's view
     // of the forecourt, where the ambulance stands when the level-up comes.
     Kiln::Vector3 fireworksHeight { 0.0f, 8.0f, 0.0f };
