@@ -24,11 +24,15 @@
 namespace Orv::Wardhopper::App {
 namespace {
 
-// Every event goes to the touch input, which picks out fingers and the mouse.
-void ForwardToInput(Kiln::Engine& engine, const SDL_Event& event)
+// Every event goes to the touch input, which picks out fingers and the mouse. The screen is the
+// drawable's pixels; the mouse counts in the window's points, which on a high-density display
+// are fewer, so the input is told both.
+void ForwardToInput(Kiln::Engine& engine, const Kiln::GlWindow& window, const SDL_Event& event)
 {
     const Kiln::RenderWorld& screen = engine.Render();
-    engine.Input().HandleSdlEvent(event, screen.ScreenWidth(), screen.ScreenHeight());
+    int pointsWide = 0, pointsHigh = 0;
+    SDL_GetWindowSize(window.Handle(), &pointsWide, &pointsHigh);
+    engine.Input().HandleSdlEvent(event, screen.ScreenWidth(), screen.ScreenHeight(), pointsWide, pointsHigh);
 }
 
 // A finger held down while the app leaves must not stay down when it comes back.
@@ -188,7 +192,7 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
         break;
     }
     if (_liveInput)
-        ForwardToInput(engine, event);
+        ForwardToInput(engine, *_window, event);
 }
 
 void WindowLoop::EnterBackground(Kiln::Engine& engine)
@@ -253,7 +257,7 @@ int WindowLoop::Run(Kiln::Engine& engine)
         for (int i = 0; i < _options.frames; ++i) {
             while (SDL_PollEvent(&event))
                 if (_liveInput)
-                    ForwardToInput(engine, event);
+                    ForwardToInput(engine, *_window, event);
             if (const int status = RunHookedFrame(engine, ScreenshotFrameTime, _hooks); status >= 0) {
                 engine.SetRenderer(nullptr);
                 return status;

@@ -3,6 +3,7 @@
 #include "ambulance/CharacterCarInteraction.h"
 #include "city/AmbulanceTemplate.h"
 #include "city/ParamedicTemplate.h"
+#include "city/UiParts.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "physics/BoxCollider.h"
 #include "scene/GameObject.h"
@@ -21,56 +22,35 @@ namespace Orv::Wardhopper {
 
 namespace {
 
-Kiln::GameObject& Element(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::Vector2 anchor,
+using namespace UiParts;
+
+// The button's own disc takes the taps; what is drawn on it lets them through.
+Kiln::Image& Picture(Kiln::GameObject& parent, const char* name, Kiln::UiShape shape, const Kiln::Color& color,
     Kiln::Vector2 size, Kiln::Vector2 offset)
 {
-    Kiln::GameObject& object = scene.CreateObject(name, &parent);
-    Kiln::UiRect& rect = object.AddComponent<Kiln::UiRect>();
-    rect.SetAnchor(anchor);
-    rect.SetSize(size);
-    rect.SetAnchoredPosition(offset);
-    return object;
-}
-
-Kiln::Image& Picture(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::UiShape shape,
-    const Kiln::Color& color, Kiln::Vector2 size, Kiln::Vector2 offset)
-{
-    Kiln::GameObject& object = Element(scene, name, parent, { 0.5f, 0.5f }, size, offset);
-    Kiln::Image& image = object.AddComponent<Kiln::Image>();
-    image.SetShape(shape);
-    image.SetColor(color);
-    image.SetCornerRadius(size.y * 0.25f);
-    // The button's own disc takes the taps.
-    image.SetRaycastTarget(false);
-    return image;
+    return Overlay(Element(parent, name, Middle, size, offset), shape, color, size.y * 0.25f);
 }
 
 // A round button with a small car and an arrow into it (entering) or out of it (leaving), and a
 // short caption below them.
-Kiln::Image& CarButton(Kiln::Scene& scene, Kiln::GameObject& canvas, const char* name, bool into, const char* caption,
+Kiln::Image& CarButton(Kiln::GameObject& canvas, const char* name, bool into, const char* caption,
     const Kiln::Color& color, const CarButtonsTuning& tuning, Harrowmint::MyButton*& button,
     CharacterCarInteraction& interaction)
 {
     const float d = tuning.diameter;
-    Kiln::GameObject& object = Element(scene, name, canvas, { 0.5f, 0.0f }, { d, d }, { 0.0f, tuning.height });
-    Kiln::Image& disc = object.AddComponent<Kiln::Image>();
-    disc.SetShape(Kiln::UiShape::Circle);
-    disc.SetColor(color);
+    Kiln::GameObject& object = Element(canvas, name, { 0.5f, 0.0f }, { d, d }, { 0.0f, tuning.height });
+    Kiln::Image& disc = Shape(object, Kiln::UiShape::Circle, color);
     object.AddComponent<Kiln::Button>();
 
     // The car on the right, the arrow on its left pointing at it or away from it.
-    Picture(scene, "Car", object, Kiln::UiShape::RoundedRect, tuning.iconColor, { d * 0.3f, d * 0.2f },
-        { d * 0.16f, d * 0.08f });
-    Kiln::Image& arrow = Picture(scene, "Arrow", object, Kiln::UiShape::Arrow, tuning.iconColor,
-        { d * 0.22f, d * 0.22f }, { -d * 0.18f, d * 0.08f });
+    Picture(
+        object, "Car", Kiln::UiShape::RoundedRect, tuning.iconColor, { d * 0.3f, d * 0.2f }, { d * 0.16f, d * 0.08f });
+    Kiln::Image& arrow = Picture(
+        object, "Arrow", Kiln::UiShape::Arrow, tuning.iconColor, { d * 0.22f, d * 0.22f }, { -d * 0.18f, d * 0.08f });
     // The arrow shape points up unturned; a quarter turn clockwise points it at the car.
     const float quarter = std::numbers::pi_v<float> * 0.5f;
     arrow.SetRotation(into ? -quarter : quarter);
-    Kiln::GameObject& label = Element(scene, "Label", object, { 0.5f, 0.5f }, { d, d * 0.25f }, { 0.0f, -d * 0.2f });
-    Kiln::TextLabel& text = label.AddComponent<Kiln::TextLabel>();
-    text.SetText(caption);
-    text.SetFontSize(d * 0.18f);
-    text.SetColor(tuning.iconColor);
+    Text(object, "Label", caption, tuning.captionSize, tuning.iconColor, Middle, { d, d * 0.25f }, { 0.0f, -d * 0.2f });
 
     button = &object.AddComponent<Harrowmint::MyButton>();
     button->OnClick.Subscribe(
@@ -115,10 +95,10 @@ CarInteractionParts BuildCarInteraction(
         interaction.SetCarTrigger(parts.carTrigger);
         interaction.SetCarBackDoorTrigger(parts.carBackDoorTrigger);
     }
-    parts.enterCarImage = &CarButton(scene, canvas.Object(), "EnterCarButton", true, "IN", tuning.enterColor, tuning,
-        parts.enterCarButton, interaction);
-    parts.exitCarImage = &CarButton(scene, canvas.Object(), "ExitCarButton", false, "OUT", tuning.exitColor, tuning,
-        parts.exitCarButton, interaction);
+    parts.enterCarImage = &CarButton(
+        canvas.Object(), "EnterCarButton", true, "IN", tuning.enterColor, tuning, parts.enterCarButton, interaction);
+    parts.exitCarImage = &CarButton(
+        canvas.Object(), "ExitCarButton", false, "OUT", tuning.exitColor, tuning, parts.exitCarButton, interaction);
     interaction.SetEnterCarButton(parts.enterCarImage);
     interaction.SetExitCarButton(parts.exitCarImage);
     return parts;

@@ -4,6 +4,7 @@
 // (an arrow into a car, "IN") and "ExitCarButton" (an arrow out of it, "OUT"). Each is an Image
 // with the engine Button and a MyButton whose OnClick is wired to EnterCar / ExitCar. Both start
 // hidden; they share a place, since walking and driving never offer both.
+#include "city/UiStyle.h"
 #include "math/Math.h"
 
 namespace Kiln {
@@ -32,9 +33,10 @@ struct CarButtonsTuning {
     // above the bottom edge of the screen.
     float diameter = 230.0f;
     float height = 330.0f;
-    Kiln::Color enterColor { 0.20f, 0.66f, 0.36f, 1.0f };
-    Kiln::Color exitColor { 0.86f, 0.30f, 0.22f, 1.0f };
-    Kiln::Color iconColor { 1.0f, 1.0f, 1.0f, 1.0f };
+    Kiln::Color enterColor = Palette::Green;
+    Kiln::Color exitColor = Palette::Red;
+    Kiln::Color iconColor = Palette::White;
+    float captionSize = TypeScale::Label;
 };
 
 // The parts are read during the call only; what they point at must outlive the interaction.

@@ -21,6 +21,8 @@ public:
     // The parts of the city built last, for whoever wires the scene around it (nullptr parts
     // until the level is built).
     const CityParts& City() const { return _city; }
+    // The level flow's fireworks, for the cities built from now on.
+    void SetFireworks(Kiln::ParticleEffect* fireworks) { _screen.fireworks = fireworks; }
 
 private:
     CityLayout _layout;

@@ -8,6 +8,7 @@
 #include "city/SoundsBuilder.h"
 #include "city/StreetBuilder.h"
 #include "city/TutorialBuilder.h"
+#include "city/UiParts.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "economy/UpgradesForPlayer.h"
 #include "feedback/MarkersSpawner.h"
@@ -186,12 +187,17 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         MoneyCounterTuning moneyTuning;
         moneyTuning.burstsMadeAhead = 3;
         city.money = BuildMoneyCounter(*screen.hud, moneyTuning);
+        // An open upgrade panel covers the play screen: lifted over the markers and the counter
+        // built after it, so no marker draws on its card.
+        if (city.upgrades.panel)
+            city.upgrades.panel->SetParent(&UiParts::Stretched(screen.hud->Object(), "Panels"), false);
         EffectsLinks effectLinks;
         effectLinks.paramedic = &city.paramedic;
         effectLinks.ambulance = &city.ambulance;
         effectLinks.hospital = &city.hospital;
         if (city.upgrades.upgrades)
             effectLinks.onCharacteristicUpgraded = &city.upgrades.upgrades->OnCharacteristicUpgraded;
+        effectLinks.fireworks = screen.fireworks;
         effectLinks.parent = &root;
         city.effects = BuildEffects(scene, effectLinks);
         SoundsLinks soundLinks;

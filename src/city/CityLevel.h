@@ -30,6 +30,7 @@ namespace Kiln {
 class Camera;
 class Canvas;
 class GameObject;
+class ParticleEffect;
 class Scene;
 } // namespace Kiln
 
@@ -40,10 +41,13 @@ class PatientPool;
 class SoundPlayer;
 class TouchInput;
 
-// What the city draws on and looks through; both live in the game scene, outside the level.
+// What the city draws on and looks through, and the level flow's celebration; all live in the
+// game scene, outside the level.
 struct CityScreen {
     Kiln::Camera* camera = nullptr;
     Kiln::Canvas* hud = nullptr;
+    // Played over the hospital at each of its level-ups; optional.
+    Kiln::ParticleEffect* fireworks = nullptr;
 };
 
 struct CityParts {

@@ -1,6 +1,7 @@
 #include "city/EffectsBuilder.h"
 
 #include "city/AmbulanceTemplate.h"
+#include "city/HospitalFireworks.h"
 #include "city/HospitalTemplate.h"
 #include "city/ParamedicTemplate.h"
 #include "feedback/VFXPlayer.h"
@@ -100,8 +101,8 @@ EffectsParts BuildEffects(Kiln::Scene& scene, const EffectsLinks& links, const E
     parts.carLevelUp
         = &Effect(scene, "CarLevelUp", ambulance, { 0.0f, 1.2f, 0.0f }, Burst(tuning.levelUp, 36, 4.5f, 0.35f, 1.2f));
 
-    parts.receive = &Effect(scene, "ReceiveBurst", links.hospital->receivingPoint, { 0.0f, 0.5f, 0.0f },
-        Burst(tuning.receive, 20, 3.0f, 0.3f, 0.4f));
+    parts.receive = &Effect(scene, "ReceiveBurst", links.hospital->receivingPoint, tuning.receiveOffset,
+        Burst(tuning.receive, 24, 3.5f, 0.35f, 0.4f));
     parts.hospitalLevelUp = &Effect(scene, "HospitalLevelUp", links.hospital->root, tuning.hospitalLevelUpHeight,
         Burst(tuning.levelUp, 48, 6.0f, 0.5f, 1.5f));
 
@@ -117,6 +118,15 @@ EffectsParts BuildEffects(Kiln::Scene& scene, const EffectsLinks& links, const E
     player.SetLevelUpCarParticle(parts.carLevelUp);
     player.SetHospitalLVLUP(parts.hospitalLevelUp);
     parts.player = &player;
+
+    if (links.fireworks) {
+        links.fireworks->Transform().SetPosition(links.hospital->root->Transform().Position()
+            + links.hospital->root->Transform().Rotation() * tuning.fireworksHeight);
+        HospitalFireworks& fireworks = player.Object().AddComponent<HospitalFireworks>();
+        fireworks.SetHospital(links.hospital->hospital);
+        fireworks.SetFireworks(links.fireworks);
+        parts.fireworks = &fireworks;
+    }
     return parts;
 }
 

@@ -40,7 +40,8 @@ void BuildGameScene(Kiln::Scene& scene)
         = scene.CreateObject("City assets").AddComponent<CityAssets>(std::move(layout), CityScreen { &camera, &hud });
     LevelFlowSetup setup;
     setup.templates = &assets.Levels();
-    BuildLevelFlow(scene, setup);
+    // The city is built when the level loads, after this: it finds the fireworks in its assets.
+    assets.SetFireworks(BuildLevelFlow(scene, setup).fireworks);
 }
 
 } // namespace Orv::Wardhopper

@@ -1,6 +1,7 @@
 #include "city/JoystickBuilder.h"
 
 #include "character/TouchInput.h"
+#include "city/UiParts.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "ui/Canvas.h"
@@ -10,15 +11,11 @@
 namespace Orv::Wardhopper {
 
 namespace {
-Kiln::Image& MakePadImage(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, float diameter,
-    Kiln::UiShape shape, const Kiln::Color& color)
+Kiln::Image& MakePadImage(
+    Kiln::GameObject& parent, const char* name, float diameter, Kiln::UiShape shape, const Kiln::Color& color)
 {
-    Kiln::GameObject& object = scene.CreateObject(name, &parent);
-    object.AddComponent<Kiln::UiRect>().SetSize({ diameter, diameter });
-    Kiln::Image& image = object.AddComponent<Kiln::Image>();
-    image.SetShape(shape);
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
+    Kiln::GameObject& object = UiParts::Element(parent, name, UiParts::Middle, { diameter, diameter });
+    Kiln::Image& image = UiParts::Overlay(object, shape, color);
     // Shown where a finger goes down.
     object.SetActive(false);
     return image;
@@ -32,10 +29,10 @@ TouchInput& BuildJoystick(Kiln::Canvas& canvas, const JoystickTuning& tuning)
     scene.Build([&] {
         Kiln::GameObject& root = scene.CreateObject("Joystick", &canvas.Object());
         Kiln::Image& ring
-            = MakePadImage(scene, "TouchPadCircle", root, tuning.ringDiameter, Kiln::UiShape::Ring, tuning.ringColor);
+            = MakePadImage(root, "TouchPadCircle", tuning.ringDiameter, Kiln::UiShape::Ring, tuning.ringColor);
         ring.SetThickness(tuning.ringThickness);
         Kiln::Image& knob
-            = MakePadImage(scene, "TouchPadStick", root, tuning.knobDiameter, Kiln::UiShape::Circle, tuning.knobColor);
+            = MakePadImage(root, "TouchPadStick", tuning.knobDiameter, Kiln::UiShape::Circle, tuning.knobColor);
         input = &root.AddComponent<TouchInput>();
         input->SetMaxTouchShift(tuning.maxTouchShift);
         input->SetParentCanvas(&canvas);

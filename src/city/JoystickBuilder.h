@@ -1,6 +1,7 @@
 #pragma once
 // The floating joystick of the in-game screen: a ring and a knob drawn with the UI's shapes on a
 // screen canvas, both hidden until a finger goes down, and the TouchInput that moves them.
+#include "city/UiStyle.h"
 #include "math/Math.h"
 
 namespace Kiln {
@@ -19,8 +20,8 @@ struct JoystickTuning {
     float ringDiameter = 260.0f;
     float ringThickness = 16.0f;
     float knobDiameter = 120.0f;
-    Kiln::Color ringColor { 1.0f, 1.0f, 1.0f, 0.55f };
-    Kiln::Color knobColor { 1.0f, 1.0f, 1.0f, 0.85f };
+    Kiln::Color ringColor = Palette::RingWhite;
+    Kiln::Color knobColor = Palette::KnobWhite;
 };
 
 // Builds "Joystick" (with its TouchInput) under `canvas`'s object, holding "TouchPadCircle" and,

@@ -41,6 +41,8 @@ struct LevelManagerParts {
 
 struct LevelFlowParts {
     LevelManagerParts levels;
+    // Hidden whenever a level loads; a city moves them over its hospital and plays them at each
+    // hospital level-up (HospitalFireworks).
     Kiln::ParticleEffect* fireworks = nullptr;
     ShellScreens screens;
     Harrowmint::MainController* main = nullptr;

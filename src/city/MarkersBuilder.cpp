@@ -1,5 +1,6 @@
 #include "city/MarkersBuilder.h"
 
+#include "city/UiParts.h"
 #include "feedback/AmbulanceCapacityMarker.h"
 #include "feedback/MarkerView.h"
 #include "feedback/MarkersSpawner.h"
@@ -16,52 +17,31 @@
 namespace Orv::Wardhopper {
 namespace {
 
-Kiln::GameObject& Element(
-    Kiln::Scene& scene, const std::string& name, Kiln::GameObject* parent, Kiln::Vector2 size, Kiln::Vector2 at = {})
+using namespace UiParts;
+
+// Markers lie over the 3D view: every part is an Overlay, so none stops a touch from steering.
+// All parts are centred on the parent.
+Kiln::GameObject& Part(Kiln::GameObject& parent, const char* name, Kiln::Vector2 size, Kiln::Vector2 at = {})
 {
-    Kiln::GameObject& object = scene.CreateObject(name, parent);
-    Kiln::UiRect& rect = object.AddComponent<Kiln::UiRect>();
-    rect.SetSize(size);
-    rect.SetAnchoredPosition(at);
-    return object;
+    return Element(parent, name, Middle, size, at);
 }
 
-// Markers lie over the 3D view: none of their parts may stop a touch from steering.
-Kiln::Image& Shape(Kiln::GameObject& object, Kiln::UiShape shape, Kiln::Color color, float cornerRadius = 0.0f)
-{
-    Kiln::Image& image = object.AddComponent<Kiln::Image>();
-    image.SetShape(shape);
-    image.SetColor(color);
-    image.SetCornerRadius(cornerRadius);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-Kiln::TextLabel& Label(Kiln::GameObject& object, const char* text, float fontSize, Kiln::Color color)
-{
-    Kiln::TextLabel& label = object.AddComponent<Kiln::TextLabel>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetColor(color);
-    return label;
-}
-
-void Icon(Kiln::Scene& scene, Kiln::GameObject& disc, const MarkerLook& look)
+void Icon(Kiln::GameObject& disc, const MarkerLook& look)
 {
     const float s = look.size;
     switch (look.shape) {
     case MarkerLook::Icon::Cross:
-        Shape(Element(scene, "Bar", &disc, { s * 0.5f, s * 0.16f }), Kiln::UiShape::Rect, look.icon);
-        Shape(Element(scene, "Post", &disc, { s * 0.16f, s * 0.5f }), Kiln::UiShape::Rect, look.icon);
+        Overlay(Part(disc, "Bar", { s * 0.5f, s * 0.16f }), Kiln::UiShape::Rect, look.icon);
+        Overlay(Part(disc, "Post", { s * 0.16f, s * 0.5f }), Kiln::UiShape::Rect, look.icon);
         break;
     case MarkerLook::Icon::Car:
-        Shape(Element(scene, "Body", &disc, { s * 0.56f, s * 0.26f }, { 0.0f, s * 0.02f }), Kiln::UiShape::RoundedRect,
+        Overlay(Part(disc, "Body", { s * 0.56f, s * 0.26f }, { 0.0f, s * 0.02f }), Kiln::UiShape::RoundedRect,
             look.icon, s * 0.06f);
-        Shape(Element(scene, "Cab", &disc, { s * 0.28f, s * 0.16f }, { -s * 0.08f, s * 0.18f }),
-            Kiln::UiShape::RoundedRect, look.icon, s * 0.04f);
+        Overlay(Part(disc, "Cab", { s * 0.28f, s * 0.16f }, { -s * 0.08f, s * 0.18f }), Kiln::UiShape::RoundedRect,
+            look.icon, s * 0.04f);
         break;
     case MarkerLook::Icon::Letter:
-        Label(Element(scene, "Letter", &disc, { s, s }), "H", s * 0.62f, look.icon);
+        Label(Part(disc, "Letter", { s, s }), "H", TypeScale::Display, look.icon);
         break;
     }
 }
@@ -71,13 +51,15 @@ void Icon(Kiln::Scene& scene, Kiln::GameObject& disc, const MarkerLook& look)
 Kiln::GameObject& BuildMarker(Kiln::Scene& scene, Kiln::GameObject* parent, const MarkerLook& look)
 {
     const float s = look.size;
-    Kiln::GameObject& root = Element(scene, look.name, parent, { s * look.frame, s * look.frame });
-    Kiln::GameObject& disc = Element(scene, "Disc", &root, { s, s });
-    Shape(disc, Kiln::UiShape::Circle, look.background);
-    Icon(scene, disc, look);
+    // Copies of the template are made under the spawner; a copy without a parent is a root.
+    Kiln::GameObject& root = scene.CreateObject(look.name, parent);
+    root.AddComponent<Kiln::UiRect>().SetSize({ s * look.frame, s * look.frame });
+    Kiln::GameObject& disc = Part(root, "Disc", { s, s });
+    Overlay(disc, Kiln::UiShape::Circle, look.background);
+    Icon(disc, look);
     const float room = s * (look.frame - 1.0f) * 0.5f;
-    Kiln::GameObject& arrowObject = Element(scene, "Arrow", &root, { room, room });
-    Kiln::Image& arrow = Shape(arrowObject, Kiln::UiShape::Arrow, look.background);
+    Kiln::GameObject& arrowObject = Part(root, "Arrow", { room, room });
+    Kiln::Image& arrow = Overlay(arrowObject, Kiln::UiShape::Arrow, look.background);
     arrowObject.SetActive(false);
 
     MarkerView& view = root.AddComponent<MarkerView>();
@@ -112,11 +94,10 @@ MarkersParts BuildMarkers(Kiln::Canvas& canvas, const MarkersLinks& links, const
     Kiln::GameObject& ambulanceMarker = BuildMarker(scene, &root, tuning.ambulance);
     parts.ambulanceMarker = ambulanceMarker.GetComponent<MarkerView>();
     const float a = tuning.ambulance.size;
-    Kiln::GameObject& load = Element(scene, "Load", &ambulanceMarker, { a * 1.3f, a * 0.5f }, { 0.0f, a * 0.82f });
-    Shape(load, Kiln::UiShape::RoundedRect, tuning.loadPill, a * 0.25f);
+    Kiln::GameObject& load = Part(ambulanceMarker, "Load", { a * 1.3f, a * 0.5f }, { 0.0f, a * 0.82f });
+    Overlay(load, Kiln::UiShape::RoundedRect, tuning.loadPill, a * 0.25f);
     parts.loadBody = &load;
-    parts.loadText = &Label(
-        Element(scene, "LoadText", &load, { a * 1.3f, a * 0.5f }), "0/0", a * 0.36f, { 1.0f, 1.0f, 1.0f, 1.0f });
+    parts.loadText = &Label(Part(load, "LoadText", { a * 1.3f, a * 0.5f }), "0/0", TypeScale::Label, Palette::White);
     ambulanceMarker.SetActive(false);
 
     MarkersSpawner& spawner = root.AddComponent<MarkersSpawner>();
@@ -140,9 +121,9 @@ MarkersParts BuildMarkers(Kiln::Canvas& canvas, const MarkersLinks& links, const
     capacity.SetCapacityGrowEvent(links.onAmbulanceCapacityGrow);
     parts.capacityMarker = &capacity;
 
-    Kiln::GameObject& full = Element(scene, "FullStackMarker", &root, { 190.0f, 80.0f });
-    Shape(full, Kiln::UiShape::RoundedRect, tuning.fullStack, 40.0f);
-    Label(Element(scene, "FullStackText", &full, { 190.0f, 80.0f }), "MAX", 50.0f, { 1.0f, 1.0f, 1.0f, 1.0f });
+    Kiln::GameObject& full = Part(root, "FullStackMarker", { 190.0f, 80.0f });
+    Overlay(full, Kiln::UiShape::RoundedRect, tuning.fullStack, 40.0f);
+    Label(Part(full, "FullStackText", { 190.0f, 80.0f }), "MAX", TypeScale::Label, Palette::White);
     full.SetActive(false);
     parts.fullStackMarker = full.GetComponent<Kiln::UiRect>();
     MaxMarkerFollower& follower = root.AddComponent<MaxMarkerFollower>();

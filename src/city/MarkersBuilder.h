@@ -7,6 +7,7 @@
 // Each marker carries an arrow that shows only while the marker is held at the screen's edge,
 // pointing at its off-screen target. Nothing here catches a touch: markers lie over the 3D view,
 // where a touch steers.
+#include "city/UiStyle.h"
 #include "event/Event.h"
 #include "math/Math.h"
 #include "scene/Template.h"
@@ -36,8 +37,8 @@ class PatientsStacker;
 
 struct MarkerLook {
     std::string name = "Marker";
-    Kiln::Color background { 0.92f, 0.26f, 0.26f, 1.0f };
-    Kiln::Color icon { 1.0f, 1.0f, 1.0f, 1.0f };
+    Kiln::Color background = Palette::Red;
+    Kiln::Color icon = Palette::White;
     enum class Icon { Cross, Car, Letter } shape = Icon::Cross;
     // Canvas units (reference 1080 x 1920): the disc's diameter.
     float size = 110.0f;
@@ -49,15 +50,12 @@ struct MarkerLook {
 };
 
 struct MarkersTuning {
-    MarkerLook patient { "PatientMarker", { 0.92f, 0.26f, 0.26f, 1.0f }, { 1.0f, 1.0f, 1.0f, 1.0f },
-        MarkerLook::Icon::Cross, 96.0f, 60.0f };
-    MarkerLook ambulance { "AmbulanceMarker", { 0.18f, 0.45f, 0.92f, 1.0f }, { 1.0f, 1.0f, 1.0f, 1.0f },
-        MarkerLook::Icon::Car, 120.0f, 90.0f };
-    MarkerLook hospital { "HospitalMarker", { 0.20f, 0.66f, 0.36f, 1.0f }, { 1.0f, 1.0f, 1.0f, 1.0f },
-        MarkerLook::Icon::Letter, 130.0f, 120.0f };
+    MarkerLook patient { "PatientMarker", Palette::Red, Palette::White, MarkerLook::Icon::Cross, 96.0f, 60.0f };
+    MarkerLook ambulance { "AmbulanceMarker", Palette::Blue, Palette::White, MarkerLook::Icon::Car, 120.0f, 90.0f };
+    MarkerLook hospital { "HospitalMarker", Palette::Green, Palette::White, MarkerLook::Icon::Letter, 130.0f, 120.0f };
     int patientMarkersAmount = 15;
-    Kiln::Color fullStack { 1.0f, 0.56f, 0.16f, 1.0f };
-    Kiln::Color loadPill { 0.10f, 0.13f, 0.22f, 0.85f };
+    Kiln::Color fullStack = Palette::Orange;
+    Kiln::Color loadPill = Palette::Glass;
 };
 
 // Read during the call; what they point at must outlive the markers.

@@ -1,5 +1,6 @@
 #include "city/MoneyCounterBuilder.h"
 
+#include "city/UiParts.h"
 #include "feedback/FlyMoneyView.h"
 #include "feedback/MoneyView.h"
 #include "scene/GameObject.h"
@@ -14,27 +15,7 @@
 namespace Orv::Wardhopper {
 namespace {
 
-Kiln::GameObject& Element(Kiln::Scene& scene, const std::string& name, Kiln::GameObject& parent, Kiln::Vector2 anchor,
-    Kiln::Vector2 size, Kiln::Vector2 at)
-{
-    Kiln::GameObject& object = scene.CreateObject(name, &parent);
-    Kiln::UiRect& rect = object.AddComponent<Kiln::UiRect>();
-    rect.SetAnchor(anchor);
-    rect.SetSize(size);
-    rect.SetAnchoredPosition(at);
-    return object;
-}
-
-// The counter sits over the 3D view: it must not stop a touch from steering.
-Kiln::Image& Shape(Kiln::GameObject& object, Kiln::UiShape shape, Kiln::Color color, float cornerRadius = 0.0f)
-{
-    Kiln::Image& image = object.AddComponent<Kiln::Image>();
-    image.SetShape(shape);
-    image.SetColor(color);
-    image.SetCornerRadius(cornerRadius);
-    image.SetRaycastTarget(false);
-    return image;
-}
+using namespace UiParts;
 
 struct Pill {
     Kiln::GameObject* pill = nullptr;
@@ -43,22 +24,19 @@ struct Pill {
 };
 
 // The coin overlaps the pill's left end; the figure fills the rest.
-Pill BuildPill(Kiln::Scene& scene, Kiln::GameObject& parent, const std::string& name, Kiln::Vector2 anchor,
-    Kiln::Vector2 at, const MoneyCounterTuning& tuning)
+// The counter sits over the 3D view: its parts are overlays, so it never stops a touch from steering.
+Pill BuildPill(Kiln::GameObject& parent, const std::string& name, Kiln::Vector2 anchor, Kiln::Vector2 at,
+    const MoneyCounterTuning& tuning)
 {
     const Kiln::Vector2 size = tuning.pillSize;
     Pill pill;
-    pill.pill = &Element(scene, name, parent, anchor, size, at);
-    Shape(*pill.pill, Kiln::UiShape::RoundedRect, tuning.pill, size.y * 0.5f);
-    pill.coin = &Element(scene, name + " coin", *pill.pill, { 0.0f, 0.5f }, { tuning.coinSize, tuning.coinSize },
+    pill.pill = &Element(parent, name, anchor, size, at);
+    Overlay(*pill.pill, Kiln::UiShape::RoundedRect, tuning.pill, size.y * 0.5f);
+    pill.coin = &Element(*pill.pill, name + " coin", { 0.0f, 0.5f }, { tuning.coinSize, tuning.coinSize },
         { tuning.coinSize * 0.3f, 0.0f });
-    Shape(*pill.coin, Kiln::UiShape::Coin, tuning.coin);
-    Kiln::GameObject& text = Element(scene, name + " figure", *pill.pill, { 0.5f, 0.5f },
+    Overlay(*pill.coin, Kiln::UiShape::Coin, tuning.coin);
+    pill.figure = &Text(*pill.pill, name + " figure", "0", tuning.textSize, tuning.text, Middle,
         { size.x - tuning.coinSize, size.y }, { tuning.coinSize * 0.4f, 0.0f });
-    pill.figure = &text.AddComponent<Kiln::TextLabel>();
-    pill.figure->SetText("0");
-    pill.figure->SetFontSize(size.y * 0.62f);
-    pill.figure->SetColor(tuning.text);
     return pill;
 }
 
@@ -70,26 +48,22 @@ Kiln::Template MakeFlyingCoinTemplate(float size, Kiln::Color color)
         [size, color](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
             Kiln::GameObject& coin = scene.CreateObject("FlyingCoin", parent);
             coin.AddComponent<Kiln::UiRect>().SetSize({ size, size });
-            Shape(coin, Kiln::UiShape::Coin, color);
+            Overlay(coin, Kiln::UiShape::Coin, color);
             return coin;
         } };
 }
 
 MoneyCounterParts BuildMoneyCounter(Kiln::Canvas& canvas, const MoneyCounterTuning& tuning)
 {
-    Kiln::Scene& scene = canvas.Object().OwnerScene();
     MoneyCounterParts parts;
-    Kiln::GameObject& root = scene.CreateObject("MoneyCounter", &canvas.Object());
-    Kiln::UiRect& rect = root.AddComponent<Kiln::UiRect>();
-    rect.SetStretch();
-    rect.SetSize({ 0.0f, 0.0f });
+    Kiln::GameObject& root = Stretched(canvas.Object(), "MoneyCounter");
     parts.root = &root;
 
-    const Pill pill = BuildPill(scene, root, "Money", { 0.5f, 1.0f }, { 0.0f, -tuning.fromTop }, tuning);
+    const Pill pill = BuildPill(root, "Money", { 0.5f, 1.0f }, { 0.0f, -tuning.fromTop }, tuning);
     parts.coin = pill.coin;
     parts.figure = pill.figure;
     // Built after the pill, so flying coins draw over it.
-    parts.coinSpawn = &Element(scene, "CoinSpawn", root, { 0.5f, 0.5f }, { 0.0f, 0.0f }, { 0.0f, tuning.spawnHeight });
+    parts.coinSpawn = &Element(root, "CoinSpawn", Middle, { 0.0f, 0.0f }, { 0.0f, tuning.spawnHeight });
 
     FlyMoneyView& view = root.AddComponent<FlyMoneyView>();
     view.SetViewMoneyText(pill.figure);
@@ -109,8 +83,7 @@ MoneyCounterParts BuildMoneyCounter(Kiln::Canvas& canvas, const MoneyCounterTuni
 
 MoneyViewParts BuildMoneyView(Kiln::GameObject& parent, Kiln::Vector2 at, const MoneyCounterTuning& tuning)
 {
-    Kiln::Scene& scene = parent.OwnerScene();
-    const Pill pill = BuildPill(scene, parent, "MoneyView", { 0.5f, 0.5f }, at, tuning);
+    const Pill pill = BuildPill(parent, "MoneyView", { 0.5f, 0.5f }, at, tuning);
     MoneyViewParts parts;
     parts.coin = pill.coin;
     parts.figure = pill.figure;

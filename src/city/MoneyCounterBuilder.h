@@ -3,6 +3,7 @@
 // counted up by the coins that fly to it (FlyMoneyView) from around the middle of the screen.
 // MoneyView is the plain counter for panels that show the balance as it stands (it pops its coin
 // on every change and flashes red when money is short); BuildMoneyView puts one on any UI parent.
+#include "city/UiStyle.h"
 #include "math/Math.h"
 #include "scene/Template.h"
 
@@ -31,9 +32,10 @@ struct MoneyCounterTuning {
     float flyingCoinSize = 70.0f;
     // Where coins take off: the middle of the screen, raised by this much.
     float spawnHeight = 120.0f;
-    Kiln::Color pill { 0.10f, 0.13f, 0.22f, 0.80f };
-    Kiln::Color coin { 1.0f, 0.80f, 0.18f, 1.0f };
-    Kiln::Color text { 1.0f, 1.0f, 1.0f, 1.0f };
+    Kiln::Color pill = Palette::Glass;
+    Kiln::Color coin = Palette::CoinGold;
+    Kiln::Color text = Palette::White;
+    float textSize = TypeScale::Display;
     int maxSpawnCoinCount = 15;
     // Bursts whose coins are made with the counter (the city's makes more, see CityLevel).
     int burstsMadeAhead = 1;

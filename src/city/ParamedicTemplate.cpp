@@ -6,6 +6,7 @@
 #include "character/CharacterMovement.h"
 #include "character/ObjectFollower.h"
 #include "character/RigidbodyMover.h"
+#include "city/UiParts.h"
 #include "patients/PatientsStacker.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Rigidbody.h"
@@ -40,17 +41,17 @@ constexpr float CarryGive = 4.0f;
 // Degrees the standing arms hang out from the body, and the running body leans forward.
 constexpr float IdleArmOut = 6.0f;
 constexpr float RunLean = 8.0f;
-constexpr Kiln::Color IndicatorBack { 0.05f, 0.07f, 0.12f, 0.45f };
-constexpr Kiln::Color IndicatorFill { 0.27f, 0.78f, 0.44f, 1.0f };
+// The pick-up indicator over the patient waited for: a veil that the fill turns green.
+constexpr Kiln::Color IndicatorBack = Palette::Veil;
+constexpr Kiln::Color IndicatorFill = Palette::Green;
 
+// Over the 3D view, beside the paramedic: an overlay, so a finger put down on it still steers.
 Kiln::Image& IndicatorImage(
     Kiln::Scene& scene, Kiln::GameObject* canvas, const char* name, float size, const Kiln::Color& color)
 {
     Kiln::GameObject& object = scene.CreateObject(name, canvas);
     object.AddComponent<Kiln::UiRect>().SetSize({ size, size });
-    Kiln::Image& image = object.AddComponent<Kiln::Image>();
-    image.SetShape(Kiln::UiShape::Circle);
-    image.SetColor(color);
+    Kiln::Image& image = UiParts::Overlay(object, Kiln::UiShape::Circle, color);
     // Hidden until a pick-up wait shows it over its patient.
     object.SetActive(false);
     return image;

@@ -1,6 +1,7 @@
 #include "city/PurchasableDistrictBuilder.h"
 
 #include "city/DistrictTemplate.h"
+#include "city/UiParts.h"
 #include "districts/PurchasableDistrict.h"
 #include "districts/SwitchableHedge.h"
 #include "particles/ParticleEffect.h"
@@ -122,31 +123,15 @@ PurchasableDistrictParts BuildDistrictPurchase(const DistrictParts& district, co
     // The price button: a pill with a coin and the price; at scale 0 (awake, so taps are judged
     // from the start) until Show pops it in.
     const Kiln::Vector2 size = tuning.buttonSize;
-    Kiln::GameObject& button = scene.CreateObject(root.Name() + " price button", &canvas.Object());
-    Kiln::UiRect& rect = button.AddComponent<Kiln::UiRect>();
-    rect.SetAnchor({ 0.0f, 0.0f });
-    rect.SetSize(size);
+    Kiln::GameObject& button = UiParts::Element(canvas.Object(), root.Name() + " price button", { 0.0f, 0.0f }, size);
     button.Transform().SetLocalScale(Kiln::Vector3 { 0.0f });
-    Kiln::Image& image = button.AddComponent<Kiln::Image>();
-    image.SetShape(Kiln::UiShape::RoundedRect);
-    image.SetColor(tuning.buttonColor);
-    image.SetCornerRadius(size.y * 0.5f);
+    Kiln::Image& image = UiParts::Shape(button, Kiln::UiShape::RoundedRect, tuning.buttonColor, size.y * 0.5f);
     button.AddComponent<Kiln::Button>();
-    Kiln::GameObject& coin = scene.CreateObject(root.Name() + " price coin", &button);
-    Kiln::UiRect& coinRect = coin.AddComponent<Kiln::UiRect>();
-    coinRect.SetSize({ size.y * 0.6f, size.y * 0.6f });
-    coinRect.SetAnchoredPosition({ -size.x * 0.28f, 0.0f });
-    Kiln::Image& coinImage = coin.AddComponent<Kiln::Image>();
-    coinImage.SetShape(Kiln::UiShape::Coin);
-    coinImage.SetColor({ 1.0f, 1.0f, 1.0f, 1.0f });
-    coinImage.SetRaycastTarget(false);
-    Kiln::GameObject& text = scene.CreateObject(root.Name() + " price text", &button);
-    Kiln::UiRect& textRect = text.AddComponent<Kiln::UiRect>();
-    textRect.SetSize({ size.x * 0.6f, size.y * 0.85f });
-    textRect.SetAnchoredPosition({ size.x * 0.12f, 0.0f });
-    Kiln::TextLabel& label = text.AddComponent<Kiln::TextLabel>();
-    label.SetText(std::to_string(purchase.price));
-    label.SetFontSize(size.y * 0.5f);
+    UiParts::Overlay(UiParts::Element(button, root.Name() + " price coin", UiParts::Middle,
+                         { size.y * 0.6f, size.y * 0.6f }, { -size.x * 0.28f, 0.0f }),
+        Kiln::UiShape::Coin, Palette::White);
+    Kiln::TextLabel& label = UiParts::Text(button, root.Name() + " price text", std::to_string(purchase.price),
+        tuning.priceSize, Palette::White, UiParts::Middle, { size.x * 0.6f, size.y * 0.85f }, { size.x * 0.12f, 0.0f });
     parts.button = &button.AddComponent<Harrowmint::MyButton>();
     parts.buttonImage = &image;
     parts.buttonText = &label;

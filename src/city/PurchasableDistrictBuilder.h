@@ -8,6 +8,7 @@
 // On the play screen canvas: "<name> price button", a pill with a coin and the price, at scale 0
 // until a carrier comes to a hedge.
 #include "city/CityLayout.h"
+#include "city/UiStyle.h"
 #include "math/Math.h"
 
 #include <vector>
@@ -41,7 +42,8 @@ struct PurchasableDistrictTuning {
     Kiln::Color poofColor { 0.45f, 0.80f, 0.40f, 1.0f };
     // Canvas units: the price button.
     Kiln::Vector2 buttonSize { 300.0f, 130.0f };
-    Kiln::Color buttonColor { 1.0f, 0.56f, 0.16f, 1.0f };
+    Kiln::Color buttonColor = Palette::Orange;
+    float priceSize = TypeScale::Display;
 };
 
 struct PurchasableDistrictParts {

@@ -1,5 +1,6 @@
 #include "city/UpgradesBuilder.h"
 
+#include "city/UiParts.h"
 #include "economy/UpgradeZone.h"
 #include "economy/UpgradesForPlayer.h"
 #include "physics/BoxCollider.h"
@@ -21,103 +22,63 @@ namespace Orv::Wardhopper {
 
 namespace {
 
-constexpr Kiln::Color White { 1.0f, 1.0f, 1.0f, 1.0f };
-constexpr Kiln::Color Ink { 0.17f, 0.20f, 0.29f, 1.0f };
-constexpr Kiln::Color Mist { 0.90f, 0.92f, 0.95f, 1.0f };
-constexpr Kiln::Color Muted { 0.45f, 0.49f, 0.58f, 1.0f };
-
-struct Ui {
-    Kiln::Scene& scene;
-
-    Kiln::GameObject& Element(Kiln::GameObject& parent, const std::string& name, Kiln::Vector2 anchor,
-        Kiln::Vector2 size, Kiln::Vector2 offset = { 0.0f, 0.0f })
-    {
-        Kiln::GameObject& object = scene.CreateObject(name, &parent);
-        auto& rect = object.AddComponent<Kiln::UiRect>();
-        rect.SetAnchor(anchor);
-        rect.SetSize(size);
-        rect.SetAnchoredPosition(offset);
-        return object;
-    }
-
-    Kiln::Image& Shape(Kiln::GameObject& object, Kiln::UiShape shape, Kiln::Color color, float cornerRadius = 0.0f)
-    {
-        auto& image = object.AddComponent<Kiln::Image>();
-        image.SetShape(shape);
-        image.SetColor(color);
-        image.SetCornerRadius(cornerRadius);
-        return image;
-    }
-
-    Kiln::TextLabel& Text(Kiln::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
-        Kiln::Color color, Kiln::Vector2 anchor, Kiln::Vector2 size, Kiln::Vector2 offset = { 0.0f, 0.0f })
-    {
-        Kiln::GameObject& object = Element(parent, name, anchor, size, offset);
-        auto& label = object.AddComponent<Kiln::TextLabel>();
-        label.SetText(text);
-        label.SetFontSize(fontSize);
-        label.SetColor(color);
-        return label;
-    }
-};
+using namespace UiParts;
 
 // One characteristic: its level on the left, on the right a buy button whose face carries the
 // coin and the price (the button greys itself and refuses taps when closed).
-void BuildRow(Ui& ui, Kiln::GameObject& card, const std::string& name, float y, const UpgradesTuning& tuning,
+void BuildRow(Kiln::GameObject& card, const std::string& name, float y, const UpgradesTuning& tuning,
     UpgradesParts& parts, std::size_t index)
 {
-    Kiln::GameObject& row = ui.Element(card, name + " row", { 0.5f, 0.5f }, { 860.0f, 160.0f }, { 0.0f, y });
-    ui.Shape(row, Kiln::UiShape::RoundedRect, Mist, 40.0f).SetRaycastTarget(false);
-    Kiln::TextLabel& level
-        = ui.Text(row, name + " level", "", 54.0f, Ink, { 0.0f, 0.5f }, { 440.0f, 120.0f }, { 260.0f, 0.0f });
+    Kiln::GameObject& row = Element(card, name + " row", Middle, { 860.0f, 160.0f }, { 0.0f, y });
+    Overlay(row, Kiln::UiShape::RoundedRect, Palette::Mist, 40.0f);
+    Kiln::TextLabel& level = Text(
+        row, name + " level", "", TypeScale::Body, Palette::Ink, { 0.0f, 0.5f }, { 440.0f, 120.0f }, { 260.0f, 0.0f });
     level.SetAlignment(Kiln::TextAlignment::Left);
     parts.levelTexts[index] = &level;
 
     const Kiln::Vector2 size { 320.0f, 120.0f };
-    Kiln::GameObject& buy = ui.Element(row, name + " buy", { 1.0f, 0.5f }, size, { -185.0f, 0.0f });
-    ui.Shape(buy, Kiln::UiShape::RoundedRect, tuning.buyColor, size.y * 0.5f);
+    Kiln::GameObject& buy = Element(row, name + " buy", { 1.0f, 0.5f }, size, { -185.0f, 0.0f });
+    Shape(buy, Kiln::UiShape::RoundedRect, tuning.buyColor, size.y * 0.5f);
     buy.AddComponent<Kiln::Button>();
-    Kiln::Image& coin = ui.Shape(ui.Element(buy, name + " coin", { 0.5f, 0.5f }, { 70.0f, 70.0f }, { -95.0f, 0.0f }),
-        Kiln::UiShape::Coin, White);
-    coin.SetRaycastTarget(false);
+    Kiln::Image& coin = Overlay(
+        Element(buy, name + " coin", Middle, { 70.0f, 70.0f }, { -95.0f, 0.0f }), Kiln::UiShape::Coin, Palette::White);
     parts.moneyIcons[index] = &coin;
-    Kiln::TextLabel& cost
-        = ui.Text(buy, name + " price", "", 58.0f, White, { 0.5f, 0.5f }, { 200.0f, 110.0f }, { 40.0f, 0.0f });
+    Kiln::TextLabel& cost = Text(
+        buy, name + " price", "", TypeScale::Button, Palette::White, Middle, { 200.0f, 110.0f }, { 40.0f, 0.0f });
     parts.costTexts[index] = &cost;
     parts.buttons[index] = &buy.AddComponent<Harrowmint::MyButton>();
 }
 
-void BuildPanel(Ui& ui, Kiln::GameObject& canvas, const UpgradesTuning& tuning, UpgradesParts& parts)
+void BuildPanel(Kiln::GameObject& canvas, const UpgradesTuning& tuning, UpgradesParts& parts)
 {
-    Kiln::GameObject& panel
-        = ui.Element(canvas, "UpgradePanel", { 0.5f, 0.5f }, tuning.cardSize, { 0.0f, tuning.cardHeight });
+    Kiln::GameObject& panel = Element(canvas, "UpgradePanel", Middle, tuning.cardSize, { 0.0f, tuning.cardHeight });
     parts.panel = &panel;
     // A darker slab under the card, as the shell's buttons have, so the card reads as lifted.
-    Kiln::GameObject& base = ui.Element(panel, "Upgrade card base", { 0.5f, 0.5f }, tuning.cardSize, { 0.0f, -14.0f });
-    ui.Shape(base, Kiln::UiShape::RoundedRect, { 0.05f, 0.07f, 0.12f, 0.35f }, 56.0f).SetRaycastTarget(false);
-    Kiln::GameObject& card = ui.Element(panel, "Upgrade card", { 0.5f, 0.5f }, tuning.cardSize);
-    ui.Shape(card, Kiln::UiShape::RoundedRect, White, 56.0f).SetRaycastTarget(false);
-    ui.Text(card, "Upgrade title", "UPGRADES", 76.0f, Ink, { 0.5f, 1.0f }, { 700.0f, 130.0f }, { 0.0f, -90.0f });
+    Kiln::GameObject& base = Element(panel, "Upgrade card base", Middle, tuning.cardSize, { 0.0f, -14.0f });
+    Overlay(base, Kiln::UiShape::RoundedRect, Palette::Slab, 56.0f);
+    Kiln::GameObject& card = Element(panel, "Upgrade card", Middle, tuning.cardSize);
+    Overlay(card, Kiln::UiShape::RoundedRect, Palette::White, 56.0f);
+    Text(card, "Upgrade title", "UPGRADES", TypeScale::Title, Palette::Ink, { 0.5f, 1.0f }, { 700.0f, 130.0f },
+        { 0.0f, -90.0f });
 
     const float half = tuning.cardSize.y * 0.5f;
-    ui.Text(card, "Paramedic heading", "PARAMEDIC", 44.0f, Muted, { 0.5f, 0.5f }, { 860.0f, 70.0f },
+    Text(card, "Paramedic heading", "PARAMEDIC", TypeScale::Label, Palette::Greyed, Middle, { 860.0f, 70.0f },
         { 0.0f, half - 205.0f });
-    BuildRow(ui, card, "Character speed", half - 305.0f, tuning, parts, 0);
-    BuildRow(ui, card, "Character capacity", half - 480.0f, tuning, parts, 1);
-    ui.Text(card, "Ambulance heading", "AMBULANCE", 44.0f, Muted, { 0.5f, 0.5f }, { 860.0f, 70.0f },
+    BuildRow(card, "Character speed", half - 305.0f, tuning, parts, 0);
+    BuildRow(card, "Character capacity", half - 480.0f, tuning, parts, 1);
+    Text(card, "Ambulance heading", "AMBULANCE", TypeScale::Label, Palette::Greyed, Middle, { 860.0f, 70.0f },
         { 0.0f, half - 610.0f });
-    BuildRow(ui, card, "Ambulance speed", half - 710.0f, tuning, parts, 2);
-    BuildRow(ui, card, "Ambulance capacity", half - 885.0f, tuning, parts, 3);
+    BuildRow(card, "Ambulance speed", half - 710.0f, tuning, parts, 2);
+    BuildRow(card, "Ambulance capacity", half - 885.0f, tuning, parts, 3);
 
     // The exit button sits on the card's top-right corner.
-    Kiln::GameObject& exit = ui.Element(card, "Upgrade exit", { 1.0f, 1.0f }, { 130.0f, 130.0f }, { -30.0f, -30.0f });
-    ui.Shape(exit, Kiln::UiShape::Circle, tuning.exitColor);
+    Kiln::GameObject& exit = Element(card, "Upgrade exit", { 1.0f, 1.0f }, { 130.0f, 130.0f }, { -30.0f, -30.0f });
+    Shape(exit, Kiln::UiShape::Circle, tuning.exitColor);
     exit.AddComponent<Kiln::Button>();
     for (const float turn : { 0.785398f, -0.785398f }) {
-        Kiln::Image& bar = ui.Shape(ui.Element(exit, "Upgrade exit cross", { 0.5f, 0.5f }, { 70.0f, 16.0f }),
-            Kiln::UiShape::RoundedRect, White, 8.0f);
-        bar.SetRotation(turn);
-        bar.SetRaycastTarget(false);
+        Overlay(Element(exit, "Upgrade exit cross", Middle, { 70.0f, 16.0f }), Kiln::UiShape::RoundedRect,
+            Palette::White, 8.0f)
+            .SetRotation(turn);
     }
     parts.exitButton = &exit.AddComponent<Harrowmint::MyButton>();
 }
@@ -129,8 +90,7 @@ UpgradesParts BuildUpgrades(
 {
     Kiln::Scene& scene = canvas.Object().OwnerScene();
     UpgradesParts parts;
-    Ui ui { scene };
-    BuildPanel(ui, canvas.Object(), tuning, parts);
+    BuildPanel(canvas.Object(), tuning, parts);
 
     Kiln::GameObject& root = scene.CreateObject("Upgrades", links.parent);
     parts.root = &root;

@@ -5,6 +5,7 @@
 // A row shows its level ("速度 - Lvl 0") and a buy button carrying the price beside a coin; the
 // card's corner holds the exit button. The panel starts switched off: the zone opens it.
 #include "city/CityLayout.h"
+#include "city/UiStyle.h"
 #include "math/Math.h"
 
 #include <array>
@@ -39,8 +40,8 @@ struct UpgradesTuning {
     // screen's centre, clear of the car buttons at the bottom and the settings gear at the top.
     Kiln::Vector2 cardSize { 940.0f, 1060.0f };
     float cardHeight = 80.0f;
-    Kiln::Color buyColor { 0.27f, 0.78f, 0.44f, 1.0f };
-    Kiln::Color exitColor { 0.92f, 0.30f, 0.30f, 1.0f };
+    Kiln::Color buyColor = Palette::Green;
+    Kiln::Color exitColor = Palette::Red;
 };
 
 // The four owners of the upgraded values; they must outlive the upgrades.

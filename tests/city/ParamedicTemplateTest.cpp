@@ -79,10 +79,12 @@ TEST_F(ParamedicTemplateTest, StackerGetsItsPartsAndTheTuning)
     EXPECT_EQ(p.stackStartPoint->Parent(), p.root);
     EXPECT_LT(p.stackStartPoint->Transform().LocalPosition().z, 0.0f);
     EXPECT_GT(p.maxCapacityAnchor->Transform().LocalPosition().y, tuning.bodyHeight);
-    // The indicator lives on the given canvas and stays hidden until a wait runs.
+    // The indicator lives on the given canvas and stays hidden until a wait runs. It lies over
+    // the street beside the paramedic, so it must not stop a finger put down on it from steering.
     for (Kiln::Image* image : { p.stackWaitBG, p.stackWaitFillCircle }) {
         EXPECT_EQ(image->Object().Parent(), canvas);
         EXPECT_FALSE(image->Object().ActiveSelf());
+        EXPECT_FALSE(image->RaycastTarget());
     }
     EXPECT_TRUE(p.reach->IsTrigger());
     EXPECT_FALSE(p.capsule->IsTrigger());

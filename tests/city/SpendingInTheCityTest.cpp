@@ -12,9 +12,12 @@
 #include "shell/GameWindow.h"
 #include "support/EngineFixture.h"
 #include "support/ShippedCity.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -69,6 +72,25 @@ TEST_F(SpendingInTheCityTest, TheGameSceneSellsUpgradesAndTheLockedDistrictsOfTh
             EXPECT_EQ(hedge->Object().ActiveSelf(), d.name != bought);
         EXPECT_FALSE(lock->ButtonIsShown()) << "no carrier starts at a hedge";
     }
+}
+
+TEST_F(SpendingInTheCityTest, TheUpgradeCardIsDrawnOverTheMarkersAndTheCounters)
+{
+    Boot();
+    Kiln::Canvas* screen = nullptr;
+    for (Kiln::Canvas* canvas : engine.Scenes().FindObjectsOfType<Kiln::Canvas>(true))
+        if (canvas->Object().Name() == "Play screen")
+            screen = canvas;
+    ASSERT_NE(screen, nullptr);
+    // The play screen draws depth first in hierarchy order: what comes later is drawn on top.
+    const std::vector<Kiln::Image*> images = screen->Object().GetComponentsInChildren<Kiln::Image>(true);
+    const auto card = std::find_if(
+        images.begin(), images.end(), [](Kiln::Image* i) { return i->Object().Name() == "Upgrade card"; });
+    ASSERT_NE(card, images.end());
+    for (auto i = card; i != images.end(); ++i)
+        for (const Kiln::GameObject* o = &(*i)->Object(); o; o = o->Parent())
+            EXPECT_TRUE(o->Name() != "Markers" && o->Name() != "MoneyCounter")
+                << (*i)->Object().Name() << " of " << o->Name() << " would draw on the open upgrade card";
 }
 
 } // namespace

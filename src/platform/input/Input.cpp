@@ -212,7 +212,7 @@ void Input::CancelAll()
     _cancelPending = true;
 }
 
-void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHeight)
+void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHeight, int windowWidth, int windowHeight)
 {
     _lastWidth = screenWidth;
     _lastHeight = screenHeight;
@@ -220,18 +220,11 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
     const float h = static_cast<float>(screenHeight);
 
     // Mouse coordinates are in window points; on a high-density display the drawable has more
-    // pixels than the window has points.
-    const auto mousePixels = [&](std::uint32_t windowId, int x, int y) {
-        float sx = 1.0f, sy = 1.0f;
-        if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr) {
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(window, &ww, &wh);
-            if (ww > 0 && wh > 0) {
-                sx = w / static_cast<float>(ww);
-                sy = h / static_cast<float>(wh);
-            }
-        }
-        // The centre of the pixel under the cursor, with y turned to count from the bottom.
+    // pixels than the window has points (two a side on most), so a point covers a block of pixels.
+    const float sx = windowWidth > 0 ? w / static_cast<float>(windowWidth) : 1.0f;
+    const float sy = windowHeight > 0 ? h / static_cast<float>(windowHeight) : 1.0f;
+    const auto mousePixels = [&](int x, int y) {
+        // The centre of the pixels under the cursor's point, with y turned to count from the bottom.
         return Vector2 { (static_cast<float>(x) + 0.5f) * sx, h - (static_cast<float>(y) + 0.5f) * sy };
     };
 
@@ -256,7 +249,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
         const SDL_MouseButtonEvent& b = event.button;
         if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT)
             return;
-        const Vector2 p = mousePixels(b.windowID, b.x, b.y);
+        const Vector2 p = mousePixels(b.x, b.y);
         Enqueue(event.type == SDL_MOUSEBUTTONDOWN ? Kind::Begin : Kind::End, TouchKey { Source::Mouse, 0, 0 }, p.x, p.y,
             screenWidth, screenHeight);
         break;
@@ -265,7 +258,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
         const SDL_MouseMotionEvent& m = event.motion;
         if (m.which == SDL_TOUCH_MOUSEID)
             return;
-        const Vector2 p = mousePixels(m.windowID, m.x, m.y);
+        const Vector2 p = mousePixels(m.x, m.y);
         // Hovering moves the pointer but is no touch; a move for a mouse that is not down is
         // dropped in Poll like any other move without a begin.
         Enqueue(Kind::Move, TouchKey { Source::Mouse, 0, 0 }, p.x, p.y, screenWidth, screenHeight);

@@ -69,12 +69,15 @@ public:
     // Whether `key` went down between the last two polls; the same answer all frame.
     bool WasKeyPressed(Key key) const;
 
-    // Feeds one SDL event; the window loop calls it for every event. Sizes are the drawable's
-    // pixels. Finger events, the left mouse button and mouse motion are used; mouse events that
+    // Feeds one SDL event; the window loop calls it for every event. The screen's size is the
+    // drawable's pixels; the window's is its size in points, which mouse coordinates count in
+    // (0: the same as the screen's). Finger events are fractions of the window and need no
+    // window size. Finger events, the left mouse button and mouse motion are used; mouse events that
     // SDL makes up from touches (and touches it makes up from the mouse) are ignored so nothing
     // counts twice. Going to the background or losing focus cancels every touch. Escape and the
     // phone's Back key press Key::Back.
-    void HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHeight);
+    void HandleSdlEvent(
+        const SDL_Event& event, int screenWidth, int screenHeight, int windowWidth = 0, int windowHeight = 0);
 
     // Every live touch is reported Cancelled at the next poll; events queued before this call are
     // dropped, later ones count.

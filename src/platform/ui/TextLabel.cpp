@@ -149,8 +149,14 @@ void TextLabel::Emit(UiSystem& ui, const UiFrame& frame, float canvasScale, floa
     const Vector2 texel { 1.0f / static_cast<float>(atlas.width), 1.0f / static_cast<float>(atlas.height) };
 
     // Rasterised pixels to screen pixels: the element's scale per canvas unit over the pixels per
-    // canvas unit the glyphs were made at.
-    const Vector2 m = frame.scale * (_fontSize / static_cast<float>(pixelSize));
+    // canvas unit the glyphs were made at. Unscaled against its canvas, a label is shown at the
+    // whole pixel size it was made at: stretching by the rounding (19.5 to 20 pixels, say) would
+    // resample every glyph for a difference nobody can see.
+    const float made = _fontSize * canvasScale;
+    const bool unscaled = std::abs(frame.scale.x - canvasScale) <= 1e-4f * canvasScale
+        && std::abs(frame.scale.y - canvasScale) <= 1e-4f * canvasScale
+        && pixelSize == static_cast<int>(std::lround(made));
+    const Vector2 m = unscaled ? Vector2 { 1.0f } : frame.scale * (_fontSize / static_cast<float>(pixelSize));
     const ScreenRect rect = frame.Screen();
     const float blockHeight = _lineHeight * static_cast<float>(_lines.size()) * m.y;
     float top = rect.max.y;
@@ -166,7 +172,11 @@ void TextLabel::Emit(UiSystem& ui, const UiFrame& frame, float canvasScale, floa
             x = rect.Center().x - line.width * m.x * 0.5f;
         else if (_alignment == TextAlignment::Right)
             x = rect.max.x - line.width * m.x;
-        const float baseline = top - (_ascender + _lineHeight * static_cast<float>(g.line)) * m.y;
+        // Each line starts on a whole pixel: glyph offsets are whole rasterised pixels (hinted
+        // advances, bearings), so at the size they were made every glyph covers screen pixels
+        // texel for texel, and the atlas's filtering does not smear it over a neighbour.
+        x = std::round(x);
+        const float baseline = std::round(top - (_ascender + _lineHeight * static_cast<float>(g.line)) * m.y);
 
         UiQuad& quad = list.ui.emplace_back();
         quad.min = { x + g.min.x * m.x, baseline + g.min.y * m.y };

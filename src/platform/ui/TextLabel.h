@@ -2,8 +2,11 @@
 // TextLabel: UTF-8 text in the element's rectangle, one line per '\n', never wrapped.
 //
 // Glyphs are rasterised into the UI system's atlas when the text, the font size or the canvas
-// scale changes, never on a steady frame. Characters missing from every font show the font's
-// missing-glyph box; a bad UTF-8 byte shows as U+FFFD.
+// scale changes, never on a steady frame. They are made at the pixel size the canvas shows them
+// at (font size times the canvas's pixels per unit, which follow the drawable: a high-density
+// screen gets glyphs made for its pixels) and drawn texel for texel from whole pixels; only an
+// element's own scale (a pop) stretches them, for as long as it lasts. Characters missing from every font show the
+// font's missing-glyph box; a bad UTF-8 byte shows as U+FFFD.
 //
 // Labels are not raycast targets unless switched on: a counter or a marker's text over the 3D
 // view must not stop a touch from steering. A label on a button needs no hit of its own, the

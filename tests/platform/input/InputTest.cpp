@@ -158,6 +158,35 @@ TEST_F(Input, MouseIsTouchZeroAndSyntheticEventsAreIgnored)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+// A high-density window: 500 x 1000 points over the 1000 x 2000 pixels drawn. The mouse counts
+// in points and lands on the middle of its point's pixels; fingers are fractions of the window
+// either way.
+TEST_F(Input, MousePointsOfAHighDensityWindowBecomeDrawablePixels)
+{
+    const auto send = [&](const SDL_Event& e) { input.HandleSdlEvent(e, W, H, W / 2, H / 2); };
+    send(MouseMotion(0, 0));
+    input.Poll();
+    EXPECT_EQ(input.PointerPosition(), Vector2(1.0f, H - 1.0f));
+
+    send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
+    input.Poll();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(First().position, Vector2(201.0f, H - 401.0f));
+    send(MouseMotion(499, 999));
+    input.Poll();
+    EXPECT_EQ(First().position, Vector2(W - 1.0f, 1.0f));
+    EXPECT_EQ(First().deltaPosition, Vector2(798.0f, -1598.0f));
+    send(MouseButton(SDL_MOUSEBUTTONUP, 499, 999));
+    input.Poll();
+    EXPECT_EQ(First().phase, TouchPhase::Ended);
+    input.Poll();
+
+    send(Finger(SDL_FINGERDOWN, 3, 0.25f, 0.75f));
+    input.Poll();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(First().position, Vector2(250.0f, 500.0f));
+}
+
 TEST_F(Input, TouchesAreInTheOrderTheyBeganAndIdsAreSmallAndReused)
 {
     Down(900001, 0.1f, 0.5f);

@@ -13,6 +13,7 @@
 #include "ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,54 @@ TEST_F(TextLabel, RasterisesWhenTheTextChangesNotEveryFrame)
     label.SetText("Lvl 7Q");
     EXPECT_EQ(Draw().size(), first + 1);
     EXPECT_GT(Atlas().version, version);
+}
+
+// A high-density screen: the same layout on a drawable twice as many pixels a side (the canvas's
+// scale doubles). The glyphs are rasterised anew at twice the size, not the small ones scaled up,
+// and at either scale each glyph covers the screen texel for texel from a whole pixel.
+TEST_F(TextLabel, AtScaleTwoGlyphsAreRasterisedAtTwiceTheSize)
+{
+    Kiln::TextLabel& label = MakeLabel("HHg");
+    // 30.5 pixels at scale 1, made at 31; 61 at scale 2.
+    label.SetFontSize(61.0f);
+    struct Drawn {
+        std::vector<UiQuad> quads;
+        std::vector<long> coverage;
+        float height = 0.0f; // pixels, of the first glyph's bitmap in the atlas
+    };
+    const auto draw = [&](int width, int height) {
+        engine.Render().SetScreenSize(width, height);
+        RunFrames(1);
+        Drawn drawn;
+        drawn.quads = Draw();
+        for (const UiQuad& quad : drawn.quads) {
+            SCOPED_TRACE(width);
+            // Texel for texel: the quad is as many pixels as its bitmap has texels.
+            EXPECT_NEAR(quad.max.x - quad.min.x, (quad.uvMax.x - quad.uvMin.x) * Atlas().width, 1e-3f);
+            EXPECT_NEAR(quad.max.y - quad.min.y, (quad.uvMin.y - quad.uvMax.y) * Atlas().height, 1e-3f);
+            EXPECT_EQ(quad.min.x, std::round(quad.min.x));
+            EXPECT_EQ(quad.min.y, std::round(quad.min.y));
+            drawn.coverage.push_back(Coverage(Atlas(), quad));
+        }
+        if (!drawn.quads.empty())
+            drawn.height = drawn.quads.front().max.y - drawn.quads.front().min.y;
+        return drawn;
+    };
+
+    const Drawn one = draw(540, 960);
+    const Drawn two = draw(1080, 1920);
+    ASSERT_EQ(one.quads.size(), 3u);
+    ASSERT_EQ(two.quads.size(), 3u);
+    // Hinting may round each bitmap by a pixel.
+    EXPECT_NEAR(two.height, 2.0f * one.height, 2.0f);
+    EXPECT_GT(one.height, 15.0f);
+    for (std::size_t i = 0; i < 3; ++i) {
+        // Four times the ink: a bitmap made at the size, not a stretched copy of the small one
+        // (which would have the small one's texels and coverage).
+        EXPECT_GT(two.coverage[i], 3 * one.coverage[i]) << i;
+        EXPECT_LT(two.coverage[i], 5 * one.coverage[i]) << i;
+        EXPECT_NE(two.quads[i].uvMin, one.quads[i].uvMin) << i;
+    }
 }
 
 TEST_F(TextLabel, AlignsLinesInsideItsRectangle)

@@ -35,7 +35,9 @@ void SetAttributes(const ContextKind& kind)
 std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowDef& def, std::string& error)
 {
     std::unique_ptr<GlWindow> window(new GlWindow());
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    // A high-density display gives the window a drawable of its own pixels (DrawableSize), so the
+    // picture and its text are drawn at the size they are seen rather than scaled up.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= def.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (def.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
