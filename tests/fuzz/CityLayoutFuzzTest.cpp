@@ -15,6 +15,7 @@
 
 #include "city/CityLayoutLoader.h"
 #include "support/EngineFixture.h"
+#include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -322,27 +323,6 @@ TEST(InputWatchdogDeathTest, AnInputThatHangsOrDiesIsKeptAndNamed)
     fs::remove_all(folder, ignored);
 }
 
-// Runs the game headless on a layout file; its exit status and what it printed.
-std::pair<int, std::string> RunGameOn(const fs::path& layout, const fs::path& folder)
-{
-    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "wardhopper";
-    const fs::path suppressions = fs::path(WH_ASSET_DIR).parent_path() / "tools" / "lsan.supp";
-    const std::string command = "LSAN_OPTIONS=suppressions='" + suppressions.string()
-        + "':print_suppressions=0 ASAN_OPTIONS=detect_stack_use_after_return=0 '" + game.string()
-        + "' --headless --frames 5 --settings '" + (folder / "settings.db").string() + "' --city '" + layout.string()
-        + "' 2>&1";
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return { -1, "could not start the game" };
-    std::array<char, 4096> buffer {};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, output };
-}
-
 TEST(CityLayoutFuzzGameTest, ABrokenLayoutEndsTheGameWithItsMessageAndExitOne)
 {
     const fs::path folder = fs::path(::testing::TempDir()) / ("layout_fuzz_game_" + std::to_string(::getpid()));
@@ -356,9 +336,11 @@ TEST(CityLayoutFuzzGameTest, ABrokenLayoutEndsTheGameWithItsMessageAndExitOne)
     for (const fs::path& file : FilesIn(FuzzFolder / "found"))
         layouts.push_back({ file, ": " });
     for (const auto& [layout, says] : layouts) {
-        const auto [status, output] = RunGameOn(layout, folder);
-        EXPECT_EQ(status, 1) << layout << "\n" << output;
-        EXPECT_NE(output.find("wardhopper: " + layout.string() + says), std::string::npos) << layout << "\n" << output;
+        const Testing::GameResult run = Testing::RunGame("--headless --frames 5 --settings '"
+            + (folder / "settings.db").string() + "' --city '" + layout.string() + "'");
+        EXPECT_EQ(run.status, 1) << layout << "\n" << run.output;
+        EXPECT_NE(run.output.find("wardhopper: " + layout.string() + says), std::string::npos) << layout << "\n"
+                                                                                               << run.output;
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
