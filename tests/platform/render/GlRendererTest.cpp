@@ -304,6 +304,46 @@ TEST_F(GlRendererTest, GroundUnderABoxIsDarkerInItsShadow)
     EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
 }
 
+// A pole beside the view, never drawn itself, still throws its shadow across the ground in view;
+// what stands behind the camera is left out of both passes.
+TEST_F(GlRendererTest, CastersOutOfViewStillShadowTheView)
+{
+    MakeCamera({ 0.0f, 12.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+    auto& ground
+        = MakeMesh(MeshKind::Plane, { 0.0f, 0.0f, 0.0f }, { 60.0f, 1.0f, 60.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
+    ground.SetCastShadows(false);
+    // 12 up and looking down, the view reaches about 3.4 units to either side at the ground.
+    MakeMesh(MeshKind::Box, { 9.0f, 6.0f, 0.0f }, { 0.6f, 12.0f, 0.6f }, Color { 0.8f, 0.2f, 0.2f, 1.0f });
+    MakeMesh(MeshKind::Box, { 0.0f, 30.0f, 0.0f }, Vector3(1.0f), Color { 0.2f, 0.2f, 0.8f, 1.0f });
+    // Light travels towards -x and down: the pole's shadow runs from its foot back towards -x.
+    engine.Render().Lighting().lightDirection = { -1.0f, -1.0f, 0.0f };
+    Draw();
+
+    EXPECT_EQ(renderer->LastFrameMeshesDrawn(), 1); // only the ground
+    EXPECT_EQ(renderer->LastFrameShadowCasters(), 1); // only the pole
+    Camera* camera = engine.Render().MainCamera();
+    const Vector3 shadowed = camera->WorldToScreenPoint({ 0.0f, 0.0f, 0.0f });
+    const Vector3 open = camera->WorldToScreenPoint({ 0.0f, 0.0f, 2.5f });
+    const Rgb inShadow = At(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
+    const Rgb inLight = At(static_cast<int>(open.x), static_cast<int>(open.y));
+    EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
+}
+
+// A box whose middle lies past the screen's left edge still shows its half in view.
+TEST_F(GlRendererTest, MeshesAtTheScreenEdgeAreKept)
+{
+    Camera& camera = MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+    const Ray left = camera.ScreenPointToRay({ 0.0f, Height * 0.5f });
+    const Vector3 edge = left.origin + left.direction * (6.0f / left.direction.z);
+    const Color red { 0.9f, 0.1f, 0.1f, 1.0f };
+    MakeMesh(MeshKind::Box, edge - Vector3(0.3f, 0.0f, 0.0f), Vector3(1.0f), red);
+    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, -9.0f }, Vector3(1.0f), red);
+    Draw();
+    EXPECT_EQ(renderer->LastFrameMeshesDrawn(), 1);
+    EXPECT_FALSE(Near(At(1, Height / 2), ClearRgb(), 20)) << At(1, Height / 2);
+    EXPECT_TRUE(Near(At(Width / 2, Height / 2), ClearRgb()));
+}
+
 TEST_F(GlRendererTest, TranslucentMeshesBlendOverWhatIsBehind)
 {
     BoxAhead(Color { 1.0f, 0.0f, 0.0f, 0.5f });

@@ -1,7 +1,6 @@
 #include "render/gl/GlShadowPass.h"
 
 #include "math/Math.h"
-#include "render/DrawList.h"
 #include "render/gl/GlBuffers.h"
 #include "render/gl/GlResources.h"
 #include "render/gl/GlShaderSources.h"
@@ -47,50 +46,13 @@ bool GlShadowPass::Create(std::string& error)
     return true;
 }
 
-int GlShadowPass::Draw(const DrawList& list, float cameraNear, float cameraFar,
+int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel,
     const std::array<GlMesh, MeshKindCount>& meshes, GLuint instanceBuffer, const MeshBatches& batches,
     GLuint frameTarget, int width, int height)
 {
-    // The light's box holds a sphere around the stretch of view frustum that receives shadows, so
-    // it keeps its size as the camera turns; its origin is snapped to whole texels so edges do not
-    // crawl as the camera moves.
-    const glm::mat4 inverseViewProjection = glm::inverse(list.projection * list.view);
-    const float receiveFar = std::clamp(Distance, cameraNear * 2.0f, std::max(cameraFar, cameraNear * 2.0f));
-    std::array<Vector3, 8> corners {};
-    int n = 0;
-    for (float x : { -1.0f, 1.0f })
-        for (float y : { -1.0f, 1.0f }) {
-            const glm::vec4 nearH = inverseViewProjection * glm::vec4(x, y, -1.0f, 1.0f);
-            const glm::vec4 farH = inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
-            const Vector3 nearPoint = Vector3(nearH) / nearH.w;
-            const Vector3 farPoint = Vector3(farH) / farH.w;
-            corners[static_cast<std::size_t>(n++)] = nearPoint;
-            // Depth grows linearly along a ray from the eye.
-            corners[static_cast<std::size_t>(n++)]
-                = list.cameraPosition + (farPoint - list.cameraPosition) * (receiveFar / cameraFar);
-        }
-    Vector3 centre(0.0f);
-    for (const Vector3& c : corners)
-        centre += c;
-    centre /= static_cast<float>(corners.size());
-    float radius = 0.0f;
-    for (const Vector3& c : corners)
-        radius = std::max(radius, glm::length(c - centre));
-    radius = std::ceil(radius);
-
-    Vector3 direction = list.lightDirection;
-    direction = glm::length(direction) > 1e-6f ? glm::normalize(direction) : Vector3(0.0f, -1.0f, 0.0f);
-    const Vector3 up = std::abs(direction.y) > 0.99f ? Math::Forward : Math::Up;
-    const float depth = 2.0f * radius + CasterReach;
-    const glm::mat4 lightView = glm::lookAtLH(centre - direction * (radius + CasterReach), centre, up);
-    glm::mat4 lightProjection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depth);
-    glm::vec4 origin = lightProjection * lightView * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    const float halfSize = MapSize * 0.5f;
-    const glm::vec2 snapped = glm::round(glm::vec2(origin) * halfSize) / halfSize;
-    lightProjection[3][0] += snapped.x - origin.x;
-    lightProjection[3][1] += snapped.y - origin.y;
-    _lightViewProjection = lightProjection * lightView;
-    _normalOffset = 2.0f * radius / MapSize * 1.5f;
+    _lightViewProjection = lightViewProjection;
+    // A texel and a half: enough to lift a lit face clear of its own depth in the map.
+    _normalOffset = texel * 1.5f;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glViewport(0, 0, MapSize, MapSize);
@@ -106,11 +68,11 @@ int GlShadowPass::Draw(const DrawList& list, float cameraNear, float cameraFar,
     glUniformMatrix4fv(_lightViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(_lightViewProjection));
     int drawCalls = 0;
     for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k) {
-        const int count = batches.count[k][OpaqueCaster];
+        const int count = batches.count[k][ShadowOnly] + batches.count[k][CasterInView];
         if (!count)
             continue;
         glBindVertexArray(meshes[k].vao);
-        BindMeshInstances(instanceBuffer, batches.first[k][OpaqueCaster]);
+        BindMeshInstances(instanceBuffer, batches.first[k][ShadowOnly]);
         glDrawElementsInstanced(GL_TRIANGLES, meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
         ++drawCalls;
     }

@@ -13,16 +13,15 @@
 
 namespace Kiln {
 
-struct DrawList;
 struct GlMesh;
 
 class GlShadowPass {
 public:
-    static constexpr int MapSize = 2048; // texels per side
+    // Texels per side. The map covers only what the camera sees (ShadowVolume), so this keeps
+    // texels as fine as a 2048 map over the whole view did, at a quarter of the fill.
+    static constexpr int MapSize = 1024;
     // World units in front of the camera whose surfaces receive shadows.
     static constexpr float Distance = 60.0f;
-    // How far beyond that region, towards the light, casters are still caught (tall buildings).
-    static constexpr float CasterReach = 40.0f;
 
     GlShadowPass() = default;
     ~GlShadowPass();
@@ -35,9 +34,10 @@ public:
     bool Create(std::string& error);
     bool IsReady() const { return _ready; }
 
-    // Draws the casters of `batches` (instances in `instanceBuffer`) into the map, then binds
-    // `frameTarget` again with a viewport of width x height. Returns the draw calls issued.
-    int Draw(const DrawList& list, float cameraNear, float cameraFar, const std::array<GlMesh, MeshKindCount>& meshes,
+    // Draws the casters of `batches` (instances in `instanceBuffer`) into the map through
+    // `lightViewProjection`, then binds `frameTarget` again with a viewport of width x height.
+    // `texel` is the world units a texel covers. Returns the draw calls issued.
+    int Draw(const glm::mat4& lightViewProjection, float texel, const std::array<GlMesh, MeshKindCount>& meshes,
         GLuint instanceBuffer, const MeshBatches& batches, GLuint frameTarget, int width, int height);
 
     GLuint Texture() const { return _texture; }
