@@ -17,21 +17,37 @@ float SteppedSide(float side)
     return std::ceil(std::max(side, 0.0f) / ShadowVolume::SizeStep) * ShadowVolume::SizeStep + ShadowVolume::SizeStep;
 }
 
+// World to a frame looking along `direction` (unit), turned about it so that its y axis lies as
+// near `towards` as whole turn steps allow.
+glm::mat4 LightFrame(const Vector3& direction, const Vector3& towards)
+{
+    const Vector3 up = std::abs(direction.y) > 0.99f ? Math::Forward : Math::Up;
+    const glm::mat4 base = glm::lookAtLH(Vector3(0.0f), direction, up);
+    const Vector3 local = glm::mat3(base) * towards;
+    if (glm::length(Vector2(local)) < 1e-4f)
+        return base;
+    const float step = ShadowVolume::TurnStep * Math::Deg2Rad;
+    const float angle = std::round(std::atan2(local.x, local.y) / step) * step;
+    // Turning the frame by +angle about its z axis brings its y axis onto `towards`.
+    return glm::rotate(glm::mat4(1.0f), angle, Vector3(0.0f, 0.0f, 1.0f)) * base;
+}
+
 } // namespace
 
 void ShadowVolume::Fit(const glm::mat4& worldToClip, const Vector3& cameraPosition, float cameraFar, float distance,
-    float low, float high, const Vector3& lightDirection, int mapSize)
+    float low, float high, const Vector3& lightDirection, float texel, int mapSize)
 {
     _empty = true;
     Vector3 direction = lightDirection;
     direction = glm::length(direction) > 1e-6f ? glm::normalize(direction) : Vector3(0.0f, -1.0f, 0.0f);
-    const Vector3 up = std::abs(direction.y) > 0.99f ? Math::Forward : Math::Up;
-    _lightView = glm::lookAtLH(Vector3(0.0f), direction, up);
-    if (!(low <= high) || mapSize <= 0 || !(cameraFar > 0.0f))
+    // The camera's forward axis: the view's centre line through its near and far planes.
+    const glm::mat4 clipToWorld = glm::inverse(worldToClip);
+    const glm::vec4 centreH = clipToWorld * glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    _lightView = LightFrame(direction, Vector3(centreH) / centreH.w - cameraPosition);
+    if (!(low <= high) || mapSize <= 0 || !(texel > 0.0f) || !(cameraFar > 0.0f))
         return;
 
     // The view from the near plane to `distance`: near corners 0..3, far ones 4..7, x then y.
-    const glm::mat4 clipToWorld = glm::inverse(worldToClip);
     const float reach = std::clamp(distance / cameraFar, 0.0f, 1.0f);
     std::array<Vector3, 8> corners {};
     for (int i = 0; i < 4; ++i) {
@@ -71,11 +87,13 @@ void ShadowVolume::Fit(const glm::mat4& worldToClip, const Vector3& cameraPositi
     if (_empty)
         return;
 
-    // Square texels: one size for both sides' texels, so a shadow is not stretched one way.
+    // Square texels, at the asked size unless the region needs more than the map has.
     const float width = SteppedSide(hi.x - lo.x);
     const float height = SteppedSide(hi.y - lo.y);
-    _texel = std::max(width, height) / static_cast<float>(mapSize);
-    const float side = _texel * static_cast<float>(mapSize);
+    _texel = std::max({ texel, width / static_cast<float>(mapSize), height / static_cast<float>(mapSize) });
+    _texelsWide = std::min(static_cast<int>(std::ceil(width / _texel)), mapSize);
+    _texelsHigh = std::min(static_cast<int>(std::ceil(height / _texel)), mapSize);
+    const Vector2 side(static_cast<float>(_texelsWide) * _texel, static_cast<float>(_texelsHigh) * _texel);
     const Vector2 middle = (Vector2(lo) + Vector2(hi)) * 0.5f;
     const Vector2 corner = glm::floor((middle - side * 0.5f) / _texel) * _texel;
     _min = Vector3(corner, lo.z);

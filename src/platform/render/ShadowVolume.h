@@ -8,8 +8,12 @@
 // it, can throw a shadow into view, wherever the camera itself looks; every other one is left out
 // of the map. The light's depth range grows to hold each caught caster.
 //
-// The light's own frame is fixed in the world and the box's sides are rounded up to whole steps
-// and its corner snapped to whole texels, so shadow edges stand still while the camera moves.
+// The map's texels have a fixed size in the world, so the map covers only as many texels as the
+// region needs (fewer when the camera sees less), and texels grow only when the region would not
+// fit the map. The light's frame is turned about the light's direction to line up with the
+// camera's view, so a tall narrow view fills a tall narrow part of the map; it turns in whole
+// steps, and the box's corner is snapped to whole texels, so shadow edges stand still while the
+// camera moves and only jump once a step while it turns.
 #include "math/Math.h"
 #include "render/Bounds.h"
 
@@ -19,16 +23,19 @@ namespace Kiln {
 
 class ShadowVolume {
 public:
-    // World units the box's sides are rounded up to; a side changes (and the texels with it) only
-    // when what is seen grows or shrinks by a step.
+    // World units the region's sides are rounded up to, so the box (and the texels it covers)
+    // changes only when what is seen grows or shrinks by a step.
     static constexpr float SizeStep = 2.0f;
+    // Degrees the light's frame turns by, at the least, to follow the camera.
+    static constexpr float TurnStep = 15.0f;
 
     // `worldToClip`: the camera's projection times its view; `cameraPosition` and `cameraFar` as
     // the camera has them; receivers lie within `distance` of the camera (depth along its view)
     // and between the heights `low` and `high`. `lightDirection` is where light travels (any
-    // length but zero); `mapSize` is the map's texels per side.
+    // length but zero). Texels cover `texel` world units where `mapSize` texels a side hold the
+    // region, else as many as it takes.
     void Fit(const glm::mat4& worldToClip, const Vector3& cameraPosition, float cameraFar, float distance, float low,
-        float high, const Vector3& lightDirection, int mapSize);
+        float high, const Vector3& lightDirection, float texel, int mapSize);
 
     // Nothing can receive a shadow (nothing visible, or the band misses the view): no caster is caught.
     bool IsEmpty() const { return _empty; }
@@ -36,13 +43,17 @@ public:
     // Whether `caster`'s shadow can land on the fitted region; a caught caster widens the depth range.
     bool Catches(const Bounds& caster);
 
-    // World to the map's clip space, holding the region and every caster caught since Fit.
+    // World to the map's clip space (-1..1 over the texels used), holding the region and every
+    // caster caught since Fit.
     glm::mat4 LightViewProjection() const;
-    // World units one texel covers, along the map's coarser side.
+    // World units one texel covers.
     float TexelSize() const { return _texel; }
+    // Texels the box covers across the light, from the map's corner: at most the map's size.
+    int TexelsWide() const { return _texelsWide; }
+    int TexelsHigh() const { return _texelsHigh; }
     // Width and height of the box across the light, in world units.
     Vector2 Size() const { return { _max.x - _min.x, _max.y - _min.y }; }
-    // The region's light-space rectangle and depth, for tests: world to light view (no projection).
+    // World to the light's frame (no projection): x, y across the light, z along it.
     const glm::mat4& LightView() const { return _lightView; }
 
 private:
@@ -51,6 +62,7 @@ private:
     Vector2 _regionMin { 0.0f }, _regionMax { 0.0f }; // the receivers' own rectangle, inside the box
     float _casterNear = 0.0f; // the nearest caught caster's depth, towards the light
     float _texel = 0.0f;
+    int _texelsWide = 0, _texelsHigh = 0;
     bool _empty = true;
 };
 

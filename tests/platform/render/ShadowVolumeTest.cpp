@@ -19,6 +19,8 @@ protected:
     static constexpr float Distance = 60.0f;
     static constexpr float Low = 0.0f; // the ground
     static constexpr float High = 8.0f; // the tallest roof in view
+    static constexpr float Texel = 0.045f;
+    static constexpr int MapSize = 1024;
     const Vector3 light = glm::normalize(Vector3(-0.4f, -1.0f, 0.3f));
 
     ShadowVolumeTest()
@@ -34,8 +36,8 @@ protected:
     ShadowVolume Fitted() const
     {
         ShadowVolume volume;
-        volume.Fit(
-            WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, Low, High, light, 1024);
+        volume.Fit(WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, Low, High, light,
+            Texel, MapSize);
         return volume;
     }
 
@@ -140,40 +142,53 @@ TEST_F(ShadowVolumeTest, HoldsEveryCasterWhoseShadowCanLandInView)
     EXPECT_FALSE(volume.Catches({ { -10.0f, -30.0f, 10.0f }, Vector3(1.0f) }));
 }
 
-// The map covers what is seen, at texels no coarser than a 2048 map around the whole view had;
-// and moving the camera moves the box by whole texels, so shadow edges do not crawl.
+// The map covers what is seen at the asked texel size, lined up with the view (a portrait view
+// covers a tall narrow part of the map); moving the camera moves the box by whole texels, so
+// shadow edges do not crawl; a view too wide for the map gets coarser texels, never a cut region.
 TEST_F(ShadowVolumeTest, FitsTheViewAndMovesByWholeTexels)
 {
     const ShadowVolume first = Fitted();
-    EXPECT_LT(first.Size().x, 80.0f);
-    EXPECT_LT(first.Size().y, 80.0f);
-    EXPECT_LE(first.TexelSize(), 80.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(first.TexelSize(), Texel);
+    EXPECT_LE(first.TexelsWide(), MapSize);
+    EXPECT_LE(first.TexelsHigh(), MapSize);
+    EXPECT_LT(first.Size().x * 1.2f, first.Size().y) << first.Size().x << " x " << first.Size().y;
+    // The texels drawn: well under the whole map's.
+    EXPECT_LT(first.TexelsWide() * first.TexelsHigh(), MapSize * MapSize * 8 / 10)
+        << first.TexelsWide() << " x " << first.TexelsHigh();
 
     camera->Transform().SetPosition(camera->Transform().Position() + Vector3(3.37f, 0.0f, 1.91f));
     const ShadowVolume moved = Fitted();
     ASSERT_FLOAT_EQ(moved.TexelSize(), first.TexelSize());
-    // The map's lower-left corner, in light view, is a whole number of texels from before.
-    const glm::mat4 a = glm::inverse(first.LightViewProjection());
-    const glm::mat4 b = glm::inverse(moved.LightViewProjection());
-    const Vector3 cornerA = Vector3(first.LightView() * a * glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f));
-    const Vector3 cornerB = Vector3(moved.LightView() * b * glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f));
-    const Vector2 shift = (Vector2(cornerB) - Vector2(cornerA)) / first.TexelSize();
+    ASSERT_EQ(moved.LightView(), first.LightView());
+    // The map's lower-left corner, in the light's frame, is a whole number of texels from before.
+    const auto corner = [](const ShadowVolume& v) {
+        return Vector2(v.LightView() * glm::inverse(v.LightViewProjection()) * glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f));
+    };
+    const Vector2 shift = (corner(moved) - corner(first)) / first.TexelSize();
     EXPECT_NEAR(shift.x, std::round(shift.x), 1e-2f);
     EXPECT_NEAR(shift.y, std::round(shift.y), 1e-2f);
     EXPECT_GT(glm::length(shift), 10.0f);
+
+    // Half the texel size would need more than the map has: texels grow to fit the region.
+    ShadowVolume fine;
+    fine.Fit(WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, Low, High, light,
+        Texel * 0.25f, MapSize);
+    EXPECT_GT(fine.TexelSize(), Texel * 0.25f);
+    EXPECT_EQ(std::max(fine.TexelsWide(), fine.TexelsHigh()), MapSize);
+    EXPECT_GE(fine.Size().y, first.Size().y - 2.0f * ShadowVolume::SizeStep);
 }
 
 TEST_F(ShadowVolumeTest, NothingToReceiveCatchesNothing)
 {
     ShadowVolume volume;
     // No visible mesh: the band is empty.
-    volume.Fit(
-        WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, 1.0f, -1.0f, light, 1024);
+    volume.Fit(WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, 1.0f, -1.0f, light,
+        Texel, MapSize);
     EXPECT_TRUE(volume.IsEmpty());
     EXPECT_FALSE(volume.Catches({ { 0.0f, 1.0f, 10.0f }, Vector3(1.0f) }));
     // A band far above the view's reach within the distance.
-    volume.Fit(
-        WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, 500.0f, 600.0f, light, 1024);
+    volume.Fit(WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, 500.0f, 600.0f, light,
+        Texel, MapSize);
     EXPECT_TRUE(volume.IsEmpty());
 }
 

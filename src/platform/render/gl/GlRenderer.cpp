@@ -175,7 +175,7 @@ void GlRenderer::SortMeshes()
     _shadowCasters = 0;
     if (_shadowsEnabled && g.shadow.IsReady()) {
         g.shadowVolume.Fit(worldToClip, _list.cameraPosition, g.cameraFar, GlShadowPass::Distance, low, high,
-            _list.lightDirection, GlShadowPass::MapSize);
+            _list.lightDirection, GlShadowPass::Texel, GlShadowPass::MapSize);
         for (std::size_t i = 0; i < meshes; ++i) {
             const MeshDraw& draw = _list.meshes[i];
             std::int8_t& group = g.groups[i];
@@ -240,8 +240,9 @@ void GlRenderer::DrawShadowMap()
     Gpu& g = *_gpu;
     if (!_shadowsEnabled || !g.shadow.IsReady() || _shadowCasters == 0)
         return;
-    _drawCalls += g.shadow.Draw(g.shadowVolume.LightViewProjection(), g.shadowVolume.TexelSize(), g.resources.meshes,
-        g.resources.meshInstances, g.batches, g.frameTarget, _width, _height);
+    const ShadowVolume& volume = g.shadowVolume;
+    _drawCalls += g.shadow.Draw(volume.LightViewProjection(), volume.TexelSize(), volume.TexelsWide(),
+        volume.TexelsHigh(), g.resources.meshes, g.resources.meshInstances, g.batches, g.frameTarget, _width, _height);
 }
 
 void GlRenderer::DrawMeshes()
@@ -267,6 +268,7 @@ void GlRenderer::DrawMeshes()
     glUniform3f(r.mesh.fogColor, _list.clearColor.r, _list.clearColor.g, _list.clearColor.b);
     glUniform2f(r.mesh.fog, FogStart, FogEnd);
     glUniform1f(r.mesh.shadowStrength, shadowed ? 0.62f : 0.0f);
+    glUniform2f(r.mesh.shadowExtent, g.shadow.Extent().x, g.shadow.Extent().y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadow.Texture());
     glUniform1i(r.mesh.shadowMap, 0);

@@ -51,6 +51,7 @@ const char* const MeshFragment = R"(
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uShadowStrength;
+uniform vec2 uShadowExtent; // the part of the map drawn this frame
 uniform sampler2DShadow uShadowMap;
 in vec3 vAmbient;
 in vec3 vDirect;
@@ -64,7 +65,7 @@ void main()
     // One filtered tap compares the four nearest texels: a soft edge a texel wide. Outside the
     // map (beyond the shadow distance) everything is lit.
     vec3 c = vShadow;
-    bool inMap = c.x > 0.0 && c.x < 1.0 && c.y > 0.0 && c.y < 1.0 && c.z < 1.0;
+    bool inMap = c.x > 0.0 && c.x < uShadowExtent.x && c.y > 0.0 && c.y < uShadowExtent.y && c.z < 1.0;
     float sunlit = inMap ? mix(1.0, texture(uShadowMap, c), uShadowStrength) : 1.0;
     vec3 rgb = vAmbient + vDirect * sunlit;
     float fog = clamp((length(vFromEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);

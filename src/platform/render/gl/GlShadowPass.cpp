@@ -46,16 +46,28 @@ bool GlShadowPass::Create(std::string& error)
     return true;
 }
 
-int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel,
+int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel, int texelsWide, int texelsHigh,
     const std::array<GlMesh, MeshKindCount>& meshes, GLuint instanceBuffer, const MeshBatches& batches,
     GLuint frameTarget, int width, int height)
 {
-    _lightViewProjection = lightViewProjection;
+    texelsWide = std::clamp(texelsWide, 1, MapSize);
+    texelsHigh = std::clamp(texelsHigh, 1, MapSize);
+    _extent = glm::vec2(static_cast<float>(texelsWide), static_cast<float>(texelsHigh)) / static_cast<float>(MapSize);
+    // Squeeze -1..1 over the drawn corner into -1..(2 * extent - 1) over the whole texture.
+    glm::mat4 squeeze(1.0f);
+    squeeze[0][0] = _extent.x;
+    squeeze[1][1] = _extent.y;
+    squeeze[3][0] = _extent.x - 1.0f;
+    squeeze[3][1] = _extent.y - 1.0f;
+    _lightViewProjection = squeeze * lightViewProjection;
     // A texel and a half: enough to lift a lit face clear of its own depth in the map.
     _normalOffset = texel * 1.5f;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glViewport(0, 0, MapSize, MapSize);
+    glViewport(0, 0, texelsWide, texelsHigh);
+    // Only the corner in use is cleared; the lit pass never looks beyond it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, texelsWide, texelsHigh);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -65,7 +77,7 @@ int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel,
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(_program.Id());
-    glUniformMatrix4fv(_lightViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(_lightViewProjection));
+    glUniformMatrix4fv(_lightViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     int drawCalls = 0;
     for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k) {
         const int count = batches.count[k][ShadowOnly] + batches.count[k][CasterInView];
@@ -77,6 +89,7 @@ int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel,
         ++drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
     glViewport(0, 0, width, height);
     return drawCalls;
