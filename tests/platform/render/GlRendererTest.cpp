@@ -330,6 +330,31 @@ TEST_F(GlRendererTest, CastersOutOfViewStillShadowTheView)
 }
 
 // A box whose middle lies past the screen's left edge still shows its half in view.
+// Fog follows depth along the view: untouched up close, part of the way to the sky's colour in
+// the middle of its range, all of it past the end; the same red box at three depths.
+TEST_F(GlRendererTest, FogFadesDepthIntoTheSkyColour)
+{
+    Camera& camera = MakeCamera({ 0.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f });
+    struct Case {
+        float height, depth, size; // the box's centre and side; its near face is size / 2 closer
+        float fog; // how much of the sky's colour its near face takes
+    };
+    const Case cases[]
+        = { { -6.0f, 20.0f, 4.0f, 0.0f }, { 0.0f, 170.0f, 30.0f, 0.5f }, { 90.0f, 260.0f, 40.0f, 1.0f } };
+    for (const Case& c : cases)
+        MakeMesh(MeshKind::Box, { 0.0f, c.height, c.depth }, Vector3(c.size), Color { 1.0f, 0.0f, 0.0f, 1.0f });
+    Draw();
+    const Rgb sky = ClearRgb();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box at depth " << c.depth);
+        const Vector3 p = camera.WorldToScreenPoint({ 0.0f, c.height, c.depth - c.size * 0.5f });
+        const Rgb seen = At(static_cast<int>(p.x), static_cast<int>(p.y));
+        // Red adds no green or blue: those come from the fog alone.
+        EXPECT_NEAR(seen.g, sky.g * c.fog, 12.0) << seen;
+        EXPECT_NEAR(seen.b, sky.b * c.fog, 12.0) << seen;
+    }
+}
+
 TEST_F(GlRendererTest, MeshesAtTheScreenEdgeAreKept)
 {
     Camera& camera = MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });

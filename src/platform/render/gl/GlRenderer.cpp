@@ -25,7 +25,8 @@
 namespace Kiln {
 namespace {
 
-// Distance fog towards the clear colour, so the far edge of the city fades instead of cutting off.
+// Fog towards the clear colour by depth along the view (world units), so the far edge of the city
+// fades instead of cutting off.
 constexpr float FogStart = 90.0f;
 constexpr float FogEnd = 220.0f;
 
@@ -265,6 +266,9 @@ void GlRenderer::DrawMeshes()
     glUniform3f(r.mesh.lightColor, _list.lightColor.r, _list.lightColor.g, _list.lightColor.b);
     glUniform3f(r.mesh.ambient, _list.ambient.r, _list.ambient.g, _list.ambient.b);
     glUniform3f(r.mesh.cameraPosition, _list.cameraPosition.x, _list.cameraPosition.y, _list.cameraPosition.z);
+    // The view's forward axis in the world: the third row of the view's turn.
+    const Vector3 forward = glm::normalize(Vector3(_list.view[0][2], _list.view[1][2], _list.view[2][2]));
+    glUniform3f(r.mesh.cameraForward, forward.x, forward.y, forward.z);
     glUniform3f(r.mesh.fogColor, _list.clearColor.r, _list.clearColor.g, _list.clearColor.b);
     glUniform2f(r.mesh.fog, FogStart, FogEnd);
     glUniform1f(r.mesh.shadowStrength, shadowed ? 0.62f : 0.0f);

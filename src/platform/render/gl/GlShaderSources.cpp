@@ -24,11 +24,13 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec2 uFog;
 out vec3 vAmbient;
 out vec3 vDirect;
 out float vAlpha;
 out vec3 vShadow;
-out vec3 vFromEye;
+out float vFog;
 void main()
 {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -42,14 +44,15 @@ void main()
     // linearly. Looking the shadow up a little off the surface keeps lit faces free of
     // self-shadow speckle.
     vShadow = (uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
-    vFromEye = world.xyz - uCameraPosition;
+    // Fog grows with depth along the view, which is linear in the world position and so exact
+    // when interpolated over the largest ground quad; only the clamp is left to each pixel.
+    vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const MeshFragment = R"(
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform float uShadowStrength;
 uniform vec2 uShadowExtent; // the part of the map drawn this frame
 uniform sampler2DShadow uShadowMap;
@@ -57,7 +60,7 @@ in vec3 vAmbient;
 in vec3 vDirect;
 in float vAlpha;
 in vec3 vShadow;
-in vec3 vFromEye;
+in float vFog;
 layout(location = 0) out vec4 fragColor;
 
 void main()
@@ -68,8 +71,7 @@ void main()
     bool inMap = c.x > 0.0 && c.x < uShadowExtent.x && c.y > 0.0 && c.y < uShadowExtent.y && c.z < 1.0;
     float sunlit = inMap ? mix(1.0, texture(uShadowMap, c), uShadowStrength) : 1.0;
     vec3 rgb = vAmbient + vDirect * sunlit;
-    float fog = clamp((length(vFromEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(rgb, uFogColor, fog), vAlpha);
+    fragColor = vec4(mix(rgb, uFogColor, clamp(vFog, 0.0, 1.0)), vAlpha);
 }
 )";
 
