@@ -329,7 +329,6 @@ TEST_F(GlRendererTest, CastersOutOfViewStillShadowTheView)
     EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
 }
 
-// A box whose middle lies past the screen's left edge still shows its half in view.
 // Fog follows depth along the view: untouched up close, part of the way to the sky's colour in
 // the middle of its range, all of it past the end; the same red box at three depths.
 TEST_F(GlRendererTest, FogFadesDepthIntoTheSkyColour)
@@ -355,6 +354,7 @@ TEST_F(GlRendererTest, FogFadesDepthIntoTheSkyColour)
     }
 }
 
+// A box whose middle lies past the screen's left edge still shows its half in view.
 TEST_F(GlRendererTest, MeshesAtTheScreenEdgeAreKept)
 {
     Camera& camera = MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
