@@ -285,23 +285,44 @@ TEST_F(GlRendererTest, WedgeSlopesAreShadedByTheirOwnFacing)
     EXPECT_GT(r.r, l.r + 10) << "left " << l << " right " << r;
 }
 
+// A closed mesh casts with the faces turned from the light, an open plane with whichever side it
+// shows the light: each darkens the ground where its shadow falls.
 TEST_F(GlRendererTest, GroundUnderABoxIsDarkerInItsShadow)
 {
     MakeCamera({ 0.0f, 12.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
     auto& ground
         = MakeMesh(MeshKind::Plane, { 0.0f, 0.0f, 0.0f }, { 30.0f, 1.0f, 30.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
     ground.SetCastShadows(false);
-    MakeMesh(MeshKind::Box, { 0.0f, 3.0f, 0.0f }, { 1.0f, 0.2f, 1.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
-    // Light from above, tilted so the shadow falls beside the box: 3 up casts it 1.2 along +x.
+    // Light from above, tilted so the shadow falls beside the caster: 3 up casts it 1.2 along +x.
     engine.Render().Lighting().lightDirection = { 0.4f, -1.0f, 0.0f };
-    Draw();
+    struct Case {
+        const char* name;
+        MeshKind kind;
+        float turn; // degrees about x: 180 turns a plane's front face to the ground
+    };
+    const Case cases[] = {
+        { "thin box", MeshKind::Box, 0.0f },
+        { "plane facing the light", MeshKind::Plane, 0.0f },
+        { "plane facing away", MeshKind::Plane, 180.0f },
+    };
+    GameObject* last = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (last)
+            last->SetActive(false);
+        MeshRenderer& caster
+            = MakeMesh(c.kind, { 0.0f, 3.0f, 0.0f }, { 1.0f, 0.2f, 1.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
+        caster.Object().Transform().SetRotation(Math::Euler(c.turn, 0.0f, 0.0f));
+        last = &caster.Object();
+        Draw();
 
-    Camera* camera = engine.Render().MainCamera();
-    const Vector3 shadowed = camera->WorldToScreenPoint({ 1.2f, 0.0f, 0.0f });
-    const Vector3 open = camera->WorldToScreenPoint({ -3.0f, 0.0f, 0.0f });
-    const Rgb inShadow = At(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
-    const Rgb inLight = At(static_cast<int>(open.x), static_cast<int>(open.y));
-    EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
+        Camera* camera = engine.Render().MainCamera();
+        const Vector3 shadowed = camera->WorldToScreenPoint({ 1.2f, 0.0f, 0.0f });
+        const Vector3 open = camera->WorldToScreenPoint({ -3.0f, 0.0f, 0.0f });
+        const Rgb inShadow = At(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
+        const Rgb inLight = At(static_cast<int>(open.x), static_cast<int>(open.y));
+        EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
+    }
 }
 
 // A pole beside the view, never drawn itself, still throws its shadow across the ground in view;

@@ -24,11 +24,13 @@ bool GlShadowPass::Create(std::string& error)
         return false;
     _lightViewProjectionUniform = _program.Uniform("uLightViewProjection");
 
-    // A depth texture compared in the sampler (hardware filtering of the comparison).
+    // A depth texture compared in the sampler (hardware filtering of the comparison). 16 bits
+    // resolve the light's depth range (fitted to the casters, some tens of units) to millimetres,
+    // and halve what a software rasteriser clears, writes and reads against 24.
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexImage2D(
-        GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, MapSize, MapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, MapSize, MapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -71,9 +73,13 @@ int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel, int te
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Both sides cast, so open planes and thin boxes still throw a shadow; the offset keeps the
-    // lit faces from shadowing themselves.
-    glDisable(GL_CULL_FACE);
+    // Closed meshes cast with their faces turned from the light only: a solid's shadow is the
+    // same, each texel under it is written once instead of twice, and the lit faces are not in
+    // the map to shadow themselves. A plane is open and casts with both sides. The offset keeps
+    // what is left of self-shadowing (on planes, at grazing light) off the lit faces.
+    // Outward faces are clockwise on screen, as in the lit pass.
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(_program.Id());
@@ -83,12 +89,17 @@ int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel, int te
         const int count = batches.count[k][ShadowOnly] + batches.count[k][CasterInView];
         if (!count)
             continue;
+        if (k == static_cast<std::size_t>(MeshKind::Plane))
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         glBindVertexArray(meshes[k].vao);
         BindMeshInstances(instanceBuffer, batches.first[k][ShadowOnly]);
         glDrawElementsInstanced(GL_TRIANGLES, meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
         ++drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
     glViewport(0, 0, width, height);
