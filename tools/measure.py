@@ -44,6 +44,11 @@ def mib(kib):
     return kib / 1024.0
 
 
+# The memory goals are 24 MB; read as 10^6 bytes, the stricter way, that is 22.9 MiB.
+MEMORY_GOAL_MIB = 24e6 / (1024 * 1024)
+MEMORY_GOAL = f"at most 24 MB ({MEMORY_GOAL_MIB:.1f} MiB)"
+
+
 class Figures:
     def __init__(self):
         self.missed = False
@@ -181,8 +186,8 @@ def headless_memory(game, work, figures, minutes):
         figures.unmeasurable("peak memory, headless autoplay", f"the run ended with status {status}")
         return
     peak = usage.ru_maxrss  # KiB on Linux
-    figures.line(f"peak memory, {minutes} min of headless autoplay", f"{mib(peak):.1f} MiB", "at most 24 MiB",
-                 mib(peak) <= 24.0, f"wardhopper {' '.join(args[:-2])}")
+    figures.line(f"peak memory, {minutes} min of headless autoplay", f"{mib(peak):.1f} MiB", MEMORY_GOAL,
+                 mib(peak) <= MEMORY_GOAL_MIB, f"wardhopper {' '.join(args[:-2])}")
     first, last = memory[0], memory[-1]
     growth = mib(last[1] - first[1])
     figures.line(f"resident memory, game minute {first[0]} and {last[0]}",
@@ -216,8 +221,8 @@ def windowed_memory(game, build, work, figures, display, store, minutes):
     peak = usage.ru_maxrss
     own = mib(peak - empty)
     figures.line(f"windowed memory above an empty GL context, {frames} frames ({frames / 3600:.1f} min) at real time",
-                 f"{own:.1f} MiB (game {mib(peak):.1f} MiB, empty context {mib(empty):.1f} MiB)", "at most 24 MiB",
-                 own <= 24.0, f"wardhopper {' '.join(args[:-2])} beside tools/empty-gl-context.c")
+                 f"{own:.1f} MiB (game {mib(peak):.1f} MiB, empty context {mib(empty):.1f} MiB)", MEMORY_GOAL,
+                 own <= MEMORY_GOAL_MIB, f"wardhopper {' '.join(args[:-2])} beside tools/empty-gl-context.c")
     if len(memory) >= 2:
         first, last = memory[0], memory[-1]
         growth = mib(last[1] - first[1])
