@@ -65,6 +65,12 @@ class Figures:
         print(f"{name}: not measured: {why}", flush=True)
 
 
+def peak_kib(usage, memory):
+    """The higher of the kernel's two peak counts: the rusage one at exit, and the VmHWM the game
+    logged each minute (the latter also holds shared memory such as the X image the window sends)."""
+    return max([usage.ru_maxrss] + [peak for _, _, peak in memory])
+
+
 def run_game(game, args, env, log_path=None):
     """Runs the game to its end; returns (seconds from start to the first frame line as read by
     us, the game's own ms, memory lines, rusage, exit status)."""
@@ -185,7 +191,7 @@ def headless_memory(game, work, figures, minutes):
     if status != 0 or not memory:
         figures.unmeasurable("peak memory, headless autoplay", f"the run ended with status {status}")
         return
-    peak = usage.ru_maxrss  # KiB on Linux
+    peak = peak_kib(usage, memory)
     figures.line(f"peak memory, {minutes} min of headless autoplay", f"{mib(peak):.1f} MiB", MEMORY_GOAL,
                  mib(peak) <= MEMORY_GOAL_MIB, f"wardhopper {' '.join(args[:-2])}")
     first, last = memory[0], memory[-1]
@@ -218,7 +224,7 @@ def windowed_memory(game, build, work, figures, display, store, minutes):
     if status != 0:
         figures.unmeasurable("windowed memory above an empty GL context", f"the run ended with status {status}")
         return
-    peak = usage.ru_maxrss
+    peak = peak_kib(usage, memory)
     own = mib(peak - empty)
     figures.line(f"windowed memory above an empty GL context, {frames} frames ({frames / 3600:.1f} min) at real time",
                  f"{own:.1f} MiB (game {mib(peak):.1f} MiB, empty context {mib(empty):.1f} MiB)", MEMORY_GOAL,
