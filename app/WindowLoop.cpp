@@ -2,6 +2,7 @@
 
 #include "GameIdentity.h"
 #include "LeakCheckPins.h"
+#include "RunFigures.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"
@@ -235,6 +236,7 @@ bool WindowLoop::Step(Kiln::Engine& engine)
     }
     _lastFrame = frameStart;
     _window->Swap();
+    LogFirstFrame();
 
     // Vsync usually holds the pace; where it is off or the display is faster, sleep the rest.
     const int target = engine.Time().TargetFrameRate();

@@ -11,6 +11,7 @@
 #include "Replayer.h"
 #include "Report.h"
 #include "ReportKeys.h"
+#include "RunFigures.h"
 #include "Trace.h"
 #include "WindowLoop.h"
 
@@ -143,6 +144,10 @@ int Play(App::Options options)
             hooks.push_back(&report.emplace(engine, services.Seed(), districts));
             report->SetInvariants(invariants ? &*invariants : nullptr);
         }
+
+        // Last: it only logs (at debug level) what the frame cost the process.
+        App::RunFiguresHook figures(window == nullptr);
+        hooks.push_back(&figures);
 
         int status = 0;
         if (window) {

@@ -126,6 +126,8 @@ void RunFrames(benchmark::State& state, GlStage& stage, bool finish)
         = benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
     state.counters["draws"] = stage.renderer->LastFrameDrawCalls();
     state.counters["meshes"] = static_cast<double>(stage.renderer->LastDrawList().meshes.size());
+    state.counters["drawn"] = stage.renderer->LastFrameMeshesDrawn();
+    state.counters["casters"] = stage.renderer->LastFrameShadowCasters();
     state.counters["ui quads"] = static_cast<double>(stage.renderer->LastDrawList().ui.size());
 }
 

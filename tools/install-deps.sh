@@ -11,6 +11,8 @@ packages=(
   librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # tools/measure.py (start, memory and software-drawing figures) runs on the standard library alone
+  python3
   # tools/balance-plot.py draws the money and hospital level of run reports over game time
   python3-matplotlib
 )

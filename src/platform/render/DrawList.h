@@ -86,11 +86,23 @@ struct DrawList {
     }
 };
 
+class RenderWorld;
+
 // Anything that puts something on screen registers itself while it runs.
 class IDrawSource {
 public:
+    IDrawSource() = default;
+    // A copy is a source of its own: it is not registered where the original is.
+    IDrawSource(const IDrawSource&) { }
+    IDrawSource& operator=(const IDrawSource&) { return *this; }
     virtual ~IDrawSource() = default;
     virtual void CollectDraws(DrawList& list) = 0;
+
+private:
+    friend class RenderWorld;
+    // Where the render world keeps this source, so taking it out costs no search; -1 while it is
+    // not registered.
+    int _drawSlot = -1;
 };
 
 } // namespace Kiln

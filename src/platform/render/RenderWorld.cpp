@@ -4,11 +4,36 @@
 
 namespace Kiln {
 
+void RenderWorld::Add(IDrawSource& source)
+{
+    if (source._drawSlot >= 0)
+        return;
+    if (_holes > 0 && _holes * 2 >= static_cast<int>(_sources.size()))
+        Compact();
+    source._drawSlot = static_cast<int>(_sources.size());
+    _sources.push_back(&source);
+}
+
 void RenderWorld::Remove(IDrawSource& source)
 {
-    auto it = std::find(_sources.begin(), _sources.end(), &source);
-    if (it != _sources.end())
-        _sources.erase(it);
+    const int slot = source._drawSlot;
+    if (slot < 0 || slot >= static_cast<int>(_sources.size()) || _sources[static_cast<std::size_t>(slot)] != &source)
+        return;
+    _sources[static_cast<std::size_t>(slot)] = nullptr;
+    source._drawSlot = -1;
+    ++_holes;
+}
+
+void RenderWorld::Compact()
+{
+    std::size_t kept = 0;
+    for (IDrawSource* source : _sources)
+        if (source) {
+            source->_drawSlot = static_cast<int>(kept);
+            _sources[kept++] = source;
+        }
+    _sources.resize(kept);
+    _holes = 0;
 }
 
 void RenderWorld::AddCamera(Camera& camera)
@@ -27,10 +52,19 @@ void RenderWorld::RemoveCamera(Camera& camera)
         _mainCamera = _cameras.empty() ? nullptr : _cameras.back();
 }
 
-void RenderWorld::Collect(DrawList& list) const
+void RenderWorld::Collect(DrawList& list)
 {
-    for (IDrawSource* source : _sources)
+    // A source's CollectDraws must not add or remove sources; the walk closes the holes as it goes.
+    std::size_t kept = 0;
+    for (IDrawSource* source : _sources) {
+        if (!source)
+            continue;
+        source->_drawSlot = static_cast<int>(kept);
+        _sources[kept++] = source;
         source->CollectDraws(list);
+    }
+    _sources.resize(kept);
+    _holes = 0;
 }
 
 } // namespace Kiln

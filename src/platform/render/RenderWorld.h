@@ -17,10 +17,18 @@ public:
         _cameras.reserve(8);
     }
 
-    // Sources draw in the order they were added.
-    void Add(IDrawSource& source) { _sources.push_back(&source); }
+    // Sources draw in the order they were added; UI and translucent meshes rely on it. Adding a
+    // source that is already registered, or removing one that is not, changes nothing. Both cost
+    // O(1): a removal leaves a hole at the source's slot, and holes are closed up (in order) by
+    // the next Collect, or by an Add once they are half the list, so a world that is never drawn
+    // (headless) does not grow either.
+    void Add(IDrawSource& source);
     void Remove(IDrawSource& source);
-    void Collect(DrawList& list) const;
+    void Collect(DrawList& list);
+    // Registered sources, holes not counted.
+    int SourceCount() const { return static_cast<int>(_sources.size()) - _holes; }
+    // Registered sources and the holes not closed yet: never more than twice SourceCount(), plus one.
+    int SlotCount() const { return static_cast<int>(_sources.size()); }
 
     // The camera the back end draws through, and that screen projections use.
     Camera* MainCamera() const { return _mainCamera; }
@@ -46,7 +54,11 @@ public:
     }
 
 private:
-    std::vector<IDrawSource*> _sources;
+    // Closes the holes, keeping the order, and renumbers the slots.
+    void Compact();
+
+    std::vector<IDrawSource*> _sources; // nullptr where a source was removed
+    int _holes = 0;
     std::vector<Camera*> _cameras; // running cameras, in the order they started
     Camera* _mainCamera = nullptr;
     Kiln::Lighting _lighting;

@@ -285,23 +285,109 @@ TEST_F(GlRendererTest, WedgeSlopesAreShadedByTheirOwnFacing)
     EXPECT_GT(r.r, l.r + 10) << "left " << l << " right " << r;
 }
 
+// A closed mesh casts with the faces turned from the light, an open plane with whichever side it
+// shows the light: each darkens the ground where its shadow falls.
 TEST_F(GlRendererTest, GroundUnderABoxIsDarkerInItsShadow)
 {
     MakeCamera({ 0.0f, 12.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
     auto& ground
         = MakeMesh(MeshKind::Plane, { 0.0f, 0.0f, 0.0f }, { 30.0f, 1.0f, 30.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
     ground.SetCastShadows(false);
-    MakeMesh(MeshKind::Box, { 0.0f, 3.0f, 0.0f }, { 1.0f, 0.2f, 1.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
-    // Light from above, tilted so the shadow falls beside the box: 3 up casts it 1.2 along +x.
+    // Light from above, tilted so the shadow falls beside the caster: 3 up casts it 1.2 along +x.
     engine.Render().Lighting().lightDirection = { 0.4f, -1.0f, 0.0f };
+    struct Case {
+        const char* name;
+        MeshKind kind;
+        float turn; // degrees about x: 180 turns a plane's front face to the ground
+    };
+    const Case cases[] = {
+        { "thin box", MeshKind::Box, 0.0f },
+        { "plane facing the light", MeshKind::Plane, 0.0f },
+        { "plane facing away", MeshKind::Plane, 180.0f },
+    };
+    GameObject* last = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (last)
+            last->SetActive(false);
+        MeshRenderer& caster
+            = MakeMesh(c.kind, { 0.0f, 3.0f, 0.0f }, { 1.0f, 0.2f, 1.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
+        caster.Object().Transform().SetRotation(Math::Euler(c.turn, 0.0f, 0.0f));
+        last = &caster.Object();
+        Draw();
+
+        Camera* camera = engine.Render().MainCamera();
+        const Vector3 shadowed = camera->WorldToScreenPoint({ 1.2f, 0.0f, 0.0f });
+        const Vector3 open = camera->WorldToScreenPoint({ -3.0f, 0.0f, 0.0f });
+        const Rgb inShadow = At(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
+        const Rgb inLight = At(static_cast<int>(open.x), static_cast<int>(open.y));
+        EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
+    }
+}
+
+// A pole beside the view, never drawn itself, still throws its shadow across the ground in view;
+// what stands behind the camera is left out of both passes.
+TEST_F(GlRendererTest, CastersOutOfViewStillShadowTheView)
+{
+    MakeCamera({ 0.0f, 12.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+    auto& ground
+        = MakeMesh(MeshKind::Plane, { 0.0f, 0.0f, 0.0f }, { 60.0f, 1.0f, 60.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
+    ground.SetCastShadows(false);
+    // 12 up and looking down, the view reaches about 3.4 units to either side at the ground.
+    MakeMesh(MeshKind::Box, { 9.0f, 6.0f, 0.0f }, { 0.6f, 12.0f, 0.6f }, Color { 0.8f, 0.2f, 0.2f, 1.0f });
+    MakeMesh(MeshKind::Box, { 0.0f, 30.0f, 0.0f }, Vector3(1.0f), Color { 0.2f, 0.2f, 0.8f, 1.0f });
+    // Light travels towards -x and down: the pole's shadow runs from its foot back towards -x.
+    engine.Render().Lighting().lightDirection = { -1.0f, -1.0f, 0.0f };
     Draw();
 
+    EXPECT_EQ(renderer->LastFrameMeshesDrawn(), 1); // only the ground
+    EXPECT_EQ(renderer->LastFrameShadowCasters(), 1); // only the pole
     Camera* camera = engine.Render().MainCamera();
-    const Vector3 shadowed = camera->WorldToScreenPoint({ 1.2f, 0.0f, 0.0f });
-    const Vector3 open = camera->WorldToScreenPoint({ -3.0f, 0.0f, 0.0f });
+    const Vector3 shadowed = camera->WorldToScreenPoint({ 0.0f, 0.0f, 0.0f });
+    const Vector3 open = camera->WorldToScreenPoint({ 0.0f, 0.0f, 2.5f });
     const Rgb inShadow = At(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
     const Rgb inLight = At(static_cast<int>(open.x), static_cast<int>(open.y));
     EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
+}
+
+// Fog follows depth along the view: untouched up close, part of the way to the sky's colour in
+// the middle of its range, all of it past the end; the same red box at three depths.
+TEST_F(GlRendererTest, FogFadesDepthIntoTheSkyColour)
+{
+    Camera& camera = MakeCamera({ 0.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f });
+    struct Case {
+        float height, depth, size; // the box's centre and side; its near face is size / 2 closer
+        float fog; // how much of the sky's colour its near face takes
+    };
+    const Case cases[]
+        = { { -6.0f, 20.0f, 4.0f, 0.0f }, { 0.0f, 170.0f, 30.0f, 0.5f }, { 90.0f, 260.0f, 40.0f, 1.0f } };
+    for (const Case& c : cases)
+        MakeMesh(MeshKind::Box, { 0.0f, c.height, c.depth }, Vector3(c.size), Color { 1.0f, 0.0f, 0.0f, 1.0f });
+    Draw();
+    const Rgb sky = ClearRgb();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box at depth " << c.depth);
+        const Vector3 p = camera.WorldToScreenPoint({ 0.0f, c.height, c.depth - c.size * 0.5f });
+        const Rgb seen = At(static_cast<int>(p.x), static_cast<int>(p.y));
+        // Red adds no green or blue: those come from the fog alone.
+        EXPECT_NEAR(seen.g, sky.g * c.fog, 12.0) << seen;
+        EXPECT_NEAR(seen.b, sky.b * c.fog, 12.0) << seen;
+    }
+}
+
+// A box whose middle lies past the screen's left edge still shows its half in view.
+TEST_F(GlRendererTest, MeshesAtTheScreenEdgeAreKept)
+{
+    Camera& camera = MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+    const Ray left = camera.ScreenPointToRay({ 0.0f, Height * 0.5f });
+    const Vector3 edge = left.origin + left.direction * (6.0f / left.direction.z);
+    const Color red { 0.9f, 0.1f, 0.1f, 1.0f };
+    MakeMesh(MeshKind::Box, edge - Vector3(0.3f, 0.0f, 0.0f), Vector3(1.0f), red);
+    MakeMesh(MeshKind::Box, { 0.0f, 0.0f, -9.0f }, Vector3(1.0f), red);
+    Draw();
+    EXPECT_EQ(renderer->LastFrameMeshesDrawn(), 1);
+    EXPECT_FALSE(Near(At(1, Height / 2), ClearRgb(), 20)) << At(1, Height / 2);
+    EXPECT_TRUE(Near(At(Width / 2, Height / 2), ClearRgb()));
 }
 
 TEST_F(GlRendererTest, TranslucentMeshesBlendOverWhatIsBehind)

@@ -11,15 +11,10 @@ namespace Kiln {
 
 constexpr int MeshKindCount = static_cast<int>(MeshKind::Count);
 
-// Instances of one kind are kept in this order, so casters and all opaque ones are each one range.
-enum MeshGroup { OpaqueCaster = 0, OpaqueOnly = 1, Translucent = 2, MeshGroupCount = 3 };
-
-inline MeshGroup GroupOf(const MeshDraw& draw)
-{
-    if (draw.color.a < 0.999f)
-        return Translucent;
-    return draw.castShadow ? OpaqueCaster : OpaqueOnly;
-}
+// Instances of one kind are kept in this order, so each pass draws one range per kind: the shadow
+// pass its casters (those out of view but shadowing into it, then those in view), the lit pass
+// all opaque ones in view, then the translucent ones. Meshes in neither pass are left out.
+enum MeshGroup { ShadowOnly = 0, CasterInView = 1, OpaqueInView = 2, Translucent = 3, MeshGroupCount = 4 };
 
 struct MeshInstance {
     float model[16];
@@ -51,7 +46,7 @@ struct MeshBatches {
     {
         int casters = 0;
         for (const auto& groups : count)
-            casters += groups[OpaqueCaster];
+            casters += groups[ShadowOnly] + groups[CasterInView];
         return casters;
     }
 };

@@ -1,8 +1,11 @@
 #include "render/gl/GlRenderer.h"
 
 #include "core/Engine.h"
+#include "render/Bounds.h"
 #include "render/Camera.h"
+#include "render/Frustum.h"
 #include "render/RenderWorld.h"
+#include "render/ShadowVolume.h"
 #include "render/gl/GlBuffers.h"
 #include "render/gl/GlFrameTarget.h"
 #include "render/gl/GlInstances.h"
@@ -14,13 +17,16 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 namespace Kiln {
 namespace {
 
-// Distance fog towards the clear colour, so the far edge of the city fades instead of cutting off.
+// Fog towards the clear colour by depth along the view (world units), so the far edge of the city
+// fades instead of cutting off.
 constexpr float FogStart = 90.0f;
 constexpr float FogEnd = 220.0f;
 
@@ -38,6 +44,9 @@ struct GlRenderer::Gpu {
     GLuint frameTarget = 0; // what this frame draws into: 0 (the window) or the offscreen target
 
     // Per frame, capacity kept between frames.
+    std::vector<Bounds> bounds; // of each draw list mesh
+    std::vector<std::int8_t> groups; // MeshGroup of each draw list mesh, -1 when culled
+    ShadowVolume shadowVolume;
     std::vector<MeshInstance> instances;
     MeshBatches batches;
     std::vector<UiInstance> ui;
@@ -59,6 +68,8 @@ bool GlRenderer::Initialize(std::string& error)
         return false;
     }
 
+    g.bounds.reserve(1024);
+    g.groups.reserve(1024);
     g.instances.reserve(1024);
     g.ui.reserve(512);
     _list.meshes.reserve(1024);
@@ -139,12 +150,54 @@ void GlRenderer::Render(Engine& engine)
 void GlRenderer::SortMeshes()
 {
     Gpu& g = *_gpu;
+    const std::size_t meshes = _list.meshes.size();
+    g.bounds.resize(meshes);
+    g.groups.resize(meshes);
+
+    // What the camera sees, and the band of heights it spans (for the shadow map's fitting).
+    const glm::mat4 worldToClip = _list.projection * _list.view;
+    const Frustum frustum(worldToClip);
+    float low = std::numeric_limits<float>::max();
+    float high = -std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < meshes; ++i) {
+        const MeshDraw& draw = _list.meshes[i];
+        const Bounds bounds = MeshBounds(draw.mesh, draw.model);
+        g.bounds[i] = bounds;
+        const bool inView = static_cast<std::size_t>(draw.mesh) < static_cast<std::size_t>(MeshKindCount)
+            && frustum.Intersects(bounds);
+        g.groups[i] = inView ? static_cast<std::int8_t>(draw.color.a < 0.999f ? Translucent : OpaqueInView) : -1;
+        if (inView) {
+            low = std::min(low, bounds.center.y - bounds.extents.y);
+            high = std::max(high, bounds.center.y + bounds.extents.y);
+        }
+    }
+
+    // Casters whose shadow can land in view, seen or not; the rest stay out of the map.
+    _shadowCasters = 0;
+    if (_shadowsEnabled && g.shadow.IsReady()) {
+        g.shadowVolume.Fit(worldToClip, _list.cameraPosition, g.cameraFar, GlShadowPass::Distance, low, high,
+            _list.lightDirection, GlShadowPass::Texel, GlShadowPass::MapSize);
+        for (std::size_t i = 0; i < meshes; ++i) {
+            const MeshDraw& draw = _list.meshes[i];
+            std::int8_t& group = g.groups[i];
+            if (!draw.castShadow || draw.color.a < 0.999f || group == Translucent
+                || static_cast<std::size_t>(draw.mesh) >= static_cast<std::size_t>(MeshKindCount)
+                || !g.shadowVolume.Catches(g.bounds[i]))
+                continue;
+            group = static_cast<std::int8_t>(group == OpaqueInView ? CasterInView : ShadowOnly);
+            ++_shadowCasters;
+        }
+    }
+
     for (auto& groups : g.batches.count)
         groups.fill(0);
-    for (const MeshDraw& draw : _list.meshes) {
-        const auto kind = static_cast<std::size_t>(draw.mesh);
-        if (kind < static_cast<std::size_t>(MeshKindCount))
-            ++g.batches.count[kind][GroupOf(draw)];
+    _meshesDrawn = 0;
+    for (std::size_t i = 0; i < meshes; ++i) {
+        if (g.groups[i] < 0)
+            continue;
+        ++g.batches.count[static_cast<std::size_t>(_list.meshes[i].mesh)][static_cast<std::size_t>(g.groups[i])];
+        if (g.groups[i] != ShadowOnly)
+            ++_meshesDrawn;
     }
     int next = 0;
     for (int k = 0; k < MeshKindCount; ++k)
@@ -156,11 +209,13 @@ void GlRenderer::SortMeshes()
 
     // Scatter into place; `cursor` walks each range from its start.
     std::array<std::array<int, MeshGroupCount>, MeshKindCount> cursor = g.batches.first;
-    for (const MeshDraw& draw : _list.meshes) {
-        const auto kind = static_cast<std::size_t>(draw.mesh);
-        if (kind >= static_cast<std::size_t>(MeshKindCount))
+    for (std::size_t i = 0; i < meshes; ++i) {
+        if (g.groups[i] < 0)
             continue;
-        MeshInstance& out = g.instances[static_cast<std::size_t>(cursor[kind][GroupOf(draw)]++)];
+        const MeshDraw& draw = _list.meshes[i];
+        const auto kind = static_cast<std::size_t>(draw.mesh);
+        const auto group = static_cast<std::size_t>(g.groups[i]);
+        MeshInstance& out = g.instances[static_cast<std::size_t>(cursor[kind][group]++)];
         CopyMatrix(out.model, draw.model);
         out.color[0] = draw.color.r;
         out.color[1] = draw.color.g;
@@ -184,10 +239,11 @@ void GlRenderer::UploadMeshInstances()
 void GlRenderer::DrawShadowMap()
 {
     Gpu& g = *_gpu;
-    if (!_shadowsEnabled || !g.shadow.IsReady() || g.batches.Casters() == 0)
+    if (!_shadowsEnabled || !g.shadow.IsReady() || _shadowCasters == 0)
         return;
-    _drawCalls += g.shadow.Draw(_list, g.cameraNear, g.cameraFar, g.resources.meshes, g.resources.meshInstances,
-        g.batches, g.frameTarget, _width, _height);
+    const ShadowVolume& volume = g.shadowVolume;
+    _drawCalls += g.shadow.Draw(volume.LightViewProjection(), volume.TexelSize(), volume.TexelsWide(),
+        volume.TexelsHigh(), g.resources.meshes, g.resources.meshInstances, g.batches, g.frameTarget, _width, _height);
 }
 
 void GlRenderer::DrawMeshes()
@@ -195,7 +251,7 @@ void GlRenderer::DrawMeshes()
     Gpu& g = *_gpu;
     if (g.instances.empty())
         return;
-    const bool shadowed = _shadowsEnabled && g.shadow.IsReady() && g.batches.Casters() > 0;
+    const bool shadowed = _shadowsEnabled && g.shadow.IsReady() && _shadowCasters > 0;
     const GlResources& r = g.resources;
 
     const glm::mat4 viewProjection = _list.projection * _list.view;
@@ -210,9 +266,13 @@ void GlRenderer::DrawMeshes()
     glUniform3f(r.mesh.lightColor, _list.lightColor.r, _list.lightColor.g, _list.lightColor.b);
     glUniform3f(r.mesh.ambient, _list.ambient.r, _list.ambient.g, _list.ambient.b);
     glUniform3f(r.mesh.cameraPosition, _list.cameraPosition.x, _list.cameraPosition.y, _list.cameraPosition.z);
+    // The view's forward axis in the world: the third row of the view's turn.
+    const Vector3 forward = glm::normalize(Vector3(_list.view[0][2], _list.view[1][2], _list.view[2][2]));
+    glUniform3f(r.mesh.cameraForward, forward.x, forward.y, forward.z);
     glUniform3f(r.mesh.fogColor, _list.clearColor.r, _list.clearColor.g, _list.clearColor.b);
     glUniform2f(r.mesh.fog, FogStart, FogEnd);
     glUniform1f(r.mesh.shadowStrength, shadowed ? 0.62f : 0.0f);
+    glUniform2f(r.mesh.shadowExtent, g.shadow.Extent().x, g.shadow.Extent().y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadow.Texture());
     glUniform1i(r.mesh.shadowMap, 0);
@@ -235,10 +295,10 @@ void GlRenderer::DrawMeshes()
         glDrawElementsInstanced(GL_TRIANGLES, r.meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
         ++_drawCalls;
     };
-    // Opaque: casters and the rest of a kind are adjacent, one draw.
+    // Opaque in view: casters and the rest of a kind are adjacent, one draw.
     for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k)
         drawRange(
-            k, g.batches.first[k][OpaqueCaster], g.batches.count[k][OpaqueCaster] + g.batches.count[k][OpaqueOnly]);
+            k, g.batches.first[k][CasterInView], g.batches.count[k][CasterInView] + g.batches.count[k][OpaqueInView]);
 
     // Translucent over the opaque scene, without hiding one another.
     glEnable(GL_BLEND);

@@ -3,8 +3,11 @@
 //
 // Each frame, in Engine::Frame's render phase: the draw list is cleared (its vectors keep their
 // capacity, so a steady frame allocates nothing) and filled by the draw sources; then
-//   1. a shadow map from the scene's directional light, over the part of the world the camera sees;
-//   2. meshes, instanced per mesh kind: opaque first, then translucent ones (alpha < 1) blended;
+//   0. meshes outside the camera's view are culled (by their boxes, render/Frustum.h), and the
+//      shadow map is fitted to what the camera sees (render/ShadowVolume.h);
+//   1. a shadow map from the scene's directional light, of the casters whose shadow can fall in view;
+//   2. meshes in view, instanced per mesh kind: opaque first, then translucent ones (alpha < 1)
+//      blended, each kind in the order of the draw list;
 //   3. particles as camera-facing soft discs, alpha blended, depth tested but not written;
 //   4. UI quads on top in screen pixels, in the order they were added, one instanced draw.
 // Without a main camera only the clear colour and the UI are drawn.
@@ -41,8 +44,12 @@ public:
 
     // glDraw* calls issued by the last Render.
     int LastFrameDrawCalls() const { return _drawCalls; }
-    // What the last Render drew.
+    // What the last Render was given to draw (culled meshes included).
     const DrawList& LastDrawList() const { return _list; }
+    // Meshes of the last Render inside the camera's view, drawn in the lit pass.
+    int LastFrameMeshesDrawn() const { return _meshesDrawn; }
+    // Meshes the last Render drew into the shadow map: those whose shadow can fall in view.
+    int LastFrameShadowCasters() const { return _shadowCasters; }
 
     // A shadow map costs one extra pass per mesh kind; phones with weak GPUs may turn it off.
     bool ShadowsEnabled() const { return _shadowsEnabled; }
@@ -79,6 +86,8 @@ private:
     bool _hasCamera = false;
     int _width = 0, _height = 0;
     int _drawCalls = 0;
+    int _meshesDrawn = 0;
+    int _shadowCasters = 0;
 };
 
 } // namespace Kiln

@@ -32,7 +32,8 @@ bool GlResources::Create(std::string& error)
     const GlProgram& mp = meshProgram;
     mesh = { mp.Uniform("uViewProjection"), mp.Uniform("uLightViewProjection"), mp.Uniform("uNormalOffset"),
         mp.Uniform("uLightDirection"), mp.Uniform("uLightColor"), mp.Uniform("uAmbient"), mp.Uniform("uCameraPosition"),
-        mp.Uniform("uFogColor"), mp.Uniform("uFog"), mp.Uniform("uShadowStrength"), mp.Uniform("uShadowMap") };
+        mp.Uniform("uCameraForward"), mp.Uniform("uFogColor"), mp.Uniform("uFog"), mp.Uniform("uShadowStrength"),
+        mp.Uniform("uShadowExtent"), mp.Uniform("uShadowMap") };
     particle = { particleProgram.Uniform("uViewProjection"), particleProgram.Uniform("uCameraRight"),
         particleProgram.Uniform("uCameraUp") };
     uiScreenSize = uiProgram.Uniform("uScreenSize");

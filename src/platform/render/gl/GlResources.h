@@ -41,7 +41,7 @@ struct GlResources {
     GlProgram meshProgram, particleProgram, uiProgram;
     struct {
         GLint viewProjection, lightViewProjection, normalOffset, lightDirection, lightColor, ambient, cameraPosition,
-            fogColor, fog, shadowStrength, shadowMap;
+            cameraForward, fogColor, fog, shadowStrength, shadowExtent, shadowMap;
     } mesh {};
     struct {
         GLint viewProjection, cameraRight, cameraUp;

@@ -2,6 +2,10 @@
 
 namespace Kiln::GlShaderSources {
 
+// Light is worked out per vertex: the light is directional, so on the flat faces the city is built
+// of it is the same at every pixel, and on round meshes it varies slowly. A pixel only adds its
+// shadow and its fog; software rasterisers run every line of a fragment shader for every pixel,
+// whatever its branches say, so nothing else is left there.
 const char* const MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,64 +20,58 @@ layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-out vec4 vShadow;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec2 uFog;
+out vec3 vAmbient;
+out vec3 vDirect;
+out float vAlpha;
+out vec3 vShadow;
+out float vFog;
 void main()
 {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
-    vNormal = n;
-    vWorld = world.xyz;
-    vColor = aColor;
-    // Looking the shadow up a little off the surface keeps lit faces free of self-shadow speckle.
-    vShadow = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
+    // Faces turned to the sky take a little more of the ambient than walls and undersides.
+    vAmbient = aColor.rgb * uAmbient * (0.85 + 0.15 * n.y);
+    vDirect = aColor.rgb * uLightColor * max(dot(n, -uLightDirection), 0.0);
+    vAlpha = aColor.a;
+    // The light's projection is orthographic (w = 1), so the map's coordinates interpolate
+    // linearly. Looking the shadow up a little off the surface keeps lit faces free of
+    // self-shadow speckle.
+    vShadow = (uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+    // Fog grows with depth along the view, which is linear in the world position and so exact
+    // when interpolated over the largest ground quad; only the clamp is left to each pixel.
+    vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const MeshFragment = R"(
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform float uShadowStrength;
+uniform vec2 uShadowExtent; // the part of the map drawn this frame
 uniform sampler2DShadow uShadowMap;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in vec4 vShadow;
+in vec3 vAmbient;
+in vec3 vDirect;
+in float vAlpha;
+in vec3 vShadow;
+in float vFog;
 layout(location = 0) out vec4 fragColor;
-
-float Sunlit()
-{
-    vec3 c = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (uShadowStrength <= 0.0 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0)
-        return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    // Four filtered taps on a rotated grid: a soft edge about three texels wide.
-    float sum = texture(uShadowMap, vec3(c.xy + vec2(-1.5, -0.5) * texel, c.z));
-    sum += texture(uShadowMap, vec3(c.xy + vec2(0.5, -1.5) * texel, c.z));
-    sum += texture(uShadowMap, vec3(c.xy + vec2(1.5, 0.5) * texel, c.z));
-    sum += texture(uShadowMap, vec3(c.xy + vec2(-0.5, 1.5) * texel, c.z));
-    return mix(1.0, sum * 0.25, uShadowStrength);
-}
 
 void main()
 {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    float direct = diffuse > 0.0 ? diffuse * Sunlit() : 0.0;
-    // Faces turned to the sky take a little more of the ambient than walls and undersides.
-    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-    vec3 rgb = vColor.rgb * (ambient + uLightColor * direct);
-    float distance = length(vWorld - uCameraPosition);
-    float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(rgb, uFogColor, fog), vColor.a);
+    // One filtered tap compares the four nearest texels: a soft edge a texel wide. Outside the
+    // map (beyond the shadow distance) everything is lit.
+    vec3 c = vShadow;
+    bool inMap = c.x > 0.0 && c.x < uShadowExtent.x && c.y > 0.0 && c.y < uShadowExtent.y && c.z < 1.0;
+    float sunlit = inMap ? mix(1.0, texture(uShadowMap, c), uShadowStrength) : 1.0;
+    vec3 rgb = vAmbient + vDirect * sunlit;
+    fragColor = vec4(mix(rgb, uFogColor, clamp(vFog, 0.0, 1.0)), vAlpha);
 }
 )";
 

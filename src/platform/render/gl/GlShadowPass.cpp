@@ -1,7 +1,6 @@
 #include "render/gl/GlShadowPass.h"
 
 #include "math/Math.h"
-#include "render/DrawList.h"
 #include "render/gl/GlBuffers.h"
 #include "render/gl/GlResources.h"
 #include "render/gl/GlShaderSources.h"
@@ -25,11 +24,13 @@ bool GlShadowPass::Create(std::string& error)
         return false;
     _lightViewProjectionUniform = _program.Uniform("uLightViewProjection");
 
-    // A depth texture compared in the sampler (hardware filtering of the comparison).
+    // A depth texture compared in the sampler (hardware filtering of the comparison). 16 bits
+    // resolve the light's depth range (fitted to the casters, some tens of units) to millimetres,
+    // and halve what a software rasteriser clears, writes and reads against 24.
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexImage2D(
-        GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, MapSize, MapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, MapSize, MapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -47,74 +48,59 @@ bool GlShadowPass::Create(std::string& error)
     return true;
 }
 
-int GlShadowPass::Draw(const DrawList& list, float cameraNear, float cameraFar,
+int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel, int texelsWide, int texelsHigh,
     const std::array<GlMesh, MeshKindCount>& meshes, GLuint instanceBuffer, const MeshBatches& batches,
     GLuint frameTarget, int width, int height)
 {
-    // The light's box holds a sphere around the stretch of view frustum that receives shadows, so
-    // it keeps its size as the camera turns; its origin is snapped to whole texels so edges do not
-    // crawl as the camera moves.
-    const glm::mat4 inverseViewProjection = glm::inverse(list.projection * list.view);
-    const float receiveFar = std::clamp(Distance, cameraNear * 2.0f, std::max(cameraFar, cameraNear * 2.0f));
-    std::array<Vector3, 8> corners {};
-    int n = 0;
-    for (float x : { -1.0f, 1.0f })
-        for (float y : { -1.0f, 1.0f }) {
-            const glm::vec4 nearH = inverseViewProjection * glm::vec4(x, y, -1.0f, 1.0f);
-            const glm::vec4 farH = inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
-            const Vector3 nearPoint = Vector3(nearH) / nearH.w;
-            const Vector3 farPoint = Vector3(farH) / farH.w;
-            corners[static_cast<std::size_t>(n++)] = nearPoint;
-            // Depth grows linearly along a ray from the eye.
-            corners[static_cast<std::size_t>(n++)]
-                = list.cameraPosition + (farPoint - list.cameraPosition) * (receiveFar / cameraFar);
-        }
-    Vector3 centre(0.0f);
-    for (const Vector3& c : corners)
-        centre += c;
-    centre /= static_cast<float>(corners.size());
-    float radius = 0.0f;
-    for (const Vector3& c : corners)
-        radius = std::max(radius, glm::length(c - centre));
-    radius = std::ceil(radius);
-
-    Vector3 direction = list.lightDirection;
-    direction = glm::length(direction) > 1e-6f ? glm::normalize(direction) : Vector3(0.0f, -1.0f, 0.0f);
-    const Vector3 up = std::abs(direction.y) > 0.99f ? Math::Forward : Math::Up;
-    const float depth = 2.0f * radius + CasterReach;
-    const glm::mat4 lightView = glm::lookAtLH(centre - direction * (radius + CasterReach), centre, up);
-    glm::mat4 lightProjection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depth);
-    glm::vec4 origin = lightProjection * lightView * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    const float halfSize = MapSize * 0.5f;
-    const glm::vec2 snapped = glm::round(glm::vec2(origin) * halfSize) / halfSize;
-    lightProjection[3][0] += snapped.x - origin.x;
-    lightProjection[3][1] += snapped.y - origin.y;
-    _lightViewProjection = lightProjection * lightView;
-    _normalOffset = 2.0f * radius / MapSize * 1.5f;
+    texelsWide = std::clamp(texelsWide, 1, MapSize);
+    texelsHigh = std::clamp(texelsHigh, 1, MapSize);
+    _extent = glm::vec2(static_cast<float>(texelsWide), static_cast<float>(texelsHigh)) / static_cast<float>(MapSize);
+    // Squeeze -1..1 over the drawn corner into -1..(2 * extent - 1) over the whole texture.
+    glm::mat4 squeeze(1.0f);
+    squeeze[0][0] = _extent.x;
+    squeeze[1][1] = _extent.y;
+    squeeze[3][0] = _extent.x - 1.0f;
+    squeeze[3][1] = _extent.y - 1.0f;
+    _lightViewProjection = squeeze * lightViewProjection;
+    // A texel and a half: enough to lift a lit face clear of its own depth in the map.
+    _normalOffset = texel * 1.5f;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glViewport(0, 0, MapSize, MapSize);
+    glViewport(0, 0, texelsWide, texelsHigh);
+    // Only the corner in use is cleared; the lit pass never looks beyond it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, texelsWide, texelsHigh);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Both sides cast, so open planes and thin boxes still throw a shadow; the offset keeps the
-    // lit faces from shadowing themselves.
-    glDisable(GL_CULL_FACE);
+    // Closed meshes cast with their faces turned from the light only: a solid's shadow is the
+    // same, each texel under it is written once instead of twice, and the lit faces are not in
+    // the map to shadow themselves. A plane is open and casts with both sides. The offset keeps
+    // what is left of self-shadowing (on planes, at grazing light) off the lit faces.
+    // Outward faces are clockwise on screen, as in the lit pass.
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(_program.Id());
-    glUniformMatrix4fv(_lightViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(_lightViewProjection));
+    glUniformMatrix4fv(_lightViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     int drawCalls = 0;
     for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k) {
-        const int count = batches.count[k][OpaqueCaster];
+        const int count = batches.count[k][ShadowOnly] + batches.count[k][CasterInView];
         if (!count)
             continue;
+        if (k == static_cast<std::size_t>(MeshKind::Plane))
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         glBindVertexArray(meshes[k].vao);
-        BindMeshInstances(instanceBuffer, batches.first[k][OpaqueCaster]);
+        BindMeshInstances(instanceBuffer, batches.first[k][ShadowOnly]);
         glDrawElementsInstanced(GL_TRIANGLES, meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
         ++drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
     glViewport(0, 0, width, height);
     return drawCalls;

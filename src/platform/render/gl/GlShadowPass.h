@@ -13,16 +13,17 @@
 
 namespace Kiln {
 
-struct DrawList;
 struct GlMesh;
 
 class GlShadowPass {
 public:
-    static constexpr int MapSize = 2048; // texels per side
+    // Texels per side of the map texture. Only the corner the fitted region needs is drawn.
+    static constexpr int MapSize = 1024;
+    // World units per texel while the region fits the map: finer than a 2048 map around the whole
+    // view once had (0.049), and the map covers only what the camera sees (ShadowVolume).
+    static constexpr float Texel = 0.045f;
     // World units in front of the camera whose surfaces receive shadows.
     static constexpr float Distance = 60.0f;
-    // How far beyond that region, towards the light, casters are still caught (tall buildings).
-    static constexpr float CasterReach = 40.0f;
 
     GlShadowPass() = default;
     ~GlShadowPass();
@@ -35,14 +36,20 @@ public:
     bool Create(std::string& error);
     bool IsReady() const { return _ready; }
 
-    // Draws the casters of `batches` (instances in `instanceBuffer`) into the map, then binds
-    // `frameTarget` again with a viewport of width x height. Returns the draw calls issued.
-    int Draw(const DrawList& list, float cameraNear, float cameraFar, const std::array<GlMesh, MeshKindCount>& meshes,
-        GLuint instanceBuffer, const MeshBatches& batches, GLuint frameTarget, int width, int height);
+    // Draws the casters of `batches` (instances in `instanceBuffer`) into the map's lower-left
+    // `texelsWide` x `texelsHigh` texels through `lightViewProjection`, then binds `frameTarget`
+    // again with a viewport of width x height. `texel` is the world units a texel covers.
+    // Returns the draw calls issued.
+    int Draw(const glm::mat4& lightViewProjection, float texel, int texelsWide, int texelsHigh,
+        const std::array<GlMesh, MeshKindCount>& meshes, GLuint instanceBuffer, const MeshBatches& batches,
+        GLuint frameTarget, int width, int height);
 
     GLuint Texture() const { return _texture; }
-    // World to the map's clip space, as of the last Draw.
+    // World to the map as the lit pass looks it up, as of the last Draw: x and y in -1..1 over
+    // the whole texture (so 0..Extent() once halved and offset), z the depth as drawn.
     const glm::mat4& LightViewProjection() const { return _lightViewProjection; }
+    // The part of the texture the last Draw covered, 0..1 on each side.
+    const glm::vec2& Extent() const { return _extent; }
     // World units receivers look the map up off their surface, as of the last Draw.
     float NormalOffset() const { return _normalOffset; }
 
@@ -53,6 +60,7 @@ private:
     bool _ready = false;
     glm::mat4 _lightViewProjection { 1.0f };
     float _normalOffset = 0.0f;
+    glm::vec2 _extent { 1.0f };
 };
 
 } // namespace Kiln

@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""Measures what the game promises about start time, memory and software drawing, and prints one
+line per figure with its goal:
+
+  first frame, headless and windowed (ms from the process's start to its first frame on screen);
+  peak memory of an hour of headless autoplay, and its resident memory at minute 1 and the last;
+  windowed memory above an empty GL context's (tools/empty-gl-context.c, which CMake builds);
+  CPU per frame of the whole process (user + sys) on Mesa's software rasteriser at 540x960 with
+  the full city, with LP_NUM_THREADS left to Mesa and with 0 (drawing on the main thread).
+
+Windows open on a private Xvfb display. Run from anywhere; it uses build/ci unless --build says
+otherwise (build it first: cmake --preset ci && cmake --build --preset ci).
+
+  tools/measure.py            an hour of headless autoplay (about 20 s), three minutes windowed
+                              at real time, 900 frames for each CPU figure (about 5 minutes)
+  tools/measure.py --short    three game minutes headless, two windowed, 300 frames for each CPU
+                              figure (about 3 minutes)
+  tools/measure.py --window-minutes 60   the windowed hour at real time (an hour and 5 minutes)
+
+Exit status 0 when every figure meets its goal, 1 when one misses, 2 when one cannot be measured.
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FRAMES_PER_MINUTE = 3600  # the game's frames are 1/60 s of game time
+FIRST_FRAME = re.compile(r"first frame on screen after (\d+) ms")
+MEMORY = re.compile(r"memory at game minute (\d+): resident (\d+) KiB, peak (\d+) KiB")
+EMPTY = re.compile(r"resident (\d+) KiB, peak (\d+) KiB")
+
+
+class Unmeasurable(Exception):
+    pass
+
+
+def mib(kib):
+    return kib / 1024.0
+
+
+# The memory goals are 24 MB; read as 10^6 bytes, the stricter way, that is 22.9 MiB.
+MEMORY_GOAL_MIB = 24e6 / (1024 * 1024)
+MEMORY_GOAL = f"at most 24 MB ({MEMORY_GOAL_MIB:.1f} MiB)"
+
+
+class Figures:
+    def __init__(self):
+        self.missed = False
+        self.unmeasured = False
+
+    def line(self, name, value, goal, met, how=""):
+        verdict = "met" if met else "MISSED"
+        if not met:
+            self.missed = True
+        print(f"{name}: {value} (goal {goal}: {verdict}){'  ' + how if how else ''}", flush=True)
+
+    def unmeasurable(self, name, why):
+        self.unmeasured = True
+        print(f"{name}: not measured: {why}", flush=True)
+
+
+def peak_kib(usage, memory):
+    """The higher of the kernel's two peak counts: the rusage one at exit, and the VmHWM the game
+    logged each minute (the latter also holds shared memory such as the X image the window sends)."""
+    return max([usage.ru_maxrss] + [peak for _, _, peak in memory])
+
+
+def run_game(game, args, env, log_path=None):
+    """Runs the game to its end; returns (seconds from start to the first frame line as read by
+    us, the game's own ms, memory lines, rusage, exit status)."""
+    started = time.monotonic()
+    proc = subprocess.Popen([game, "--log-level", "debug"] + args, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, env=env, text=True, bufsize=1)
+    seen_first = None
+    own_first = None
+    memory = []
+    log = open(log_path, "w") if log_path else None
+    for line in proc.stderr:
+        if log:
+            log.write(line)
+        if seen_first is None:
+            m = FIRST_FRAME.search(line)
+            if m:
+                seen_first = time.monotonic() - started
+                own_first = int(m.group(1))
+        m = MEMORY.search(line)
+        if m:
+            memory.append((int(m.group(1)), int(m.group(2)), int(m.group(3))))
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if log:
+        log.close()
+    return seen_first, own_first, memory, usage, proc.returncode
+
+
+class Display:
+    """A private Xvfb display for the windowed figures."""
+
+    def __init__(self):
+        self.proc = None
+        self.name = None
+
+    def __enter__(self):
+        if not shutil.which("Xvfb"):
+            raise Unmeasurable("Xvfb is not installed (apt-get install xvfb)")
+        for number in range(90, 140):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                    self.name = f":{number}"
+                    return self
+                if self.proc.poll() is not None:
+                    break
+                time.sleep(0.05)
+            self.stop()
+        raise Unmeasurable("no Xvfb display could be started")
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait()
+        self.proc = None
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def base_env(display=None, lp_threads=None):
+    env = dict(os.environ)
+    env.pop("SDL_VIDEODRIVER", None)
+    env.pop("LP_NUM_THREADS", None)
+    # No sound device is needed to measure, and ALSA's complaints are noise.
+    env["SDL_AUDIODRIVER"] = "dummy"
+    if display:
+        env["DISPLAY"] = display
+    if lp_threads is not None:
+        env["LP_NUM_THREADS"] = str(lp_threads)
+    return env
+
+
+def settled_store(game, work):
+    """A store past the first-run tutorial, so windowed runs play the city as a returning player."""
+    store = os.path.join(work, "settled.db")
+    run_game(game, ["--headless", "--autoplay", "--seed", "1", "--frames", str(2 * FRAMES_PER_MINUTE),
+                    "--settings", store], base_env())
+    return store
+
+
+def copy_store(store, work, name):
+    path = os.path.join(work, name)
+    for suffix in ("", "-wal", "-shm"):
+        if os.path.exists(store + suffix):
+            shutil.copyfile(store + suffix, path + suffix)
+    return path
+
+
+def first_frame(game, work, figures, display, runs):
+    for mode, args, env, goal in (
+            ("headless", ["--headless", "--frames", "2"], base_env(), 150),
+            ("windowed", ["--frames", "3"], base_env(display), 400)):
+        seen, own = [], []
+        for i in range(runs):
+            store = os.path.join(work, f"first-{mode}-{i}.db")
+            s, o, _, _, status = run_game(game, args + ["--settings", store], env)
+            if s is None:
+                figures.unmeasurable(f"time to the first frame, {mode}", f"no first-frame line (status {status})")
+                break
+            seen.append(s * 1000.0)
+            own.append(o)
+        else:
+            median = statistics.median(seen)
+            figures.line(f"time to the first frame, {mode}", f"{median:.0f} ms (median of {runs}; the game's own "
+                         f"figure {statistics.median(own):.0f} ms)", f"at most {goal} ms", median <= goal,
+                         f"wardhopper {' '.join(args)} --log-level debug")
+
+
+def headless_memory(game, work, figures, minutes):
+    frames = minutes * FRAMES_PER_MINUTE
+    store = os.path.join(work, "hour.db")
+    args = ["--headless", "--autoplay", "--seed", "1", "--frames", str(frames), "--settings", store]
+    _, _, memory, usage, status = run_game(game, args, base_env(), os.path.join(work, "hour.log"))
+    if status != 0 or not memory:
+        figures.unmeasurable("peak memory, headless autoplay", f"the run ended with status {status}")
+        return
+    peak = peak_kib(usage, memory)
+    figures.line(f"peak memory, {minutes} min of headless autoplay", f"{mib(peak):.1f} MiB", MEMORY_GOAL,
+                 mib(peak) <= MEMORY_GOAL_MIB, f"wardhopper {' '.join(args[:-2])}")
+    first, last = memory[0], memory[-1]
+    growth = mib(last[1] - first[1])
+    figures.line(f"resident memory, game minute {first[0]} and {last[0]}",
+                 f"{mib(first[1]):.1f} MiB and {mib(last[1]):.1f} MiB ({growth:+.2f} MiB)",
+                 "flat: within 1 MiB", abs(growth) <= 1.0)
+
+
+def empty_context(build, display):
+    binary = os.path.join(build, "tools", "empty-gl-context")
+    if not os.access(binary, os.X_OK):
+        raise Unmeasurable(f"{binary} is not built (cmake --build --preset ci --target empty-gl-context)")
+    out = subprocess.run([binary, "180"], env=base_env(display), capture_output=True, text=True)
+    m = EMPTY.search(out.stdout)
+    if not m:
+        raise Unmeasurable(f"the empty GL context did not report: {out.stderr.strip()}")
+    return int(m.group(2))
+
+
+def windowed_memory(game, build, work, figures, display, store, minutes):
+    try:
+        empty = empty_context(build, display)
+    except Unmeasurable as e:
+        figures.unmeasurable("windowed memory above an empty GL context", str(e))
+        return
+    frames = max(int(minutes * FRAMES_PER_MINUTE), 300)
+    args = ["--autoplay", "--seed", "1", "--frames", str(frames), "--settings", copy_store(store, work, "window.db")]
+    _, _, memory, usage, status = run_game(game, args, base_env(display), os.path.join(work, "window.log"))
+    if status != 0:
+        figures.unmeasurable("windowed memory above an empty GL context", f"the run ended with status {status}")
+        return
+    peak = peak_kib(usage, memory)
+    own = mib(peak - empty)
+    figures.line(f"windowed memory above an empty GL context, {frames} frames ({frames / 3600:.1f} min) at real time",
+                 f"{own:.1f} MiB (game {mib(peak):.1f} MiB, empty context {mib(empty):.1f} MiB)", MEMORY_GOAL,
+                 own <= MEMORY_GOAL_MIB, f"wardhopper {' '.join(args[:-2])} beside tools/empty-gl-context.c")
+    if len(memory) >= 2:
+        first, last = memory[0], memory[-1]
+        growth = mib(last[1] - first[1])
+        figures.line(f"windowed resident memory, game minute {first[0]} and {last[0]}",
+                     f"{mib(first[1]):.1f} MiB and {mib(last[1]):.1f} MiB ({growth:+.2f} MiB)", "flat: within 1 MiB",
+                     abs(growth) <= 1.0)
+
+
+def cpu_per_frame(game, work, figures, display, store, frames):
+    # Two runs of the same start, one `frames` longer: the difference is the frames' own cost,
+    # without start-up and shut-down.
+    lead = 120
+    for threads, label in ((None, "Mesa's default threads"), (0, "LP_NUM_THREADS=0")):
+        cpu = []
+        for count in (lead, lead + frames):
+            args = ["--autoplay", "--seed", "1", "--frames", str(count),
+                    "--settings", copy_store(store, work, f"cpu-{threads}-{count}.db")]
+            _, _, _, usage, status = run_game(game, args, base_env(display, threads))
+            if status != 0:
+                figures.unmeasurable(f"CPU per frame, {label}", f"the run ended with status {status}")
+                break
+            cpu.append(usage.ru_utime + usage.ru_stime)
+        else:
+            per_frame = (cpu[1] - cpu[0]) / frames * 1000.0
+            figures.line(f"CPU per frame of the whole process, 540x960, full city, {label}",
+                         f"{per_frame:.1f} ms (over {frames} frames)", "at most 16 ms", per_frame <= 16.0,
+                         "wardhopper --autoplay --frames N, user+sys of N minus the first 120")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "ci"), help="the build folder (build/ci)")
+    parser.add_argument("--short", action="store_true", help="a few game minutes of each figure")
+    parser.add_argument("--window-minutes", type=float, default=None,
+                        help="minutes of windowed play at real time (3; --short 2)")
+    parser.add_argument("--headless-minutes", type=int, default=None,
+                        help="minutes of game time of headless autoplay (60; --short 3)")
+    options = parser.parse_args()
+
+    game = os.path.join(options.build, "app", "wardhopper")
+    if not os.access(game, os.X_OK):
+        print(f"measure: {game} is not built (cmake --preset ci && cmake --build --preset ci)", file=sys.stderr)
+        return 2
+    headless_minutes = options.headless_minutes or (3 if options.short else 60)
+    window_minutes = options.window_minutes or (2.0 if options.short else 3.0)
+    cpu_frames = 300 if options.short else 900
+    runs = 3 if options.short else 7
+
+    figures = Figures()
+    with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
+        headless_memory(game, work, figures, headless_minutes)
+        store = settled_store(game, work)
+        try:
+            with Display() as display:
+                first_frame(game, work, figures, display.name, runs)
+                windowed_memory(game, options.build, work, figures, display.name, store, window_minutes)
+                cpu_per_frame(game, work, figures, display.name, store, cpu_frames)
+        except Unmeasurable as e:
+            figures.unmeasurable("windowed figures", str(e))
+    if figures.unmeasured:
+        return 2
+    return 1 if figures.missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
