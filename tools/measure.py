@@ -6,7 +6,8 @@ line per figure with its goal:
   peak memory of an hour of headless autoplay, and its resident memory at minute 1 and the last;
   windowed memory above an empty GL context's (tools/empty-gl-context.c, which CMake builds);
   CPU per frame of the whole process (user + sys) on Mesa's software rasteriser at 540x960 with
-  the full city, with LP_NUM_THREADS left to Mesa and with 0 (drawing on the main thread).
+  the full city, with LP_NUM_THREADS left to the game (one drawing thread for a 540x960 window)
+  and with 0 (drawing on the main thread).
 
 Windows open on a private Xvfb display. Run from anywhere; it uses build/ci unless --build says
 otherwise (build it first: cmake --preset ci && cmake --build --preset ci).
@@ -241,7 +242,7 @@ def cpu_per_frame(game, work, figures, display, store, frames):
     # Two runs of the same start, one `frames` longer: the difference is the frames' own cost,
     # without start-up and shut-down.
     lead = 120
-    for threads, label in ((None, "Mesa's default threads"), (0, "LP_NUM_THREADS=0")):
+    for threads, label in ((None, "the game's drawing threads"), (0, "LP_NUM_THREADS=0")):
         cpu = []
         for count in (lead, lead + frames):
             args = ["--autoplay", "--seed", "1", "--frames", str(count),

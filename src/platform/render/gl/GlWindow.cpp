@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 namespace Kiln {
 namespace {
 
@@ -30,10 +35,32 @@ void SetAttributes(const ContextKind& kind)
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// Mesa's software rasteriser reads LP_NUM_THREADS when the window's GL library starts, and
+// without it starts a drawing thread per core. Past the first, each costs more CPU in waiting
+// for the others than it draws: the whole process spent 12.5 ms of CPU a frame at 540x960 with
+// one thread, 14.4 with two, 25 with fifteen (the main thread's own share about 3.4 ms of it).
+// A value the player set stands.
+void LimitSoftwareDrawingThreads(const GlWindowDef& def)
+{
+    if (std::getenv("LP_NUM_THREADS"))
+        return;
+    const int threads = SoftwareDrawingThreads(def.width, def.height, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
 } // namespace
+
+int SoftwareDrawingThreads(int width, int height, unsigned cores)
+{
+    constexpr long long PixelsPerThread = 540LL * 960LL;
+    const long long pixels = static_cast<long long>(std::max(width, 1)) * std::max(height, 1);
+    const long long wanted = (pixels + PixelsPerThread - 1) / PixelsPerThread;
+    return static_cast<int>(std::clamp<long long>(wanted, 1, std::max(cores, 1u)));
+}
 
 std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowDef& def, std::string& error)
 {
+    LimitSoftwareDrawingThreads(def);
     std::unique_ptr<GlWindow> window(new GlWindow());
     // A high-density display gives the window a drawable of its own pixels (DrawableSize), so the
     // picture and its text are drawn at the size they are seen rather than scaled up.

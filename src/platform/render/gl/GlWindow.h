@@ -19,9 +19,14 @@ struct GlWindowDef {
     bool esOnly = false; // only OpenGL ES 3.0, as on phones (checks the shaders' common subset)
 };
 
+// Drawing threads for Mesa's software rasteriser at this window size: one for each 540x960 of
+// window, at least one, at most `cores`. Other drivers have no such threads.
+int SoftwareDrawingThreads(int width, int height, unsigned cores);
+
 class GlWindow {
 public:
     // Null with SDL's reason in `error` when no window or no suitable context can be made.
+    // Sets LP_NUM_THREADS to SoftwareDrawingThreads for the window unless it is set already.
     static std::unique_ptr<GlWindow> Create(const GlWindowDef& def, std::string& error);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
