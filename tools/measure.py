@@ -4,7 +4,8 @@ line per figure with its goal:
 
   first frame, headless and windowed (ms from the process's start to its first frame on screen);
   peak memory of an hour of headless autoplay, and its resident memory at minute 1 and the last;
-  windowed memory above an empty GL context's (tools/empty-gl-context.c, which CMake builds);
+  windowed memory above an empty GL context's (tools/empty-gl-context.c, which CMake builds), and
+  above one that draws a shaded triangle (its --triangle);
   CPU per frame of the whole process (user + sys) on Mesa's software rasteriser at 540x960 with
   the full city, with LP_NUM_THREADS left to the game (one drawing thread for a 540x960 window)
   and with 0 (drawing on the main thread).
@@ -202,11 +203,13 @@ def headless_memory(game, work, figures, minutes):
                  "flat: within 1 MiB", abs(growth) <= 1.0)
 
 
-def empty_context(build, display):
+def empty_context(build, display, triangle=False):
     binary = os.path.join(build, "tools", "empty-gl-context")
     if not os.access(binary, os.X_OK):
         raise Unmeasurable(f"{binary} is not built (cmake --build --preset ci --target empty-gl-context)")
-    out = subprocess.run([binary, "180"], env=base_env(display), capture_output=True, text=True)
+    # With the one drawing thread the game asks Mesa for at 540x960: more threads, more memory.
+    command = [binary, "180"] + (["--triangle"] if triangle else [])
+    out = subprocess.run(command, env=base_env(display, 1), capture_output=True, text=True)
     m = EMPTY.search(out.stdout)
     if not m:
         raise Unmeasurable(f"the empty GL context did not report: {out.stderr.strip()}")
@@ -216,6 +219,7 @@ def empty_context(build, display):
 def windowed_memory(game, build, work, figures, display, store, minutes):
     try:
         empty = empty_context(build, display)
+        drawing = empty_context(build, display, triangle=True)
     except Unmeasurable as e:
         figures.unmeasurable("windowed memory above an empty GL context", str(e))
         return
@@ -230,6 +234,12 @@ def windowed_memory(game, build, work, figures, display, store, minutes):
     figures.line(f"windowed memory above an empty GL context, {frames} frames ({frames / 3600:.1f} min) at real time",
                  f"{own:.1f} MiB (game {mib(peak):.1f} MiB, empty context {mib(empty):.1f} MiB)", MEMORY_GOAL,
                  own <= MEMORY_GOAL_MIB, f"wardhopper {' '.join(args[:-2])} beside tools/empty-gl-context.c")
+    # The same against a context that has drawn one shaded triangle: what a software driver
+    # takes to draw anything at all (its shader compiler) is then on both sides.
+    beyond = mib(peak - drawing)
+    figures.line("windowed memory above a GL context drawing one shaded triangle",
+                 f"{beyond:.1f} MiB (the triangle's context {mib(drawing):.1f} MiB)", MEMORY_GOAL,
+                 beyond <= MEMORY_GOAL_MIB, "the same run beside tools/empty-gl-context.c --triangle")
     if len(memory) >= 2:
         first, last = memory[0], memory[-1]
         growth = mib(last[1] - first[1])
