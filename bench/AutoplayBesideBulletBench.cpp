@@ -62,7 +62,7 @@ void HoldEveryProgressKey(Bench::GamePlayer& player)
 
 void AutoplayBesideBare(benchmark::State& state, int framesPerIteration)
 {
-    Bench::GamePlayer player(true);
+    Bench::GamePlayer player;
     Kiln::Engine& engine = player.Engine();
     Orv::Wardhopper::App::AutopilotTuning tuning;
     tuning.reportEvery = 0.0f; // its progress lines allocate their text

@@ -14,10 +14,8 @@
 
 namespace Bench {
 
-GamePlayer::GamePlayer(bool tutorialDone)
+GamePlayer::GamePlayer()
 {
-    if (tutorialDone)
-        world.settings.SetInt("IsTutorialComplete", 1);
     world.context.Get<Orv::Wardhopper::CityLayoutSource>().path = std::string(WH_ASSET_DIR) + "/city.json";
     // A returning player: the first-run tutorial would keep the car shut.
     world.settings.SetInt("IsTutorialComplete", 1);

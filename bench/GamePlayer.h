@@ -13,10 +13,9 @@ class GamePlayer {
 public:
     static constexpr float FrameTime = 1.0f / 60.0f; // s, the game's frame on a phone
 
-    // Boots into the game scene; the step clock's closer goes in first. A player past the
-    // first-run tutorial may walk to the car and get in at once (the tutorial keeps the car shut
-    // until its first pick-up).
-    explicit GamePlayer(bool tutorialDone = false);
+    // Boots into the game scene as a returning player, the step clock's closer in first: past
+    // the first-run tutorial, which would keep the car shut until its first pick-up.
+    GamePlayer();
 
     Kiln::Engine& Engine() { return world.engine; }
 

@@ -300,7 +300,7 @@ const Kiln::Rigidbody* EnterTheCar(benchmark::State& state, Bench::GamePlayer& p
 // clear of the buildings, the trees, the districts' volumes and the hospital's forecourt.
 void GameSceneDrivingBesideBareBullet(benchmark::State& state)
 {
-    Bench::GamePlayer player(true);
+    Bench::GamePlayer player;
     if (!Started(state, player))
         return;
     const Kiln::Rigidbody* car = EnterTheCar(state, player);
@@ -329,7 +329,7 @@ BENCHMARK(GameSceneMinuteOfWalkingBesideBareBullet)->Unit(benchmark::kMillisecon
 // A minute of the drive above.
 void GameSceneMinuteOfDrivingBesideBareBullet(benchmark::State& state)
 {
-    Bench::GamePlayer player(true);
+    Bench::GamePlayer player;
     if (!Started(state, player) || !EnterTheCar(state, player))
         return;
     CirclingFinger finger(player, 0.5f * Kiln::Math::Pi, 3.0f);

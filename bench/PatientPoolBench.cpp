@@ -19,7 +19,7 @@ using namespace Orv::Wardhopper;
 
 void PooledPatientLaidAndTakenBack(benchmark::State& state)
 {
-    Bench::GamePlayer player(true);
+    Bench::GamePlayer player;
     try {
         player.TapToPlay();
     } catch (const std::exception& e) {
