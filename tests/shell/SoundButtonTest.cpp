@@ -6,11 +6,11 @@
 
 #include "ShellUiFixture.h"
 #include "city/ShellScreens.h"
-#include "feedback/SoundKind.h"
 #include "shell/GameWindow.h"
 #include "shell/HideSettingsButton.h"
 #include "shell/SettingButton.h"
 #include "shell/Settings.h"
+#include "shell/SoundKind.h"
 #include "shell/VibroButton.h"
 
 #include <string>
