@@ -5,6 +5,7 @@
 #include "ambulance/AmbulanceWheelsAnimation.h"
 #include "city/AmbulanceTemplate.h"
 #include "districts/TestCity.h"
+#include "support/JoystickHold.h"
 
 #include <cmath>
 #include <string>
@@ -77,15 +78,7 @@ protected:
     }
 
     // Holds the joystick toward `screenDirection` (any length) from the centre.
-    void Hold(Kiln::Vector2 screenDirection)
-    {
-        if (!held) {
-            touch.Press(Centre);
-            held = true;
-        }
-        touch.Move(Centre + glm::normalize(screenDirection) * 60.0f);
-        touch.Frames(1);
-    }
+    void Hold(Kiln::Vector2 screenDirection) { stick.Hold(screenDirection); }
 
     // Runs frames, checking after each that the speed stays within 0 .. MaxSpeed and the body
     // never moves backwards along its facing.
@@ -110,7 +103,7 @@ protected:
     Kiln::Vector3 pendingHeading { 0.0f };
     bool pending = false;
     float lastSpeed = 0.0f;
-    bool held = false;
+    Kiln::Testing::JoystickHold stick { touch, Centre };
     int wheelMismatches = 0;
 };
 
@@ -219,8 +212,7 @@ TEST_F(CarScene, AHeadingFarBehindSlowsTheCarWhileItTurns)
         EXPECT_EQ(first->event, c.verdict);
         EXPECT_LT(glm::dot(Facing(), facing), 0.9999f) << "it turns toward the heading either way";
 
-        touch.Release(Centre);
-        held = false;
+        stick.Release();
         Drive(false);
         car.body->SetVelocity({ 0.0f, 0.0f, 0.0f });
         RunFrames(2);
@@ -240,8 +232,7 @@ TEST_F(CarScene, FrontWheelsSteerTowardTheHeadingAndKeepTheirAngle)
 
     Run(1.0f);
     EXPECT_EQ(wheelMismatches, 0) << "every heading steered the wheels by dot(heading, right) x 40";
-    touch.Release(Centre);
-    held = false;
+    stick.Release();
     const Kiln::Quaternion last = car.wheelObjects[0]->Transform().LocalRotation();
     Run(0.5f);
     EXPECT_EQ(car.wheelObjects[0]->Transform().LocalRotation(), last) << "no heading: the wheels stay as they are";
