@@ -28,7 +28,7 @@ struct MoveStep {
     float speedBefore = 0.0f;
 };
 
-class CarScene : public TestCity {
+class CarMovementTest : public TestCity {
 protected:
     // Finger positions: the joystick's start in the middle of the screen.
     static constexpr Kiln::Vector2 Centre { 270.0f, 480.0f };
@@ -107,7 +107,7 @@ protected:
     int wheelMismatches = 0;
 };
 
-TEST_F(CarScene, StartsDisabledAndLeavesTheBodyAlone)
+TEST_F(CarMovementTest, StartsDisabledAndLeavesTheBodyAlone)
 {
     EXPECT_FALSE(car.movement->Enabled());
     Hold({ 0.0f, 1.0f });
@@ -116,7 +116,7 @@ TEST_F(CarScene, StartsDisabledAndLeavesTheBodyAlone)
     EXPECT_NEAR(car.root->Transform().Position().z, 0.0f, 0.05f);
 }
 
-TEST_F(CarScene, WithoutAHeadingItReportsStopOnEveryMoveStepAndStaysPut)
+TEST_F(CarMovementTest, WithoutAHeadingItReportsStopOnEveryMoveStepAndStaysPut)
 {
     Drive(true);
     Run(2.0f);
@@ -133,7 +133,7 @@ TEST_F(CarScene, WithoutAHeadingItReportsStopOnEveryMoveStepAndStaysPut)
     EXPECT_NEAR(at.y, 0.0f, 0.1f) << "standing on the ground";
 }
 
-TEST_F(CarScene, MoveStepsCountOnlyEnabledStepsAndSurviveDisabling)
+TEST_F(CarMovementTest, MoveStepsCountOnlyEnabledStepsAndSurviveDisabling)
 {
     Drive(true);
     while (probe->steps < 3)
@@ -148,7 +148,7 @@ TEST_F(CarScene, MoveStepsCountOnlyEnabledStepsAndSurviveDisabling)
     EXPECT_EQ(moves.size(), 2u) << "the counter carried over: step 4 moves";
 }
 
-TEST_F(CarScene, TurnsTowardTheHeadingAndSpeedsUpToMaxSpeed)
+TEST_F(CarMovementTest, TurnsTowardTheHeadingAndSpeedsUpToMaxSpeed)
 {
     Drive(true);
     // The car faces +z; screen right is world +x, 90 degrees off: it speeds up while turning.
@@ -170,7 +170,7 @@ TEST_F(CarScene, TurnsTowardTheHeadingAndSpeedsUpToMaxSpeed)
     EXPECT_EQ(wheelMismatches, 0);
 }
 
-TEST_F(CarScene, AHeadingFarBehindSlowsTheCarWhileItTurns)
+TEST_F(CarMovementTest, AHeadingFarBehindSlowsTheCarWhileItTurns)
 {
     struct Case {
         const char* what;
@@ -219,7 +219,7 @@ TEST_F(CarScene, AHeadingFarBehindSlowsTheCarWhileItTurns)
     }
 }
 
-TEST_F(CarScene, FrontWheelsSteerTowardTheHeadingAndKeepTheirAngle)
+TEST_F(CarMovementTest, FrontWheelsSteerTowardTheHeadingAndKeepTheirAngle)
 {
     Drive(true);
     Hold({ 1.0f, 0.0f });
@@ -238,7 +238,7 @@ TEST_F(CarScene, FrontWheelsSteerTowardTheHeadingAndKeepTheirAngle)
     EXPECT_EQ(car.wheelObjects[0]->Transform().LocalRotation(), last) << "no heading: the wheels stay as they are";
 }
 
-TEST_F(CarScene, SlowDownIgnoresTheJoystickAndCoastsToAStop)
+TEST_F(CarMovementTest, SlowDownIgnoresTheJoystickAndCoastsToAStop)
 {
     Drive(true);
     Hold({ 0.0f, 1.0f });
@@ -268,7 +268,7 @@ TEST_F(CarScene, SlowDownIgnoresTheJoystickAndCoastsToAStop)
     EXPECT_GT(car.movement->CurrentSpeed(), 0.0f) << "the joystick drives again";
 }
 
-TEST_F(CarScene, LoweringMaxSpeedTakesEffectAtTheNextMoveStep)
+TEST_F(CarMovementTest, LoweringMaxSpeedTakesEffectAtTheNextMoveStep)
 {
     Drive(true);
     Hold({ 0.0f, 1.0f });
