@@ -7,13 +7,13 @@
 #include "city/PatientTemplate.h"
 #include "core/Context.h"
 #include "core/Engine.h"
-#include "feedback/MyVibration.h"
 #include "patients/IDistrictInteractor.h"
 #include "patients/Patient.h"
 #include "patients/PatientsStacker.h"
 #include "render/Camera.h"
 #include "scene/Scene.h"
 #include "scene/SceneManager.h"
+#include "shell/MyVibration.h"
 #include "ui/Canvas.h"
 
 #include <benchmark/benchmark.h>

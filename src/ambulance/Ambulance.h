@@ -15,10 +15,10 @@
 //
 // As a carrier (IDistrictInteractor) its only part in a district is to let it lay patients.
 // Events are raised on the frame-loop thread, in subscription order.
-#include "economy/IUpgradable.h"
 #include "event/Event.h"
 #include "patients/IDistrictInteractor.h"
 #include "patients/IPatientsReciever.h"
+#include "patients/IUpgradable.h"
 #include "routine/Routine.h"
 #include "scene/Component.h"
 #include "tween/SequenceHandle.h"

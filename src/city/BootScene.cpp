@@ -1,9 +1,9 @@
 #include "city/BootScene.h"
 
-#include "feedback/VibrationHandler.h"
 #include "scene/Scene.h"
 #include "shell/Loader.h"
 #include "shell/PersistentObject.h"
+#include "shell/VibrationHandler.h"
 
 namespace Orv::Wardhopper {
 

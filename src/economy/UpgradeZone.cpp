@@ -1,6 +1,6 @@
 #include "economy/UpgradeZone.h"
 
-#include "economy/IUpgradable.h"
+#include "patients/IUpgradable.h"
 #include "physics/Collider.h"
 #include "scene/GameObject.h"
 

@@ -5,9 +5,9 @@
 #include "economy/Hospital.h"
 #include "economy/MoneyHandler.h"
 #include "feedback/FlyMoneyView.h"
-#include "feedback/SoundBank.h"
-#include "feedback/Sounds.h"
 #include "patients/PatientsStacker.h"
+#include "shell/SoundBank.h"
+#include "shell/Sounds.h"
 
 namespace Orv::Wardhopper {
 

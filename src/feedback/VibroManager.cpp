@@ -1,7 +1,7 @@
 #include "feedback/VibroManager.h"
 
-#include "feedback/MyVibration.h"
 #include "patients/PatientsStacker.h"
+#include "shell/MyVibration.h"
 
 namespace Orv::Wardhopper {
 

@@ -20,9 +20,9 @@
 //   (brought down to the base when they end) for the next hand-over.
 //
 // All events are raised on the frame-loop thread, in subscription order, only with subscribers.
-#include "economy/IUpgradable.h"
 #include "event/Event.h"
 #include "patients/IDistrictInteractor.h"
+#include "patients/IUpgradable.h"
 #include "routine/Routine.h"
 #include "scene/Component.h"
 

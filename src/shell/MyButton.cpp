@@ -1,8 +1,8 @@
 #include "shell/MyButton.h"
 
-#include "feedback/MyVibration.h"
-#include "feedback/Sounds.h"
 #include "scene/GameObject.h"
+#include "shell/MyVibration.h"
+#include "shell/Sounds.h"
 #include "tween/Tweens.h"
 #include "ui/Button.h"
 #include "ui/Image.h"

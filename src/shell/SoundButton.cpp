@@ -1,7 +1,7 @@
 #include "shell/SoundButton.h"
 
-#include "feedback/Sounds.h"
 #include "shell/Settings.h"
+#include "shell/Sounds.h"
 
 namespace Harrowmint {
 

@@ -1,6 +1,6 @@
 #include "shell/VibroButton.h"
 
-#include "feedback/MyVibration.h"
+#include "shell/MyVibration.h"
 #include "shell/Settings.h"
 
 namespace Harrowmint {

@@ -7,7 +7,7 @@
 namespace Orv::Wardhopper::Testing {
 namespace {
 
-class AmbulanceDoors : public AmbulanceScene {
+class AmbulanceDoorAnimatorTest : public AmbulanceScene {
 protected:
     // Degrees the left door stands open (turned about its hinge).
     float LeftDoorAngle() const
@@ -18,7 +18,7 @@ protected:
     Kiln::Animator& Animator() const { return *car.doorAnimator; }
 };
 
-TEST_F(AmbulanceDoors, OpeningOpenDoorsDoesNothingAndClosingAlwaysPlaysClose)
+TEST_F(AmbulanceDoorAnimatorTest, OpeningOpenDoorsDoesNothingAndClosingAlwaysPlaysClose)
 {
     EXPECT_FALSE(car.doors->IsOpen());
     EXPECT_EQ(Animator().CurrentState(), AmbulanceDoorAnimator::CloseDoorState);
@@ -47,7 +47,7 @@ TEST_F(AmbulanceDoors, OpeningOpenDoorsDoesNothingAndClosingAlwaysPlaysClose)
     EXPECT_TRUE(car.doors->IsOpen()) << "and they open again";
 }
 
-TEST_F(AmbulanceDoors, FollowAPickUpAndTheHandOverThroughTheBackDoor)
+TEST_F(AmbulanceDoorAnimatorTest, FollowAPickUpAndTheHandOverThroughTheBackDoor)
 {
     // A patient lying just east of the paramedic: the touch starts the pick-up wait.
     Patient& patient = pool->TakePatient(PatientTypes::CommonPatient);
@@ -69,7 +69,7 @@ TEST_F(AmbulanceDoors, FollowAPickUpAndTheHandOverThroughTheBackDoor)
     EXPECT_EQ(Animator().CurrentState(), AmbulanceDoorAnimator::CloseDoorState);
 }
 
-TEST_F(AmbulanceDoors, OpenAtTheHospitalAndCloseOnLeavingIt)
+TEST_F(AmbulanceDoorAnimatorTest, OpenAtTheHospitalAndCloseOnLeavingIt)
 {
     Load(PatientTypes::CommonPatient);
     DriveToHospital();

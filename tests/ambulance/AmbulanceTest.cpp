@@ -19,7 +19,7 @@ struct TransferWatch {
     float maxHospitalScale = 1.0f;
 };
 
-class AmbulanceTransfer : public AmbulanceScene {
+class AmbulanceTest : public AmbulanceScene {
 protected:
     // Runs frames until the transfer is over (or `limit` s), watching the walks.
     void RunTransfer(TransferWatch& watch, std::vector<Patient*> patients, float limit = 12.0f)
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(AmbulanceTransfer, LoadingParksPatientsOnTheReceivingPointAndCountsThem)
+TEST_F(AmbulanceTest, LoadingParksPatientsOnTheReceivingPointAndCountsThem)
 {
     EXPECT_EQ(ambulance->ReceivingPoint(), car.receiverPoint);
     EXPECT_EQ(ambulance->CarController(), car.movement);
@@ -62,7 +62,7 @@ TEST_F(AmbulanceTransfer, LoadingParksPatientsOnTheReceivingPointAndCountsThem)
     EXPECT_EQ(first.Transform().LocalPosition(), Kiln::Vector3(0.0f));
 }
 
-TEST_F(AmbulanceTransfer, PatientsWalkInOneByOneOnTimeAndTheHospitalPaysForEach)
+TEST_F(AmbulanceTest, PatientsWalkInOneByOneOnTimeAndTheHospitalPaysForEach)
 {
     std::vector<Patient*> loaded { &Load(PatientTypes::CommonPatient), &Load(PatientTypes::RarePatient),
         &Load(PatientTypes::EpicPatient) };
@@ -111,7 +111,7 @@ TEST_F(AmbulanceTransfer, PatientsWalkInOneByOneOnTimeAndTheHospitalPaysForEach)
     EXPECT_EQ(district.spawner->Patients().size(), 2u) << "the linked district was asked to refill";
 }
 
-TEST_F(AmbulanceTransfer, AnEmptyAmbulanceAtTheHospitalStartsNothing)
+TEST_F(AmbulanceTest, AnEmptyAmbulanceAtTheHospitalStartsNothing)
 {
     Teleport({ 0.0f, 0.0f, 30.0f });
     RunFrames(5);
@@ -123,7 +123,7 @@ TEST_F(AmbulanceTransfer, AnEmptyAmbulanceAtTheHospitalStartsNothing)
     EXPECT_GE(Count("DistancedHospital"), 1) << "leaving is reported all the same";
 }
 
-TEST_F(AmbulanceTransfer, TouchingTheHospitalAgainDuringATransferChangesNothing)
+TEST_F(AmbulanceTest, TouchingTheHospitalAgainDuringATransferChangesNothing)
 {
     std::vector<Patient*> loaded { &Load(PatientTypes::CommonPatient), &Load(PatientTypes::CommonPatient) };
     DriveToHospital();
@@ -145,7 +145,7 @@ TEST_F(AmbulanceTransfer, TouchingTheHospitalAgainDuringATransferChangesNothing)
     EXPECT_FALSE(car.movement->SlowDown());
 }
 
-TEST_F(AmbulanceTransfer, APatientLoadedWhileTheWalksRunIsWalkedInToo)
+TEST_F(AmbulanceTest, APatientLoadedWhileTheWalksRunIsWalkedInToo)
 {
     std::vector<Patient*> loaded { &Load(PatientTypes::CommonPatient) };
     DriveToHospital();
@@ -177,7 +177,7 @@ TEST_F(AmbulanceTransfer, APatientLoadedWhileTheWalksRunIsWalkedInToo)
     EXPECT_FALSE(ambulance->IsTransferring());
 }
 
-TEST_F(AmbulanceTransfer, SwitchedOffMidTransferItFinishesOnceBackOn)
+TEST_F(AmbulanceTest, SwitchedOffMidTransferItFinishesOnceBackOn)
 {
     std::vector<Patient*> loaded { &Load(PatientTypes::CommonPatient), &Load(PatientTypes::CommonPatient) };
     DriveToHospital();
@@ -193,7 +193,7 @@ TEST_F(AmbulanceTransfer, SwitchedOffMidTransferItFinishesOnceBackOn)
     EXPECT_FALSE(car.movement->SlowDown());
 }
 
-TEST_F(AmbulanceTransfer, APatientLoadedDuringTheFirstWaitWalksWithTheOthers)
+TEST_F(AmbulanceTest, APatientLoadedDuringTheFirstWaitWalksWithTheOthers)
 {
     std::vector<Patient*> loaded { &Load(PatientTypes::CommonPatient) };
     DriveToHospital();

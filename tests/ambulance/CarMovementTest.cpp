@@ -5,6 +5,7 @@
 #include "ambulance/AmbulanceWheelsAnimation.h"
 #include "city/AmbulanceTemplate.h"
 #include "districts/TestCity.h"
+#include "support/JoystickHold.h"
 
 #include <cmath>
 #include <string>
@@ -27,7 +28,7 @@ struct MoveStep {
     float speedBefore = 0.0f;
 };
 
-class CarScene : public TestCity {
+class CarMovementTest : public TestCity {
 protected:
     // Finger positions: the joystick's start in the middle of the screen.
     static constexpr Kiln::Vector2 Centre { 270.0f, 480.0f };
@@ -77,15 +78,7 @@ protected:
     }
 
     // Holds the joystick toward `screenDirection` (any length) from the centre.
-    void Hold(Kiln::Vector2 screenDirection)
-    {
-        if (!held) {
-            touch.Press(Centre);
-            held = true;
-        }
-        touch.Move(Centre + glm::normalize(screenDirection) * 60.0f);
-        touch.Frames(1);
-    }
+    void Hold(Kiln::Vector2 screenDirection) { stick.Hold(screenDirection); }
 
     // Runs frames, checking after each that the speed stays within 0 .. MaxSpeed and the body
     // never moves backwards along its facing.
@@ -110,11 +103,11 @@ protected:
     Kiln::Vector3 pendingHeading { 0.0f };
     bool pending = false;
     float lastSpeed = 0.0f;
-    bool held = false;
+    Kiln::Testing::JoystickHold stick { touch, Centre };
     int wheelMismatches = 0;
 };
 
-TEST_F(CarScene, StartsDisabledAndLeavesTheBodyAlone)
+TEST_F(CarMovementTest, StartsDisabledAndLeavesTheBodyAlone)
 {
     EXPECT_FALSE(car.movement->Enabled());
     Hold({ 0.0f, 1.0f });
@@ -123,7 +116,7 @@ TEST_F(CarScene, StartsDisabledAndLeavesTheBodyAlone)
     EXPECT_NEAR(car.root->Transform().Position().z, 0.0f, 0.05f);
 }
 
-TEST_F(CarScene, WithoutAHeadingItReportsStopOnEveryMoveStepAndStaysPut)
+TEST_F(CarMovementTest, WithoutAHeadingItReportsStopOnEveryMoveStepAndStaysPut)
 {
     Drive(true);
     Run(2.0f);
@@ -140,7 +133,7 @@ TEST_F(CarScene, WithoutAHeadingItReportsStopOnEveryMoveStepAndStaysPut)
     EXPECT_NEAR(at.y, 0.0f, 0.1f) << "standing on the ground";
 }
 
-TEST_F(CarScene, MoveStepsCountOnlyEnabledStepsAndSurviveDisabling)
+TEST_F(CarMovementTest, MoveStepsCountOnlyEnabledStepsAndSurviveDisabling)
 {
     Drive(true);
     while (probe->steps < 3)
@@ -155,7 +148,7 @@ TEST_F(CarScene, MoveStepsCountOnlyEnabledStepsAndSurviveDisabling)
     EXPECT_EQ(moves.size(), 2u) << "the counter carried over: step 4 moves";
 }
 
-TEST_F(CarScene, TurnsTowardTheHeadingAndSpeedsUpToMaxSpeed)
+TEST_F(CarMovementTest, TurnsTowardTheHeadingAndSpeedsUpToMaxSpeed)
 {
     Drive(true);
     // The car faces +z; screen right is world +x, 90 degrees off: it speeds up while turning.
@@ -177,7 +170,7 @@ TEST_F(CarScene, TurnsTowardTheHeadingAndSpeedsUpToMaxSpeed)
     EXPECT_EQ(wheelMismatches, 0);
 }
 
-TEST_F(CarScene, AHeadingFarBehindSlowsTheCarWhileItTurns)
+TEST_F(CarMovementTest, AHeadingFarBehindSlowsTheCarWhileItTurns)
 {
     struct Case {
         const char* what;
@@ -219,15 +212,14 @@ TEST_F(CarScene, AHeadingFarBehindSlowsTheCarWhileItTurns)
         EXPECT_EQ(first->event, c.verdict);
         EXPECT_LT(glm::dot(Facing(), facing), 0.9999f) << "it turns toward the heading either way";
 
-        touch.Release(Centre);
-        held = false;
+        stick.Release();
         Drive(false);
         car.body->SetVelocity({ 0.0f, 0.0f, 0.0f });
         RunFrames(2);
     }
 }
 
-TEST_F(CarScene, FrontWheelsSteerTowardTheHeadingAndKeepTheirAngle)
+TEST_F(CarMovementTest, FrontWheelsSteerTowardTheHeadingAndKeepTheirAngle)
 {
     Drive(true);
     Hold({ 1.0f, 0.0f });
@@ -240,14 +232,13 @@ TEST_F(CarScene, FrontWheelsSteerTowardTheHeadingAndKeepTheirAngle)
 
     Run(1.0f);
     EXPECT_EQ(wheelMismatches, 0) << "every heading steered the wheels by dot(heading, right) x 40";
-    touch.Release(Centre);
-    held = false;
+    stick.Release();
     const Kiln::Quaternion last = car.wheelObjects[0]->Transform().LocalRotation();
     Run(0.5f);
     EXPECT_EQ(car.wheelObjects[0]->Transform().LocalRotation(), last) << "no heading: the wheels stay as they are";
 }
 
-TEST_F(CarScene, SlowDownIgnoresTheJoystickAndCoastsToAStop)
+TEST_F(CarMovementTest, SlowDownIgnoresTheJoystickAndCoastsToAStop)
 {
     Drive(true);
     Hold({ 0.0f, 1.0f });
@@ -277,7 +268,7 @@ TEST_F(CarScene, SlowDownIgnoresTheJoystickAndCoastsToAStop)
     EXPECT_GT(car.movement->CurrentSpeed(), 0.0f) << "the joystick drives again";
 }
 
-TEST_F(CarScene, LoweringMaxSpeedTakesEffectAtTheNextMoveStep)
+TEST_F(CarMovementTest, LoweringMaxSpeedTakesEffectAtTheNextMoveStep)
 {
     Drive(true);
     Hold({ 0.0f, 1.0f });

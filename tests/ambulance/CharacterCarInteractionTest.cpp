@@ -11,6 +11,7 @@
 #include "city/CarButtonsBuilder.h"
 #include "physics/BoxCollider.h"
 #include "shell/MyButton.h"
+#include "support/CarInteractionRig.h"
 #include "ui/UiRect.h"
 
 namespace Orv::Wardhopper::Testing {
@@ -46,12 +47,9 @@ protected:
     {
         AmbulanceScene::SetUp();
         scene->Build([&] {
-            rig = &BuildCameraRig(*scene, *camera, *paramedicParts.cameraPivot);
-            CarInteractionLinks links;
-            links.cameraManager = rig;
-            links.paramedic = &paramedicParts;
-            links.ambulance = &car;
-            buttons = BuildCarInteraction(*canvas, links);
+            const CarInteractionRig wired = WireCarInteraction(*scene, *camera, *canvas, paramedicParts, car);
+            rig = wired.rig;
+            buttons = wired.buttons;
             probe = &Make("Probe").AddComponent<BothDrivenProbe>();
             probe->walking = paramedicParts.movement;
             probe->driving = car.movement;

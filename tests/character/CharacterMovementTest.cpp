@@ -94,7 +94,7 @@ TEST_F(CharacterMovementTest, SlidesAlongABuildingAndNeverPassesThroughIt)
 }
 
 // Floating just above the ground with gravity off, the building is the only contact.
-class HeadOnWall : public WalkingScene {
+class CharacterMovementWallTest : public WalkingScene {
 protected:
     void SetUp() override
     {
@@ -104,7 +104,7 @@ protected:
     }
 };
 
-TEST_F(HeadOnWall, OnlyAOneHundredthOfTheWalkPushesIntoAWallMetHeadOn)
+TEST_F(CharacterMovementWallTest, OnlyAOneHundredthOfTheWalkPushesIntoAWallMetHeadOn)
 {
     EXPECT_EQ(p.mover->Normal(), Kiln::Vector3(0.0f)) << "no contact yet";
     Hold({ 0.0f, 1.0f });

@@ -34,7 +34,7 @@ void ExpectVector(Kiln::Vector3 actual, Kiln::Vector3 expected, const char* what
     EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
-class TouchInputScene : public Kiln::Testing::EngineFixture {
+class TouchInputTest : public Kiln::Testing::EngineFixture {
 protected:
     // A 1080 x 1920 screen is the reference layout: one canvas unit is one pixel.
     void Build(int width = 1080, int height = 1920, float radius = 100.0f)
@@ -71,7 +71,7 @@ protected:
     Kiln::Testing::TouchScript touch { engine };
 };
 
-TEST_F(TouchInputScene, FollowsEachPhaseOfATouch)
+TEST_F(TouchInputTest, FollowsEachPhaseOfATouch)
 {
     Build();
     EXPECT_FALSE(PadShown()) << "hidden until a finger goes down";
@@ -127,7 +127,7 @@ TEST_F(TouchInputScene, FollowsEachPhaseOfATouch)
     EXPECT_EQ(input->FirstTouch(), start) << "the start point outlives its touch";
 }
 
-TEST_F(TouchInputScene, RadiusIsScaledByTheCanvas)
+TEST_F(TouchInputTest, RadiusIsScaledByTheCanvas)
 {
     // 1620 x 2880 is the reference layout at 1.5 pixels per canvas unit.
     Build(1620, 2880, 100.0f);
@@ -145,7 +145,7 @@ TEST_F(TouchInputScene, RadiusIsScaledByTheCanvas)
     ExpectVector(reader->last, { 1, 0, 0 }, "still a unit vector");
 }
 
-TEST_F(TouchInputScene, ATouchThatBeganOverUiNeverSteersUntilItLifts)
+TEST_F(TouchInputTest, ATouchThatBeganOverUiNeverSteersUntilItLifts)
 {
     Build();
     const Kiln::Vector2 onButton { 100.0f, 100.0f };
@@ -180,7 +180,7 @@ TEST_F(TouchInputScene, ATouchThatBeganOverUiNeverSteersUntilItLifts)
     EXPECT_LT(reader->last.x, -0.5f) << "steering is not interrupted by the UI";
 }
 
-TEST_F(TouchInputScene, OnlyTheFirstTouchSteers)
+TEST_F(TouchInputTest, OnlyTheFirstTouchSteers)
 {
     Build();
     touch.Press({ 500.0f, 800.0f }, 0);
@@ -200,7 +200,7 @@ TEST_F(TouchInputScene, OnlyTheFirstTouchSteers)
     EXPECT_FALSE(PadShown());
 }
 
-TEST_F(TouchInputScene, TouchesTakenAwayByTheSystemLeaveNoDirection)
+TEST_F(TouchInputTest, TouchesTakenAwayByTheSystemLeaveNoDirection)
 {
     Build();
     // The engine cancels every touch when the window loses focus or is minimised.

@@ -68,14 +68,14 @@ public:
     }
 };
 
-class JoystickStorm : public Kiln::Testing::EngineFixture {
+class TouchInputStormTest : public Kiln::Testing::EngineFixture {
 protected:
     // The button is 200 canvas units square; the canvas lays out 1080 x 1920, so on this 540 x
     // 960 screen it covers 100 pixels from the lower-left corner.
     static constexpr float ButtonUnits = 200.0f;
     static constexpr float ButtonSize = 100.0f;
 
-    JoystickStorm()
+    TouchInputStormTest()
     {
         engine.Render().SetScreenSize(540, 960);
         scene->Build([&] {
@@ -122,7 +122,7 @@ protected:
     Kiln::UiRect* buttonRect = nullptr;
 };
 
-TEST_F(JoystickStorm, StormsNeverBreakTheDirectionNorLeaveItSteering)
+TEST_F(TouchInputStormTest, StormsNeverBreakTheDirectionNorLeaveItSteering)
 {
     const TouchStorm storms[] = {
         MakeStorm("bad points, four fingers", 60, 30, 0.0f, 0, 3),
@@ -143,7 +143,7 @@ TEST_F(JoystickStorm, StormsNeverBreakTheDirectionNorLeaveItSteering)
     }
 }
 
-TEST_F(JoystickStorm, ATouchThatWentDownOverUiNeverSteersWhateverFollows)
+TEST_F(TouchInputStormTest, ATouchThatWentDownOverUiNeverSteersWhateverFollows)
 {
     // Every begin lands on the button; moves, second begins, ends and cancels go anywhere.
     const TouchStorm storms[] = {
@@ -175,7 +175,7 @@ TEST_F(JoystickStorm, ATouchThatWentDownOverUiNeverSteersWhateverFollows)
 
 // A steering touch that vanishes while no mover reads (the paramedic getting into the car that
 // frame) leaves no joystick drawn with no finger under it.
-TEST_F(JoystickStorm, ASteeringTouchEndedUnreadHidesTheJoystick)
+TEST_F(TouchInputStormTest, ASteeringTouchEndedUnreadHidesTheJoystick)
 {
     Kiln::Testing::TouchScript touch { engine };
     touch.Press({ 300.0f, 500.0f });

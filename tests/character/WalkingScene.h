@@ -16,6 +16,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/JoystickHold.h"
 #include "support/TouchScript.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -64,21 +65,9 @@ protected:
         RunSeconds(0.5f);
     }
 
-    // Holds touch 0 pushed toward `screenDirection` from the centre (pressing it first).
-    void Hold(Kiln::Vector2 screenDirection)
-    {
-        if (!held) {
-            touch.Press(Centre);
-            held = true;
-        }
-        touch.Move(Centre + glm::normalize(screenDirection) * 60.0f);
-        touch.Frames(1);
-    }
-    void Release()
-    {
-        touch.Release(Centre);
-        held = false;
-    }
+    // Holds the joystick toward `screenDirection` (any length) from the centre.
+    void Hold(Kiln::Vector2 screenDirection) { stick.Hold(screenDirection); }
+    void Release() { stick.Release(); }
 
     Kiln::Vector3 At() const { return p.body->Position(); }
 
@@ -89,7 +78,7 @@ protected:
     CameraManager* rig = nullptr;
     StepCounter* counter = nullptr;
     Kiln::Testing::TouchScript touch { engine };
-    bool held = false;
+    Kiln::Testing::JoystickHold stick { touch, Centre };
 };
 
 } // namespace Orv::Wardhopper::Testing

@@ -1,6 +1,5 @@
 #include "city/GameScenes.h"
 
-#include "feedback/VibrationHandler.h"
 #include "scene/SceneManager.h"
 #include "shell/GameWindow.h"
 #include "shell/HideSettingsButton.h"
@@ -9,6 +8,7 @@
 #include "shell/LevelManagerController.h"
 #include "shell/MyButton.h"
 #include "shell/SettingButton.h"
+#include "shell/VibrationHandler.h"
 #include "shell/VibroButton.h"
 #include "support/EngineFixture.h"
 #include "support/ShippedCity.h"

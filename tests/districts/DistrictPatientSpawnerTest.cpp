@@ -43,7 +43,7 @@ const Kiln::Vector3 InSpawn { 0.0f, 0.0f, 14.0f };
 const Kiln::Vector3 InExit { -10.0f, 0.0f, 14.0f };
 const Kiln::Vector3 BeforeEntrance { 0.0f, 0.0f, 4.0f };
 
-class DistrictScene : public TestCity {
+class DistrictPatientSpawnerTest : public TestCity {
 protected:
     void SetUp() override { BuildCity(NorthDistrict()); }
 
@@ -79,7 +79,7 @@ protected:
     bool listIsTheSpawners = false;
 };
 
-TEST_F(DistrictScene, EntranceThenSpawnVolumeLaysPatientsAtTheSpawnPoints)
+TEST_F(DistrictPatientSpawnerTest, EntranceThenSpawnVolumeLaysPatientsAtTheSpawnPoints)
 {
     ASSERT_EQ(district.spawner->SpawnPoints().size(), 3u);
     WalkTo(InSpawn);
@@ -102,7 +102,7 @@ TEST_F(DistrictScene, EntranceThenSpawnVolumeLaysPatientsAtTheSpawnPoints)
     EXPECT_EQ(pool->IdleCount(PatientTypes::RarePatient), 7 - 3);
 }
 
-TEST_F(DistrictScene, SpawnVolumeFiresOnlyOnceForEachPassOfTheEntrance)
+TEST_F(DistrictPatientSpawnerTest, SpawnVolumeFiresOnlyOnceForEachPassOfTheEntrance)
 {
     WalkTo(InSpawn);
     ASSERT_EQ(spawns, 1);
@@ -125,7 +125,7 @@ TEST_F(DistrictScene, SpawnVolumeFiresOnlyOnceForEachPassOfTheEntrance)
     EXPECT_EQ(Lying().size(), 3u);
 }
 
-TEST_F(DistrictScene, ExitReturnsTheLyingPatientsButNotTheOnePickedUp)
+TEST_F(DistrictPatientSpawnerTest, ExitReturnsTheLyingPatientsButNotTheOnePickedUp)
 {
     WalkTo(InSpawn);
     ASSERT_EQ(Lying().size(), 3u);
@@ -158,7 +158,7 @@ TEST_F(DistrictScene, ExitReturnsTheLyingPatientsButNotTheOnePickedUp)
     EXPECT_EQ(despawns, 1);
 }
 
-TEST_F(DistrictScene, ACarrierWithoutRoomDisarmsTheVolumeAndLaysNothing)
+TEST_F(DistrictPatientSpawnerTest, ACarrierWithoutRoomDisarmsTheVolumeAndLaysNothing)
 {
     stacker->SetCharacterCapacity(0);
     WalkTo(InSpawn);
@@ -174,7 +174,7 @@ TEST_F(DistrictScene, ACarrierWithoutRoomDisarmsTheVolumeAndLaysNothing)
     EXPECT_EQ(spawns, 1);
 }
 
-TEST_F(DistrictScene, SpawnCallsOnAPopulatedDistrictAreIgnored)
+TEST_F(DistrictPatientSpawnerTest, SpawnCallsOnAPopulatedDistrictAreIgnored)
 {
     district.spawner->TrySpawnPatients(false);
     EXPECT_EQ(spawns, 0);
@@ -186,12 +186,12 @@ TEST_F(DistrictScene, SpawnCallsOnAPopulatedDistrictAreIgnored)
     EXPECT_EQ(Lying(), first);
 }
 
-class CrowdedDistrictScene : public DistrictScene {
+class DistrictPatientSpawnerCrowdedTest : public DistrictPatientSpawnerTest {
 protected:
     void SetUp() override { }
 };
 
-TEST_F(CrowdedDistrictScene, MoreThanThereAreSpawnPointsLaysOnePerPointWithOneWarning)
+TEST_F(DistrictPatientSpawnerCrowdedTest, MoreThanThereAreSpawnPointsLaysOnePerPointWithOneWarning)
 {
     BuildCity(NorthDistrict(5));
     WalkTo(InSpawn);
@@ -209,7 +209,7 @@ TEST_F(CrowdedDistrictScene, MoreThanThereAreSpawnPointsLaysOnePerPointWithOneWa
     EXPECT_TRUE(log.Contains("only 3 spawn points"));
 }
 
-TEST_F(CrowdedDistrictScene, ZeroPatientsStillAnnouncesAnEmptySpawn)
+TEST_F(DistrictPatientSpawnerCrowdedTest, ZeroPatientsStillAnnouncesAnEmptySpawn)
 {
     BuildCity(NorthDistrict(0));
     district.spawner->TrySpawnPatients(true);
@@ -219,7 +219,7 @@ TEST_F(CrowdedDistrictScene, ZeroPatientsStillAnnouncesAnEmptySpawn)
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(CrowdedDistrictScene, TheAmbulanceDrivingThroughIsACarrierToo)
+TEST_F(DistrictPatientSpawnerCrowdedTest, TheAmbulanceDrivingThroughIsACarrierToo)
 {
     // A district across the road: entrance at z 10, spawn volume at z 20, exit at z 40.
     LayoutDistrict layout = NorthDistrict();
@@ -280,7 +280,10 @@ TEST(DistrictPatientSpawnerShuffle, ReordersInPlaceAndReachesEveryOrder)
     EXPECT_EQ(orders.size(), 6u);
 }
 
-TEST_F(TestCity, RegistryListsLiveSpawnersInCreationOrderAndDropsDestroyedOnes)
+// The class-wide list of spawners, in the plain test city.
+using DistrictPatientSpawnerRegistryTest = TestCity;
+
+TEST_F(DistrictPatientSpawnerRegistryTest, RegistryListsLiveSpawnersInCreationOrderAndDropsDestroyedOnes)
 {
     // Two levels, each with a district; loading the second destroys the first.
     auto level = [this](const char* name, float x) {

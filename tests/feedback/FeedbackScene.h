@@ -10,6 +10,7 @@
 #include "feedback/MarkerView.h"
 #include "feedback/MarkersSpawner.h"
 #include "render/RenderWorld.h"
+#include "support/CarInteractionRig.h"
 #include "ui/UiRect.h"
 
 #include <functional>
@@ -24,12 +25,9 @@ protected:
         engine.Render().SetScreenSize(1080, 1920);
         AmbulanceScene::SetUp();
         scene->Build([&] {
-            rig = &BuildCameraRig(*scene, *camera, *paramedicParts.cameraPivot);
-            CarInteractionLinks links;
-            links.cameraManager = rig;
-            links.paramedic = &paramedicParts;
-            links.ambulance = &car;
-            buttons = BuildCarInteraction(*canvas, links);
+            const CarInteractionRig wired = WireCarInteraction(*scene, *camera, *canvas, paramedicParts, car);
+            rig = wired.rig;
+            buttons = wired.buttons;
             MarkersLinks markerLinks;
             markerLinks.camera = camera;
             markerLinks.stacker = stacker;

@@ -9,9 +9,9 @@
 #include "city/MoneyCounterBuilder.h"
 #include "city/SoundsBuilder.h"
 #include "feedback/FlyMoneyView.h"
-#include "feedback/SoundBank.h"
-#include "feedback/SoundKind.h"
 #include "shell/Settings.h"
+#include "shell/SoundBank.h"
+#include "shell/SoundKind.h"
 
 #include <algorithm>
 #include <string>

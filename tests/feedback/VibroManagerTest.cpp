@@ -1,8 +1,8 @@
 #include "feedback/VibroManager.h"
 
-#include "feedback/MyVibration.h"
 #include "patients/PatientsStacker.h"
 #include "patients/StackerScene.h"
+#include "shell/MyVibration.h"
 #include "shell/Settings.h"
 #include "support/EngineFixture.h"
 

@@ -1,35 +1,37 @@
-// SoundButton, the sound switch: it shows the stored state, each flip stores 1 or 0 under "Sound"
-// and is heard exactly once, a non-interactable switch still flips; every accepted button tap is
-// heard while the switch is on; and in the shell's own settings panel the switch sits in a row
-// under the vibration switch, where a real tap turns the game's sounds off.
+// SoundButton, the sound switch (its flips are tested with the vibration switch's in
+// SwitchButtonTest): every accepted button tap is heard while the switch is on; and in the shell's
+// own settings panel the switch sits in a row under the vibration switch, where a real tap turns
+// the game's sounds off.
 #include "shell/SoundButton.h"
 
 #include "ShellUiFixture.h"
 #include "city/ShellScreens.h"
-#include "feedback/SoundKind.h"
 #include "shell/GameWindow.h"
 #include "shell/HideSettingsButton.h"
 #include "shell/SettingButton.h"
 #include "shell/Settings.h"
+#include "shell/SoundKind.h"
 #include "shell/VibroButton.h"
 
 #include <string>
 #include <vector>
 
-namespace Harrowmint {
 namespace {
+
+using Harrowmint::ButtonPicture;
+using Harrowmint::MyButton;
 
 const ButtonPicture OnPicture { Kiln::UiShape::Circle, { 0.3f, 0.85f, 0.45f, 1.0f } };
 const ButtonPicture OffPicture { Kiln::UiShape::Ring, { 0.6f, 0.6f, 0.6f, 1.0f } };
 const std::vector<std::string> OneTap { "ButtonTap" };
 
-class SoundButtonTest : public Testing::ShellUiFixture {
+class SoundButton : public Harrowmint::Testing::ShellUiFixture {
 protected:
     void Build()
     {
         scene->Build([this] {
             Kiln::GameObject& canvas = MakeCanvas("Canvas");
-            sound = &MakeButton<SoundButton>(canvas, "Sound", { 0.5f, 0.7f });
+            sound = &MakeButton<Harrowmint::SoundButton>(canvas, "Sound", { 0.5f, 0.7f });
             plain = &MakeButton<MyButton>(canvas, "Plain", { 0.5f, 0.3f });
             Kiln::GameObject& icon = Make("Icon", &sound->Object());
             icon.AddComponent<Kiln::UiRect>();
@@ -41,12 +43,6 @@ protected:
         RunFrames(1);
     }
 
-    void ExpectPicture(const ButtonPicture& picture)
-    {
-        EXPECT_EQ(target->Shape(), picture.shape);
-        EXPECT_EQ(target->Color(), picture.color);
-    }
-
     std::vector<std::string> TapAndCollect(Kiln::Component& button)
     {
         audio.Clear();
@@ -55,56 +51,29 @@ protected:
         return audio.PlayedNames();
     }
 
-    SoundButton* sound = nullptr;
+    Harrowmint::SoundButton* sound = nullptr;
     MyButton* plain = nullptr;
     Kiln::Image* target = nullptr;
 };
 
-TEST_F(SoundButtonTest, FirstFrameShowsTheStoredState)
+// What the switch does to every other button; the flips themselves are SwitchButton's suite.
+TEST_F(SoundButton, EveryAcceptedButtonTapIsHeardWhileTheSwitchIsOn)
 {
     Build();
-    ExpectPicture(OnPicture);
-    EXPECT_EQ(settings.GetInt("Sound", -1), -1) << "showing stores nothing";
-}
-
-TEST_F(SoundButtonTest, FirstFrameShowsOffWhenStoredOff)
-{
-    settings.SetInt("Sound", 0);
-    Build();
-    ExpectPicture(OffPicture);
-}
-
-TEST_F(SoundButtonTest, EachFlipStoresShowsAndIsHeardExactlyOnce)
-{
-    Build();
-    EXPECT_EQ(TapAndCollect(*sound), OneTap) << "switching off: the tap, asked for while still on";
+    EXPECT_EQ(TapAndCollect(*plain), OneTap);
+    EXPECT_EQ(TapAndCollect(*sound), OneTap);
     EXPECT_EQ(settings.GetInt("Sound", -1), 0);
-    ExpectPicture(OffPicture);
     EXPECT_TRUE(TapAndCollect(*plain).empty()) << "silence while off";
 
-    EXPECT_EQ(TapAndCollect(*sound), OneTap) << "switching on: the switch's own tap";
-    EXPECT_EQ(settings.GetInt("Sound", -1), 1);
-    ExpectPicture(OnPicture);
-    EXPECT_EQ(TapAndCollect(*plain), OneTap);
-}
-
-TEST_F(SoundButtonTest, NotInteractableStillFlipsWithOnlyTheSwitchOnTap)
-{
-    Build();
-    int clicks = 0;
-    sound->OnClick.Subscribe([&] { ++clicks; });
-    sound->SetInteractable(false);
-    EXPECT_TRUE(TapAndCollect(*sound).empty());
-    EXPECT_EQ(settings.GetInt("Sound", -1), 0);
     EXPECT_EQ(TapAndCollect(*sound), OneTap);
     EXPECT_EQ(settings.GetInt("Sound", -1), 1);
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(TapAndCollect(*plain), OneTap);
 
     plain->SetInteractable(false);
     EXPECT_TRUE(TapAndCollect(*plain).empty()) << "a refused tap is not heard";
 }
 
-TEST_F(SoundButtonTest, TheSettingsPanelsSoundSwitchSitsUnderTheVibrationSwitchAndSilencesTheGame)
+TEST_F(SoundButton, TheSettingsPanelsSoundSwitchSitsUnderTheVibrationSwitchAndSilencesTheGame)
 {
     Orv::Wardhopper::ShellScreens screens;
     scene->Build([&] { screens = Orv::Wardhopper::BuildShellScreens(*scene); });
@@ -129,4 +98,3 @@ TEST_F(SoundButtonTest, TheSettingsPanelsSoundSwitchSitsUnderTheVibrationSwitchA
 }
 
 } // namespace
-} // namespace Harrowmint

@@ -3,6 +3,7 @@
 // and nothing stored before is lost or damaged.
 #include "storage/SqliteSettingsStore.h"
 
+#include "AsNormalUser.h"
 #include "FailingVfs.h"
 #include "StoreFixture.h"
 
@@ -169,34 +170,33 @@ TEST_F(FailingDisk, AWriteCutOffAtAnyPointLeavesTheFileWholeWithAllOfTheBatchOrN
     EXPECT_GE(points, 3) << "the transaction should have several writes to cut between";
 }
 
-// The same through the operating system's own permissions. Root writes anything, so as root this
-// skips; the FailingVfs cases above fail the same way for root.
+// The same through the operating system's own permissions, as a normal user also where the tests
+// run as root (root writes anything).
 TEST_F(FailingDisk, RealFolderMadeReadOnlyWhileRunning)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root, which ignores file permissions; the read-only case of "
-                        "PlayGoesOnInMemoryLogsEachKeyOnceAndStoresEverythingOnceTheDiskWorks covers it for root";
-    auto store = std::make_unique<Kiln::SqliteSettingsStore>(path);
-    store->SetInt("Money", 10);
-    const fs::perms writable = fs::status(dir.Path()).permissions();
-    fs::permissions(path, fs::perms::owner_read);
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    log.Clear();
+    AsNormalUser(dir.Path(), [&] {
+        auto store = std::make_unique<Kiln::SqliteSettingsStore>(path);
+        store->SetInt("Money", 10);
+        const fs::perms writable = fs::status(dir.Path()).permissions();
+        fs::permissions(path, fs::perms::owner_read);
+        fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        log.Clear();
 
-    store->SetInt("Money", 20);
-    store->SetInt("Money", 30);
-    EXPECT_EQ(store->GetInt("Money"), 30);
-    EXPECT_EQ(Errors("Money"), 1);
-    EXPECT_EQ(Stored("Money"), 10);
+        store->SetInt("Money", 20);
+        store->SetInt("Money", 30);
+        EXPECT_EQ(store->GetInt("Money"), 30);
+        EXPECT_EQ(Errors("Money"), 1);
+        EXPECT_EQ(Stored("Money"), 10);
 
-    fs::permissions(dir.Path(), writable);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    store->SetInt("HospitalLevel", 1);
-    EXPECT_EQ(store->UnsavedCount(), 0u);
-    store.reset();
-    Kiln::SqliteSettingsStore reopened(path);
-    EXPECT_EQ(reopened.GetInt("Money"), 30);
-    EXPECT_EQ(reopened.GetInt("HospitalLevel"), 1);
+        fs::permissions(dir.Path(), writable);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        store->SetInt("HospitalLevel", 1);
+        EXPECT_EQ(store->UnsavedCount(), 0u);
+        store.reset();
+        Kiln::SqliteSettingsStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("Money"), 30);
+        EXPECT_EQ(reopened.GetInt("HospitalLevel"), 1);
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "storage/SqliteSettingsStore.h"
 
+#include "AsNormalUser.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,9 @@ TEST_F(SqliteSettingsStore, EmptyPathIsAClearError)
 struct BrokenCase {
     const char* name;
     // Puts the broken thing at the path and returns the bytes it must keep.
-    std::function<std::string(const std::string& path)> make;
+    std::function<std::string(const std::string& path)>
+        make; // The case is about file permissions, which root does not feel: run it as a normal user.
+    bool asNormalUser = false;
 };
 
 std::string RealStoreBytes(const std::string& path)
@@ -222,46 +225,51 @@ TEST_F(SqliteSettingsStore, FileThatIsNotOurStoreIsMovedAsideAndPlayStartsFresh)
                 return std::string();
             } },
     };
-    if (geteuid() != 0) {
-        // Root reads anything, so only a normal user can see this case.
-        cases.push_back({ "unreadable file", [](const std::string& p) {
-                             const std::string bytes = RealStoreBytes(p);
-                             fs::permissions(p, fs::perms::none);
-                             return bytes;
-                         } });
-    }
+    cases.push_back({ "unreadable file",
+        [](const std::string& p) {
+            const std::string bytes = RealStoreBytes(p);
+            fs::permissions(p, fs::perms::none);
+            return bytes;
+        },
+        true });
 
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir caseDir;
-        const std::string p = caseDir / "settings.db";
-        const std::string original = c.make(p);
-        log.Clear();
+        const auto check = [&] {
+            const std::string p = caseDir / "settings.db";
+            const std::string original = c.make(p);
+            log.Clear();
 
-        std::optional<Kiln::SqliteSettingsStore> store;
-        ASSERT_NO_THROW(store.emplace(p));
+            std::optional<Kiln::SqliteSettingsStore> store;
+            ASSERT_NO_THROW(store.emplace(p));
 
-        const fs::path aside = store->MovedAsidePath();
-        ASSERT_FALSE(aside.empty());
-        EXPECT_EQ(aside.parent_path(), caseDir.Path());
-        EXPECT_EQ(aside.filename().string().rfind("settings.db.broken-", 0), 0u) << aside;
-        if (fs::is_directory(aside)) {
-            EXPECT_EQ(ReadBytes(aside / "inside"), "kept");
-        } else {
-            fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
-            EXPECT_EQ(ReadBytes(aside), original);
-        }
+            const fs::path aside = store->MovedAsidePath();
+            ASSERT_FALSE(aside.empty());
+            EXPECT_EQ(aside.parent_path(), caseDir.Path());
+            EXPECT_EQ(aside.filename().string().rfind("settings.db.broken-", 0), 0u) << aside;
+            if (fs::is_directory(aside)) {
+                EXPECT_EQ(ReadBytes(aside / "inside"), "kept");
+            } else {
+                fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
+                EXPECT_EQ(ReadBytes(aside), original);
+            }
 
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].level, Kiln::LogLevel::Warning);
-        EXPECT_NE(log.Lines()[0].text.find(p), std::string::npos) << log.Lines()[0].text;
-        EXPECT_NE(log.Lines()[0].text.find(aside.string()), std::string::npos) << log.Lines()[0].text;
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, Kiln::LogLevel::Warning);
+            EXPECT_NE(log.Lines()[0].text.find(p), std::string::npos) << log.Lines()[0].text;
+            EXPECT_NE(log.Lines()[0].text.find(aside.string()), std::string::npos) << log.Lines()[0].text;
 
-        ExpectWorks(*store);
-        store.reset();
-        Kiln::SqliteSettingsStore reopened(p);
-        EXPECT_TRUE(reopened.MovedAsidePath().empty()) << "the fresh store must open cleanly";
-        EXPECT_EQ(reopened.GetInt("Money"), 250);
+            ExpectWorks(*store);
+            store.reset();
+            Kiln::SqliteSettingsStore reopened(p);
+            EXPECT_TRUE(reopened.MovedAsidePath().empty()) << "the fresh store must open cleanly";
+            EXPECT_EQ(reopened.GetInt("Money"), 250);
+        };
+        if (c.asNormalUser)
+            AsNormalUser(caseDir.Path(), check);
+        else
+            check();
     }
 }
 
@@ -396,62 +404,62 @@ TEST_F(SqliteSettingsStore, StoreOpenedReadOnlyLoadsProgressAndKeepsChangesInMem
         Kiln::SettingsStoreError);
 }
 
-// The permissions of a normal user: root writes anything, so these cases skip as root.
+// The permissions of a normal user; as root the cases run as one (root writes anything).
 TEST_F(SqliteSettingsStore, ReadOnlyFileOrDirectoryIsLoadedNotMovedAsideAndStoredOnceWritable)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores file permissions";
-    struct Case {
-        const char* name;
-        fs::path locked; // what is made read-only
-        fs::perms readOnly;
-    };
-    const fs::perms file = fs::perms::owner_read;
-    const fs::perms folder = fs::perms::owner_read | fs::perms::owner_exec;
-    for (const Case& c :
-        { Case { "read-only file", fs::path(path), file }, Case { "read-only directory", dir.Path(), folder } }) {
-        SCOPED_TRACE(c.name);
-        fs::remove(path);
-        {
-            Kiln::SqliteSettingsStore store(path);
-            store.SetInt("HospitalLevel", 3);
+    AsNormalUser(dir.Path(), [&] {
+        struct Case {
+            const char* name;
+            fs::path locked; // what is made read-only
+            fs::perms readOnly;
+        };
+        const fs::perms file = fs::perms::owner_read;
+        const fs::perms folder = fs::perms::owner_read | fs::perms::owner_exec;
+        for (const Case& c :
+            { Case { "read-only file", fs::path(path), file }, Case { "read-only directory", dir.Path(), folder } }) {
+            SCOPED_TRACE(c.name);
+            fs::remove(path);
+            {
+                Kiln::SqliteSettingsStore store(path);
+                store.SetInt("HospitalLevel", 3);
+            }
+            const fs::perms writable = fs::status(c.locked).permissions();
+            fs::permissions(c.locked, c.readOnly);
+            log.Clear();
+            std::optional<Kiln::SqliteSettingsStore> store;
+            ASSERT_NO_THROW(store.emplace(path));
+            EXPECT_TRUE(store->IsReadOnly());
+            EXPECT_TRUE(store->MovedAsidePath().empty());
+            EXPECT_EQ(store->GetInt("HospitalLevel"), 3);
+            ASSERT_FALSE(log.Lines().empty());
+            EXPECT_NE(log.Lines()[0].text.find("will not be kept until the file is writable"), std::string::npos)
+                << log.Lines()[0].text;
+            store->SetInt("HospitalLevel", 4);
+            EXPECT_EQ(store->GetInt("HospitalLevel"), 4);
+
+            fs::permissions(c.locked, writable);
+            store->SetInt("Money", 9);
+            EXPECT_FALSE(store->IsReadOnly());
+            EXPECT_EQ(store->UnsavedCount(), 0u);
+            store.reset();
+            Kiln::SqliteSettingsStore reopened(path);
+            EXPECT_EQ(reopened.GetInt("HospitalLevel"), 4);
+            EXPECT_EQ(reopened.GetInt("Money"), 9);
+            EXPECT_TRUE(AsideFiles().empty());
         }
-        const fs::perms writable = fs::status(c.locked).permissions();
-        fs::permissions(c.locked, c.readOnly);
-        log.Clear();
-        std::optional<Kiln::SqliteSettingsStore> store;
-        ASSERT_NO_THROW(store.emplace(path));
-        EXPECT_TRUE(store->IsReadOnly());
-        EXPECT_TRUE(store->MovedAsidePath().empty());
-        EXPECT_EQ(store->GetInt("HospitalLevel"), 3);
-        ASSERT_FALSE(log.Lines().empty());
-        EXPECT_NE(log.Lines()[0].text.find("will not be kept until the file is writable"), std::string::npos)
-            << log.Lines()[0].text;
-        store->SetInt("HospitalLevel", 4);
-        EXPECT_EQ(store->GetInt("HospitalLevel"), 4);
 
-        fs::permissions(c.locked, writable);
-        store->SetInt("Money", 9);
-        EXPECT_FALSE(store->IsReadOnly());
-        EXPECT_EQ(store->UnsavedCount(), 0u);
-        store.reset();
-        Kiln::SqliteSettingsStore reopened(path);
-        EXPECT_EQ(reopened.GetInt("HospitalLevel"), 4);
-        EXPECT_EQ(reopened.GetInt("Money"), 9);
-        EXPECT_TRUE(AsideFiles().empty());
-    }
-
-    // With no store to load, a read-only directory is still an error that names it.
-    const fs::path locked = dir.Path() / "locked";
-    fs::create_directory(locked);
-    fs::permissions(locked, folder);
-    try {
-        Kiln::SqliteSettingsStore store((locked / "settings.db").string());
-        ADD_FAILURE() << "made a store in a read-only directory";
-    } catch (const Kiln::SettingsStoreError& e) {
-        EXPECT_NE(std::string(e.what()).find("not writable"), std::string::npos) << e.what();
-    }
-    fs::permissions(locked, fs::perms::owner_all);
+        // With no store to load, a read-only directory is still an error that names it.
+        const fs::path locked = dir.Path() / "locked";
+        fs::create_directory(locked);
+        fs::permissions(locked, folder);
+        try {
+            Kiln::SqliteSettingsStore store((locked / "settings.db").string());
+            ADD_FAILURE() << "made a store in a read-only directory";
+        } catch (const Kiln::SettingsStoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("not writable"), std::string::npos) << e.what();
+        }
+        fs::permissions(locked, fs::perms::owner_all);
+    });
 }
 
 TEST_F(SqliteSettingsStore, PathThatNamesADirectoryIsAClearError)

@@ -1,7 +1,7 @@
 #pragma once
 // The one entry point for haptic pulses. Honours the player's vibration switch; the pulse itself
 // is played by VibrationHandler after the frame's updates, at most one per frame.
-#include "feedback/MyHapticTypes.h"
+#include "shell/MyHapticTypes.h"
 
 namespace Orv::Wardhopper {
 

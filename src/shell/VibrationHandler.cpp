@@ -1,4 +1,4 @@
-#include "feedback/VibrationHandler.h"
+#include "shell/VibrationHandler.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"

@@ -4,9 +4,9 @@
 //
 // One per process: Instance() takes the one already made, else one found in the loaded scenes,
 // else makes "[Vibration Handler]" in the persistent scene, so it survives scene loads.
-#include "feedback/MyHapticTypes.h"
 #include "haptics/Haptics.h"
 #include "scene/Component.h"
+#include "shell/MyHapticTypes.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // The one entry point for the game's sounds. Honours the player's sound switch; the sound itself
 // is mixed by the audio service of the current context (silent without a device).
-#include "feedback/SoundKind.h"
+#include "shell/SoundKind.h"
 
 namespace Orv::Wardhopper {
 

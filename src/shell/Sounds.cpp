@@ -1,9 +1,9 @@
-#include "feedback/Sounds.h"
+#include "shell/Sounds.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"
-#include "feedback/SoundBank.h"
 #include "shell/Settings.h"
+#include "shell/SoundBank.h"
 #include "time/Time.h"
 
 namespace Orv::Wardhopper {

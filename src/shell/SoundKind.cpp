@@ -1,4 +1,4 @@
-#include "feedback/SoundKind.h"
+#include "shell/SoundKind.h"
 
 namespace Orv::Wardhopper {
 

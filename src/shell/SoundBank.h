@@ -4,7 +4,7 @@
 // player prepares the bank when the city wakes.
 #include "audio/Audio.h"
 #include "audio/Synth.h"
-#include "feedback/SoundKind.h"
+#include "shell/SoundKind.h"
 
 #include <array>
 #include <cstdint>

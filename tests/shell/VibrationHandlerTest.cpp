@@ -1,5 +1,5 @@
-#include "feedback/VibrationHandler.h"
-#include "feedback/MyVibration.h"
+#include "shell/VibrationHandler.h"
+#include "shell/MyVibration.h"
 
 #include "scene/GameObject.h"
 #include "scene/SceneManager.h"

@@ -1,7 +1,7 @@
-#include "feedback/MyVibration.h"
+#include "shell/MyVibration.h"
 
-#include "feedback/VibrationHandler.h"
 #include "shell/Settings.h"
+#include "shell/VibrationHandler.h"
 
 namespace Orv::Wardhopper {
 

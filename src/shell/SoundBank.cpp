@@ -1,4 +1,4 @@
-#include "feedback/SoundBank.h"
+#include "shell/SoundBank.h"
 
 #include "core/Context.h"
 

@@ -1,8 +1,8 @@
 // The game's sounds: each is short, audible, starts and ends in silence, and differs from the
 // others; the bank hands them to the context's audio service once, and again to a new service.
-#include "feedback/SoundBank.h"
+#include "shell/SoundBank.h"
 
-#include "feedback/Sounds.h"
+#include "shell/Sounds.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>
