@@ -12,7 +12,6 @@
 // their components is set here, before anything wakes.
 #include "city/AmbulanceTemplate.h"
 #include "city/CarButtonsBuilder.h"
-#include "city/CityLayout.h"
 #include "city/DistrictTemplate.h"
 #include "city/EffectsBuilder.h"
 #include "city/HospitalTemplate.h"
@@ -22,6 +21,7 @@
 #include "city/PurchasableDistrictBuilder.h"
 #include "city/TutorialBuilder.h"
 #include "city/UpgradesBuilder.h"
+#include "city/layout/CityLayout.h"
 #include "patients/PatientRepisitorySO.h"
 
 #include <vector>

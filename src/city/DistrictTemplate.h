@@ -3,7 +3,7 @@
 // volumes as static trigger boxes, plus a tinted floor under the spawn volume that shows the
 // district's kind. Built from the district's entry of the city layout; positions and boxes are
 // in world units.
-#include "city/CityLayout.h"
+#include "city/layout/CityLayout.h"
 #include "math/Math.h"
 
 #include <vector>

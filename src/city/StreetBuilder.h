@@ -4,7 +4,7 @@
 // trunks, walls and the ground carry solid colliders without a body, so walkers and the car
 // stand on the ground and are stopped by what stands on it. The hospital, the ambulance, the
 // districts and the paramedic are built by their own templates.
-#include "city/CityLayout.h"
+#include "city/layout/CityLayout.h"
 #include "math/Math.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // steps (a walker pushed into a building, a trunk or the edge of the world stops at it).
 #include "city/StreetBuilder.h"
 
-#include "city/CityLayoutLoader.h"
+#include "city/layout/CityLayoutLoader.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Rigidbody.h"

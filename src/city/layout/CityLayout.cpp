@@ -1,4 +1,4 @@
-#include "city/CityLayout.h"
+#include "city/layout/CityLayout.h"
 
 namespace Orv::Wardhopper {
 

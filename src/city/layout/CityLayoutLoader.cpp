@@ -1,4 +1,4 @@
-#include "city/CityLayoutLoader.h"
+#include "city/layout/CityLayoutLoader.h"
 
 #include "log/Log.h"
 

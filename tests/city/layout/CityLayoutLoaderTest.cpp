@@ -1,7 +1,7 @@
 // The city layout loader: every kind of broken layout names the file, the entry and what is
 // wrong; unknown keys only warn; the shipped assets/city.json loads clean and its districts can
 // be reached on foot and by car.
-#include "city/CityLayoutLoader.h"
+#include "city/layout/CityLayoutLoader.h"
 #include "city/PurchasableDistrictBuilder.h"
 
 #include "support/EngineFixture.h"

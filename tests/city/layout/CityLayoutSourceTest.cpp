@@ -1,8 +1,8 @@
 // The game scene reads the layout file the application chose, so a broken one stops the run with
 // the loader's message before anything is built.
-#include "city/CityLayoutSource.h"
-#include "city/CityLayoutLoader.h"
+#include "city/layout/CityLayoutSource.h"
 #include "city/GameScenes.h"
+#include "city/layout/CityLayoutLoader.h"
 
 #include "scene/SceneManager.h"
 #include "shell/MainController.h"

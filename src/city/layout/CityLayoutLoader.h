@@ -1,5 +1,5 @@
 #pragma once
-// Reads a city layout (see city/CityLayout.h for what it holds) once, and checks all of it
+// Reads a city layout (see city/layout/CityLayout.h for what it holds) once, and checks all of it
 // before anything is built from it.
 //
 // - A file that is missing, unreadable or not JSON, and any entry that is missing, of the wrong
@@ -9,8 +9,8 @@
 // - Keys the loader does not know are ignored with one warning per entry that names the entry and
 //   the keys (designers make typos): logged through Kiln::Log and also appended to `warnings`
 //   when given.
-#include "city/CityLayout.h"
-#include "city/CityLayoutError.h"
+#include "city/layout/CityLayout.h"
+#include "city/layout/CityLayoutError.h"
 
 #include <string>
 #include <string_view>

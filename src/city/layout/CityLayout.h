@@ -1,6 +1,6 @@
 #pragma once
 // CityLayout: the game scene's layout as plain data, read from assets/city.json by
-// LoadCityLayout (city/CityLayoutLoader.h), which validates all of it before anything is built.
+// LoadCityLayout (city/layout/CityLayoutLoader.h), which validates all of it before anything is built.
 //
 // Units: metres and degrees. World space is left-handed, x right (east), y up, z forward (north);
 // a positive turn about y takes +z toward +x. Points that stand on the ground are written [x, z]
