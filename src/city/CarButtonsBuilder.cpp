@@ -1,9 +1,9 @@
 #include "city/CarButtonsBuilder.h"
 
 #include "ambulance/CharacterCarInteraction.h"
-#include "city/AmbulanceTemplate.h"
-#include "city/ParamedicTemplate.h"
 #include "city/UiParts.h"
+#include "city/models/AmbulanceTemplate.h"
+#include "city/models/ParamedicTemplate.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "physics/BoxCollider.h"
 #include "scene/GameObject.h"

@@ -1,7 +1,7 @@
 #include "city/TutorialBuilder.h"
 
-#include "city/AmbulanceTemplate.h"
-#include "city/ParamedicTemplate.h"
+#include "city/models/AmbulanceTemplate.h"
+#include "city/models/ParamedicTemplate.h"
 #include "feedback/Tutorial.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"

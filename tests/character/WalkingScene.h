@@ -9,7 +9,7 @@
 #include "character/TouchInput.h"
 #include "city/CameraRigBuilder.h"
 #include "city/JoystickBuilder.h"
-#include "city/ParamedicTemplate.h"
+#include "city/models/ParamedicTemplate.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"

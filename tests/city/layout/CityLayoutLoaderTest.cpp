@@ -2,7 +2,7 @@
 // wrong; unknown keys only warn; the shipped assets/city.json loads clean and its districts can
 // be reached on foot and by car.
 #include "city/layout/CityLayoutLoader.h"
-#include "city/PurchasableDistrictBuilder.h"
+#include "city/models/PurchasableDistrictBuilder.h"
 
 #include "support/EngineFixture.h"
 

@@ -1,7 +1,7 @@
-#include "city/PurchasableDistrictBuilder.h"
+#include "city/models/PurchasableDistrictBuilder.h"
 
-#include "city/DistrictTemplate.h"
 #include "city/UiParts.h"
+#include "city/models/DistrictTemplate.h"
 #include "districts/PurchasableDistrict.h"
 #include "districts/SwitchableHedge.h"
 #include "particles/ParticleEffect.h"

@@ -1,4 +1,4 @@
-#include "city/DistrictTemplate.h"
+#include "city/models/DistrictTemplate.h"
 
 #include "districts/DespawnTrigger.h"
 #include "districts/DistrictManager.h"

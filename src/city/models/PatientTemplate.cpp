@@ -1,4 +1,4 @@
-#include "city/PatientTemplate.h"
+#include "city/models/PatientTemplate.h"
 
 #include "animation/Animator.h"
 #include "patients/Patient.h"

@@ -1,4 +1,4 @@
-#include "city/HospitalTemplate.h"
+#include "city/models/HospitalTemplate.h"
 
 #include "economy/Hospital.h"
 #include "physics/BoxCollider.h"

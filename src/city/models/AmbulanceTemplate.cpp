@@ -1,4 +1,4 @@
-#include "city/AmbulanceTemplate.h"
+#include "city/models/AmbulanceTemplate.h"
 
 #include "ambulance/Ambulance.h"
 #include "ambulance/AmbulanceDoorAnimator.h"

@@ -1,4 +1,4 @@
-#include "city/ParamedicTemplate.h"
+#include "city/models/ParamedicTemplate.h"
 
 #include "animation/Animator.h"
 #include "character/Character.h"

@@ -1,4 +1,4 @@
-#include "city/ParamedicTemplate.h"
+#include "city/models/ParamedicTemplate.h"
 
 #include "patients/PatientsStacker.h"
 #include "physics/BoxCollider.h"

@@ -1,7 +1,7 @@
 // How the street builder dresses the layout: pavements under the roads, centre dashes that stop
 // where another road crosses, and each building's look picked by its shape, its doors toward the
 // middle of the city.
-#include "city/StreetBuilder.h"
+#include "city/models/StreetBuilder.h"
 #include "render/MeshRenderer.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"

@@ -1,7 +1,7 @@
 // Patients on their stretchers: the lying and carried poses read back from the body, and the three
 // badges telling kinds apart by shape with every colour the same.
 #include "animation/Animator.h"
-#include "city/PatientTemplate.h"
+#include "city/models/PatientTemplate.h"
 #include "patients/Patient.h"
 #include "render/MeshRenderer.h"
 #include "scene/GameObject.h"

@@ -1,6 +1,6 @@
 // The street builder: what it makes, and that its colliders stop a walker through real physics
 // steps (a walker pushed into a building, a trunk or the edge of the world stops at it).
-#include "city/StreetBuilder.h"
+#include "city/models/StreetBuilder.h"
 
 #include "city/layout/CityLayoutLoader.h"
 #include "physics/BoxCollider.h"

@@ -1,4 +1,4 @@
-#include "city/StreetBuilder.h"
+#include "city/models/StreetBuilder.h"
 
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
