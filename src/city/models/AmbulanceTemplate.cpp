@@ -5,10 +5,10 @@
 #include "ambulance/AmbulanceWheelsAnimation.h"
 #include "ambulance/CarMovement.h"
 #include "animation/Animator.h"
+#include "city/models/MeshPiece.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
-#include "render/MeshRenderer.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 
@@ -17,15 +17,6 @@
 namespace Orv::Wardhopper {
 
 namespace {
-Kiln::GameObject& MakeMesh(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::MeshKind mesh,
-    const Kiln::Color& color, const Kiln::Vector3& at, const Kiln::Vector3& scale)
-{
-    Kiln::GameObject& object = scene.CreateObject(name, &parent);
-    object.Transform().SetLocalPosition(at);
-    object.AddComponent<Kiln::MeshRenderer>(mesh, color).SetMeshScale(scale);
-    return object;
-}
-
 constexpr const char* TyreNames[4] = { "TyreFrontLeft", "TyreFrontRight", "TyreRearLeft", "TyreRearRight" };
 
 // Eases the swing out so the doors slow as they reach their stop.
@@ -42,12 +33,12 @@ void DoorLook(
     Kiln::Scene& scene, Kiln::GameObject& door, const AmbulanceTuning& tuning, float toward, float width, float height)
 {
     const float x = toward * width * 0.5f;
-    Kiln::GameObject& panel = MakeMesh(scene, "Panel", door, Kiln::MeshKind::Box, tuning.bodyColor,
+    Kiln::GameObject& panel = MeshPiece(scene, "Panel", door, Kiln::MeshKind::Box, tuning.bodyColor,
         { x, height * 0.5f + 0.1f, 0.0f }, { width - 0.04f, height, 0.06f });
     // The stripe at the body's height: the body's centre is where the panel's is, less the lift.
-    MakeMesh(scene, "Stripe", panel, Kiln::MeshKind::Box, tuning.stripeColor, { 0.0f, -height * 0.12f, -0.02f },
+    MeshPiece(scene, "Stripe", panel, Kiln::MeshKind::Box, tuning.stripeColor, { 0.0f, -height * 0.12f, -0.02f },
         { width - 0.04f, 0.3f, 0.04f });
-    MakeMesh(scene, "Window", panel, Kiln::MeshKind::Box, tuning.glassColor, { 0.0f, height * 0.25f, -0.02f },
+    MeshPiece(scene, "Window", panel, Kiln::MeshKind::Box, tuning.glassColor, { 0.0f, height * 0.25f, -0.02f },
         { width * 0.6f, height * 0.22f, 0.04f });
 }
 
@@ -87,53 +78,53 @@ AmbulanceParts BuildAmbulance(Kiln::Scene& scene, const Kiln::Vector3& position,
         const float cabHeight = size.y * 0.75f;
         const float boxLength = size.z - cabLength;
         const float boxHeight = size.y - lift;
-        Kiln::GameObject& shell = MakeMesh(scene, "Shell", root, Kiln::MeshKind::Box, tuning.bodyColor,
+        Kiln::GameObject& shell = MeshPiece(scene, "Shell", root, Kiln::MeshKind::Box, tuning.bodyColor,
             { 0.0f, lift + boxHeight * 0.5f, -cabLength * 0.5f }, { size.x, boxHeight, boxLength });
         const float stripeY = -boxHeight * 0.12f;
-        MakeMesh(scene, "Stripe", shell, Kiln::MeshKind::Box, tuning.stripeColor, { 0.0f, stripeY, 0.0f },
+        MeshPiece(scene, "Stripe", shell, Kiln::MeshKind::Box, tuning.stripeColor, { 0.0f, stripeY, 0.0f },
             { size.x + 0.04f, 0.3f, boxLength + 0.04f });
         // Side crosses above the stripe, and a big one on the roof.
         const float crossSize = std::min(boxHeight * 0.45f, boxLength * 0.4f);
         for (float side : { -1.0f, 1.0f }) {
             const Kiln::Vector3 at { side * (size.x * 0.5f + 0.02f), boxHeight * 0.2f, 0.0f };
-            MakeMesh(scene, "SideCross", shell, Kiln::MeshKind::Box, tuning.stripeColor, at,
+            MeshPiece(scene, "SideCross", shell, Kiln::MeshKind::Box, tuning.stripeColor, at,
                 { 0.04f, crossSize * 0.3f, crossSize });
-            MakeMesh(scene, "SideCross", shell, Kiln::MeshKind::Box, tuning.stripeColor, at,
+            MeshPiece(scene, "SideCross", shell, Kiln::MeshKind::Box, tuning.stripeColor, at,
                 { 0.04f, crossSize, crossSize * 0.3f });
         }
         const float roofCross = std::min(size.x, boxLength) * 0.6f;
         const Kiln::Vector3 roofAt { 0.0f, boxHeight * 0.5f + 0.02f, -boxLength * 0.08f };
-        MakeMesh(scene, "RoofCross", shell, Kiln::MeshKind::Box, tuning.stripeColor, roofAt,
+        MeshPiece(scene, "RoofCross", shell, Kiln::MeshKind::Box, tuning.stripeColor, roofAt,
             { roofCross, 0.04f, roofCross * 0.3f });
-        MakeMesh(scene, "RoofCross", shell, Kiln::MeshKind::Box, tuning.stripeColor, roofAt,
+        MeshPiece(scene, "RoofCross", shell, Kiln::MeshKind::Box, tuning.stripeColor, roofAt,
             { roofCross * 0.3f, 0.04f, roofCross });
-        MakeMesh(scene, "BackWindow", shell, Kiln::MeshKind::Box, tuning.glassColor,
+        MeshPiece(scene, "BackWindow", shell, Kiln::MeshKind::Box, tuning.glassColor,
             { 0.0f, boxHeight * 0.3f, boxLength * 0.5f + 0.01f }, { size.x * 0.6f, boxHeight * 0.2f, 0.03f });
 
         const float cabZ = size.z * 0.5f - cabLength * 0.5f;
-        Kiln::GameObject& cab = MakeMesh(scene, "Cab", root, Kiln::MeshKind::Box, tuning.bodyColor,
+        Kiln::GameObject& cab = MeshPiece(scene, "Cab", root, Kiln::MeshKind::Box, tuning.bodyColor,
             { 0.0f, lift + (cabHeight - lift) * 0.5f, cabZ }, { size.x * 0.96f, cabHeight - lift, cabLength });
         const float cabHalf = (cabHeight - lift) * 0.5f;
-        MakeMesh(scene, "CabStripe", cab, Kiln::MeshKind::Box, tuning.stripeColor,
+        MeshPiece(scene, "CabStripe", cab, Kiln::MeshKind::Box, tuning.stripeColor,
             { 0.0f, lift + boxHeight * 0.5f + stripeY - (lift + cabHalf), 0.0f },
             { size.x * 0.96f + 0.04f, 0.3f, cabLength + 0.04f });
-        MakeMesh(scene, "Windscreen", cab, Kiln::MeshKind::Box, tuning.glassColor,
+        MeshPiece(scene, "Windscreen", cab, Kiln::MeshKind::Box, tuning.glassColor,
             { 0.0f, cabHalf * 0.45f, cabLength * 0.5f + 0.01f }, { size.x * 0.8f, cabHalf * 0.7f, 0.04f });
         for (float side : { -1.0f, 1.0f })
-            MakeMesh(scene, "SideWindow", cab, Kiln::MeshKind::Box, tuning.glassColor,
+            MeshPiece(scene, "SideWindow", cab, Kiln::MeshKind::Box, tuning.glassColor,
                 { side * (size.x * 0.48f + 0.01f), cabHalf * 0.45f, cabLength * 0.05f },
                 { 0.04f, cabHalf * 0.7f, cabLength * 0.6f });
         for (float side : { -1.0f, 1.0f })
-            MakeMesh(scene, "Headlight", cab, Kiln::MeshKind::Box, tuning.lightColor,
+            MeshPiece(scene, "Headlight", cab, Kiln::MeshKind::Box, tuning.lightColor,
                 { side * size.x * 0.36f, -cabHalf * 0.35f, cabLength * 0.5f + 0.01f }, { 0.4f, 0.18f, 0.04f });
-        MakeMesh(scene, "Bumper", cab, Kiln::MeshKind::Box, tuning.tyreColor,
+        MeshPiece(scene, "Bumper", cab, Kiln::MeshKind::Box, tuning.tyreColor,
             { 0.0f, -cabHalf + 0.1f, cabLength * 0.5f + 0.06f }, { size.x, 0.2f, 0.12f });
         // The light bar on the cab's roof: red on the left, blue on the right.
-        Kiln::GameObject& bar = MakeMesh(scene, "LightBar", cab, Kiln::MeshKind::Box, tuning.tyreColor,
+        Kiln::GameObject& bar = MeshPiece(scene, "LightBar", cab, Kiln::MeshKind::Box, tuning.tyreColor,
             { 0.0f, cabHalf + 0.05f, -cabLength * 0.1f }, { size.x * 0.7f, 0.1f, 0.35f });
-        MakeMesh(scene, "Beacon", bar, Kiln::MeshKind::Box, tuning.stripeColor, { -size.x * 0.18f, 0.12f, 0.0f },
+        MeshPiece(scene, "Beacon", bar, Kiln::MeshKind::Box, tuning.stripeColor, { -size.x * 0.18f, 0.12f, 0.0f },
             { size.x * 0.3f, 0.16f, 0.3f });
-        MakeMesh(scene, "Beacon", bar, Kiln::MeshKind::Box, tuning.beaconBlue, { size.x * 0.18f, 0.12f, 0.0f },
+        MeshPiece(scene, "Beacon", bar, Kiln::MeshKind::Box, tuning.beaconBlue, { size.x * 0.18f, 0.12f, 0.0f },
             { size.x * 0.3f, 0.16f, 0.3f });
 
         const float halfX = size.x * 0.5f;
@@ -150,13 +141,13 @@ AmbulanceParts BuildAmbulance(Kiln::Scene& scene, const Kiln::Vector3& position,
             // (the unit cylinder's y) along the axle, and rolls about that axis.
             Kiln::GameObject& wheel = scene.CreateObject(wheelNames[i], &root);
             wheel.Transform().SetLocalPosition(wheelAt[i]);
-            Kiln::GameObject& tyre = MakeMesh(scene, TyreNames[i], wheel, Kiln::MeshKind::Cylinder, tuning.tyreColor,
+            Kiln::GameObject& tyre = MeshPiece(scene, TyreNames[i], wheel, Kiln::MeshKind::Cylinder, tuning.tyreColor,
                 { 0.0f, 0.0f, 0.0f }, { tuning.wheelRadius * 2.0f, 0.35f, tuning.wheelRadius * 2.0f });
             tyre.Transform().SetLocalRotation(Kiln::Math::Euler(0.0f, 0.0f, 90.0f));
             // A hub with one bar across it, so the roll shows.
-            MakeMesh(scene, "Hub", tyre, Kiln::MeshKind::Cylinder, tuning.hubColor, { 0.0f, 0.0f, 0.0f },
+            MeshPiece(scene, "Hub", tyre, Kiln::MeshKind::Cylinder, tuning.hubColor, { 0.0f, 0.0f, 0.0f },
                 { tuning.wheelRadius * 1.1f, 0.38f, tuning.wheelRadius * 1.1f });
-            MakeMesh(scene, "Spoke", tyre, Kiln::MeshKind::Box, tuning.tyreColor, { 0.0f, 0.0f, 0.0f },
+            MeshPiece(scene, "Spoke", tyre, Kiln::MeshKind::Box, tuning.tyreColor, { 0.0f, 0.0f, 0.0f },
                 { tuning.wheelRadius * 1.0f, 0.4f, tuning.wheelRadius * 0.2f });
             parts.wheelObjects[static_cast<std::size_t>(i)] = &wheel;
         }

@@ -1,5 +1,6 @@
 #include "city/models/HospitalTemplate.h"
 
+#include "city/models/MeshPiece.h"
 #include "economy/Hospital.h"
 #include "physics/BoxCollider.h"
 #include "render/MeshRenderer.h"
@@ -10,18 +11,6 @@
 #include <cmath>
 
 namespace Orv::Wardhopper {
-namespace {
-
-Kiln::GameObject& Piece(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::MeshKind mesh,
-    const Kiln::Color& color, const Kiln::Vector3& at, const Kiln::Vector3& scale)
-{
-    Kiln::GameObject& object = scene.CreateObject(name, &parent);
-    object.Transform().SetLocalPosition(at);
-    object.AddComponent<Kiln::MeshRenderer>(mesh, color).SetMeshScale(scale);
-    return object;
-}
-
-} // namespace
 
 HospitalParts BuildHospital(Kiln::Scene& scene, const Kiln::Vector3& position, const Kiln::Quaternion& rotation,
     PatientPool& pool, const HospitalTuning& tuning, Kiln::GameObject* parent)
@@ -52,15 +41,15 @@ HospitalParts BuildHospital(Kiln::Scene& scene, const Kiln::Vector3& position, c
         // cross over a glass entrance under a canopy, and a helipad on the roof for the camera.
         const float front = -size.z * 0.5f;
         const float base = -size.y * 0.5f;
-        Piece(scene, "Roof", building, Kiln::MeshKind::Box, tuning.roofColor, { 0.0f, size.y * 0.5f + 0.2f, 0.0f },
+        MeshPiece(scene, "Roof", building, Kiln::MeshKind::Box, tuning.roofColor, { 0.0f, size.y * 0.5f + 0.2f, 0.0f },
             { size.x + 0.6f, 0.4f, size.z + 0.6f });
-        Piece(scene, "Helipad", building, Kiln::MeshKind::Cylinder, tuning.padColor,
+        MeshPiece(scene, "Helipad", building, Kiln::MeshKind::Cylinder, tuning.padColor,
             { 0.0f, size.y * 0.5f + 0.42f, size.z * 0.05f }, { size.z * 0.7f, 0.04f, size.z * 0.7f });
         const float h = size.z * 0.28f;
         for (float side : { -1.0f, 1.0f })
-            Piece(scene, "HelipadMark", building, Kiln::MeshKind::Box, tuning.wallColor,
+            MeshPiece(scene, "HelipadMark", building, Kiln::MeshKind::Box, tuning.wallColor,
                 { side * h * 0.35f, size.y * 0.5f + 0.46f, size.z * 0.05f }, { h * 0.16f, 0.04f, h });
-        Piece(scene, "HelipadMark", building, Kiln::MeshKind::Box, tuning.wallColor,
+        MeshPiece(scene, "HelipadMark", building, Kiln::MeshKind::Box, tuning.wallColor,
             { 0.0f, size.y * 0.5f + 0.46f, size.z * 0.05f }, { h * 0.7f, 0.04f, h * 0.16f });
 
         const float floorHeight = size.y / 2.5f;
@@ -71,14 +60,14 @@ HospitalParts BuildHospital(Kiln::Scene& scene, const Kiln::Vector3& position, c
                 // The ground floor leaves room for the entrance.
                 if (row == 0 && std::abs(x) < tuning.entranceWidth * 0.5f + 0.6f)
                     continue;
-                Piece(scene, "Window", building, Kiln::MeshKind::Box, tuning.glassColor,
+                MeshPiece(scene, "Window", building, Kiln::MeshKind::Box, tuning.glassColor,
                     { x, base + floorHeight * (static_cast<float>(row) + 0.6f), front - 0.03f },
                     { size.x / static_cast<float>(columns) * 0.55f, floorHeight * 0.45f, 0.06f });
             }
 
         Kiln::GameObject& sign = scene.CreateObject("Sign", &building);
         sign.Transform().SetLocalPosition({ 0.0f, base + floorHeight * 1.95f, front - 0.1f });
-        Piece(scene, "Board", sign, Kiln::MeshKind::Box, tuning.signColor, {}, { 3.4f, 1.5f, 0.12f });
+        MeshPiece(scene, "Board", sign, Kiln::MeshKind::Box, tuning.signColor, {}, { 3.4f, 1.5f, 0.12f });
         // A red cross on the board, facing the street.
         Kiln::GameObject& cross = scene.CreateObject("Cross", &sign);
         cross.Transform().SetLocalPosition({ 0.0f, 0.0f, -0.08f });
@@ -93,19 +82,19 @@ HospitalParts BuildHospital(Kiln::Scene& scene, const Kiln::Vector3& position, c
         door.Transform().SetLocalPosition({ 0.0f, base + entranceHeight * 0.5f, front - 0.05f });
         door.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Box, tuning.glassColor)
             .SetMeshScale({ tuning.entranceWidth, entranceHeight, 0.1f });
-        Piece(scene, "DoorSplit", door, Kiln::MeshKind::Box, tuning.frameColor, { 0.0f, 0.0f, -0.04f },
+        MeshPiece(scene, "DoorSplit", door, Kiln::MeshKind::Box, tuning.frameColor, { 0.0f, 0.0f, -0.04f },
             { 0.08f, entranceHeight, 0.06f });
         // The canopy over the entrance on two posts, and a step before it.
         const float canopyDepth = 2.2f;
-        Piece(scene, "Canopy", building, Kiln::MeshKind::Box, tuning.crossColor,
+        MeshPiece(scene, "Canopy", building, Kiln::MeshKind::Box, tuning.crossColor,
             { 0.0f, base + entranceHeight + 0.2f, front - canopyDepth * 0.5f },
             { tuning.entranceWidth + 1.4f, 0.2f, canopyDepth });
         for (float side : { -1.0f, 1.0f })
-            Piece(scene, "CanopyPost", building, Kiln::MeshKind::Cylinder, tuning.frameColor,
+            MeshPiece(scene, "CanopyPost", building, Kiln::MeshKind::Cylinder, tuning.frameColor,
                 { side * (tuning.entranceWidth * 0.5f + 0.5f), base + (entranceHeight + 0.1f) * 0.5f,
                     front - canopyDepth + 0.15f },
                 { 0.14f, entranceHeight + 0.1f, 0.14f });
-        Piece(scene, "Step", building, Kiln::MeshKind::Box, tuning.roofColor, { 0.0f, base + 0.06f, front - 0.5f },
+        MeshPiece(scene, "Step", building, Kiln::MeshKind::Box, tuning.roofColor, { 0.0f, base + 0.06f, front - 0.5f },
             { tuning.entranceWidth + 1.0f, 0.12f, 1.0f });
 
         parts.receivingPoint = &scene.CreateObject("ReceivingPoint", &root);

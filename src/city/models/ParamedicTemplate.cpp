@@ -7,6 +7,7 @@
 #include "character/ObjectFollower.h"
 #include "character/RigidbodyMover.h"
 #include "city/UiParts.h"
+#include "city/models/MeshPiece.h"
 #include "patients/PatientsStacker.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Rigidbody.h"
@@ -57,16 +58,6 @@ Kiln::Image& IndicatorImage(
     return image;
 }
 
-Kiln::MeshRenderer& Piece(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::MeshKind mesh,
-    const Kiln::Color& color, const Kiln::Vector3& at, const Kiln::Vector3& scale)
-{
-    Kiln::GameObject& object = scene.CreateObject(name, &parent);
-    object.Transform().SetLocalPosition(at);
-    Kiln::MeshRenderer& renderer = object.AddComponent<Kiln::MeshRenderer>(mesh, color);
-    renderer.SetMeshScale(scale);
-    return renderer;
-}
-
 // A limb: a pivot at the joint (the animator's bone) with a rounded sleeve hanging below it and a
 // hand or a shoe at its end.
 Kiln::GameObject& Limb(Kiln::Scene& scene, const char* name, Kiln::GameObject& root, const Kiln::Vector3& joint,
@@ -75,13 +66,13 @@ Kiln::GameObject& Limb(Kiln::Scene& scene, const char* name, Kiln::GameObject& r
     Kiln::GameObject& pivot = scene.CreateObject(name, &root);
     pivot.Transform().SetLocalPosition(joint);
     // The unit capsule is 2 tall: half the limb's length in y fills it.
-    Piece(scene, "Mesh", pivot, Kiln::MeshKind::Capsule, color, { 0.0f, -size.y * 0.5f, 0.0f },
+    MeshPiece(scene, "Mesh", pivot, Kiln::MeshKind::Capsule, color, { 0.0f, -size.y * 0.5f, 0.0f },
         { size.x, size.y * 0.5f, size.z });
     if (leg)
-        Piece(scene, "Shoe", pivot, Kiln::MeshKind::Box, Shoes, { 0.0f, -size.y + 0.04f, size.z * 0.3f },
+        MeshPiece(scene, "Shoe", pivot, Kiln::MeshKind::Box, Shoes, { 0.0f, -size.y + 0.04f, size.z * 0.3f },
             { size.x * 1.1f, 0.1f, size.z * 1.7f });
     else
-        Piece(
+        MeshPiece(
             scene, "Hand", pivot, Kiln::MeshKind::Box, Skin, { 0.0f, -size.y, 0.0f }, Kiln::Vector3 { size.x * 1.1f });
     return pivot;
 }
@@ -92,11 +83,11 @@ void CrossBadge(Kiln::Scene& scene, Kiln::GameObject& parent, const Kiln::Vector
     const float facing = back ? -1.0f : 1.0f;
     Kiln::GameObject& badge = scene.CreateObject("Cross", &parent);
     badge.Transform().SetLocalPosition(at);
-    Piece(scene, "Patch", badge, Kiln::MeshKind::Box, Badge, {}, { size, size, 0.02f });
+    MeshPiece(scene, "Patch", badge, Kiln::MeshKind::Box, Badge, {}, { size, size, 0.02f });
     const float bar = size * 0.25f;
     const Kiln::Vector3 ahead { 0.0f, 0.0f, 0.012f * facing };
-    Piece(scene, "Bar", badge, Kiln::MeshKind::Box, BadgeCross, ahead, { size * 0.75f, bar, 0.02f });
-    Piece(scene, "Post", badge, Kiln::MeshKind::Box, BadgeCross, ahead, { bar, size * 0.75f, 0.02f });
+    MeshPiece(scene, "Bar", badge, Kiln::MeshKind::Box, BadgeCross, ahead, { size * 0.75f, bar, 0.02f });
+    MeshPiece(scene, "Post", badge, Kiln::MeshKind::Box, BadgeCross, ahead, { bar, size * 0.75f, 0.02f });
 }
 
 // The look, sized by the body's capsule, and the animator that poses it.
@@ -111,9 +102,10 @@ Kiln::Animator& BuildLook(Kiln::Scene& scene, Kiln::GameObject& root, const Para
     const Kiln::Vector3 torsoSize { r * 1.9f, h * 0.38f, r * 1.3f };
     Kiln::GameObject& torso = scene.CreateObject("Torso", &root);
     torso.Transform().SetLocalPosition({ 0.0f, h * 0.62f, 0.0f });
-    Piece(scene, "Mesh", torso, Kiln::MeshKind::Capsule, Uniform, {}, { torsoSize.x, torsoSize.y * 0.5f, torsoSize.z });
+    MeshPiece(
+        scene, "Mesh", torso, Kiln::MeshKind::Capsule, Uniform, {}, { torsoSize.x, torsoSize.y * 0.5f, torsoSize.z });
     // A white belt with the cross on the chest and on the back, where it shows under the stack.
-    Piece(scene, "Belt", torso, Kiln::MeshKind::Cylinder, Badge, { 0.0f, -torsoSize.y * 0.22f, 0.0f },
+    MeshPiece(scene, "Belt", torso, Kiln::MeshKind::Cylinder, Badge, { 0.0f, -torsoSize.y * 0.22f, 0.0f },
         { torsoSize.x * 1.03f, 0.06f, torsoSize.z * 1.05f });
     CrossBadge(scene, torso, { 0.0f, torsoSize.y * 0.08f, torsoSize.z * 0.5f + 0.01f }, torsoSize.x * 0.4f, false);
     CrossBadge(scene, torso, { 0.0f, torsoSize.y * 0.08f, -torsoSize.z * 0.5f - 0.01f }, torsoSize.x * 0.4f, true);
@@ -123,9 +115,9 @@ Kiln::Animator& BuildLook(Kiln::Scene& scene, Kiln::GameObject& root, const Para
     head.Transform().SetLocalPosition({ 0.0f, torsoSize.y * 0.5f + headSize * 0.5f, 0.0f });
     head.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Sphere, Skin).SetMeshScale(Kiln::Vector3 { headSize });
     // A cap in the uniform's colour with its peak forward, so the facing reads from above.
-    Piece(scene, "Cap", head, Kiln::MeshKind::Cylinder, Uniform, { 0.0f, headSize * 0.33f, -headSize * 0.04f },
+    MeshPiece(scene, "Cap", head, Kiln::MeshKind::Cylinder, Uniform, { 0.0f, headSize * 0.33f, -headSize * 0.04f },
         { headSize * 0.96f, headSize * 0.32f, headSize * 0.96f });
-    Piece(scene, "Peak", head, Kiln::MeshKind::Box, Uniform, { 0.0f, headSize * 0.2f, headSize * 0.45f },
+    MeshPiece(scene, "Peak", head, Kiln::MeshKind::Box, Uniform, { 0.0f, headSize * 0.2f, headSize * 0.45f },
         { headSize * 0.7f, 0.03f, headSize * 0.35f });
 
     const Kiln::Vector3 arm { r * 0.5f, h * 0.34f, r * 0.5f };

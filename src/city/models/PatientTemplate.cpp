@@ -1,6 +1,7 @@
 #include "city/models/PatientTemplate.h"
 
 #include "animation/Animator.h"
+#include "city/models/MeshPiece.h"
 #include "patients/Patient.h"
 #include "physics/BoxCollider.h"
 #include "render/MeshRenderer.h"
@@ -21,39 +22,30 @@ constexpr Kiln::Color Hair { 0.30f, 0.20f, 0.12f, 1.0f };
 constexpr float MattressTop = 0.3f;
 constexpr float BodyHalfThickness = 0.19f;
 
-Kiln::GameObject& Piece(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::MeshKind mesh,
-    const Kiln::Color& color, const Kiln::Vector3& at, const Kiln::Vector3& scale)
-{
-    Kiln::GameObject& object = scene.CreateObject(name, &parent);
-    object.Transform().SetLocalPosition(at);
-    object.AddComponent<Kiln::MeshRenderer>(mesh, color).SetMeshScale(scale);
-    return object;
-}
-
 // Head toward +z, as the body lies.
 void BuildStretcher(Kiln::Scene& scene, Kiln::GameObject& root, const PatientLook& look)
 {
     Kiln::GameObject& stretcher = scene.CreateObject("Stretcher", &root);
     const float length = look.colliderSize.z * 0.95f;
     const float width = look.colliderSize.x * 0.72f;
-    Piece(scene, "Mattress", stretcher, Kiln::MeshKind::Box, Mattress, { 0.0f, MattressTop - 0.05f, 0.0f },
+    MeshPiece(scene, "Mattress", stretcher, Kiln::MeshKind::Box, Mattress, { 0.0f, MattressTop - 0.05f, 0.0f },
         { width, 0.1f, length });
     for (float side : { -1.0f, 1.0f })
-        Piece(scene, "Rail", stretcher, Kiln::MeshKind::Box, Frame, { side * width * 0.5f, MattressTop - 0.08f, 0.0f },
-            { 0.06f, 0.06f, length + 0.2f });
+        MeshPiece(scene, "Rail", stretcher, Kiln::MeshKind::Box, Frame,
+            { side * width * 0.5f, MattressTop - 0.08f, 0.0f }, { 0.06f, 0.06f, length + 0.2f });
     for (float side : { -1.0f, 1.0f })
         for (float end : { -1.0f, 1.0f })
-            Piece(scene, "Leg", stretcher, Kiln::MeshKind::Box, Frame,
+            MeshPiece(scene, "Leg", stretcher, Kiln::MeshKind::Box, Frame,
                 { side * width * 0.4f, (MattressTop - 0.1f) * 0.5f, end * length * 0.4f },
                 { 0.05f, MattressTop - 0.1f, 0.05f });
-    Piece(scene, "Pillow", stretcher, Kiln::MeshKind::Box, White, { 0.0f, MattressTop + 0.04f, length * 0.38f },
+    MeshPiece(scene, "Pillow", stretcher, Kiln::MeshKind::Box, White, { 0.0f, MattressTop + 0.04f, length * 0.38f },
         { width * 0.8f, 0.1f, 0.3f });
     if (look.drip) {
         // A tall stand beside the head with its bag: the kind that needs it stands out above the rest.
         const Kiln::Vector3 foot { width * 0.5f + 0.05f, 0.0f, length * 0.45f };
-        Piece(scene, "DripStand", stretcher, Kiln::MeshKind::Cylinder, Frame, foot + Kiln::Vector3 { 0.0f, 0.7f, 0.0f },
-            { 0.05f, 1.4f, 0.05f });
-        Piece(scene, "DripBag", stretcher, Kiln::MeshKind::Box, look.badgeColor,
+        MeshPiece(scene, "DripStand", stretcher, Kiln::MeshKind::Cylinder, Frame,
+            foot + Kiln::Vector3 { 0.0f, 0.7f, 0.0f }, { 0.05f, 1.4f, 0.05f });
+        MeshPiece(scene, "DripBag", stretcher, Kiln::MeshKind::Box, look.badgeColor,
             foot + Kiln::Vector3 { 0.0f, 1.3f, 0.0f }, { 0.16f, 0.24f, 0.08f });
     }
 }
@@ -68,25 +60,25 @@ void BuildBadge(Kiln::Scene& scene, Kiln::GameObject& body, const PatientLook& l
     switch (look.badge) {
     case PatientBadge::Circle:
         // The disc's axis is y: turned to face -z.
-        Piece(scene, "Outline", badge, Kiln::MeshKind::Cylinder, White, {}, { Size, 0.02f, Size })
+        MeshPiece(scene, "Outline", badge, Kiln::MeshKind::Cylinder, White, {}, { Size, 0.02f, Size })
             .Transform()
             .SetLocalRotation(Kiln::Math::Euler(90.0f, 0.0f, 0.0f));
-        Piece(scene, "Mark", badge, Kiln::MeshKind::Cylinder, look.badgeColor, { 0.0f, 0.0f, -0.012f },
+        MeshPiece(scene, "Mark", badge, Kiln::MeshKind::Cylinder, look.badgeColor, { 0.0f, 0.0f, -0.012f },
             { Size * 0.6f, 0.02f, Size * 0.6f })
             .Transform()
             .SetLocalRotation(Kiln::Math::Euler(90.0f, 0.0f, 0.0f));
         break;
     case PatientBadge::Triangle:
         // The wedge's end face is a triangle pointing up its y (toward the head).
-        Piece(scene, "Outline", badge, Kiln::MeshKind::Wedge, White, {}, { Size * 1.15f, Size, 0.02f });
-        Piece(scene, "Mark", badge, Kiln::MeshKind::Wedge, look.badgeColor, { 0.0f, -Size * 0.1f, -0.012f },
+        MeshPiece(scene, "Outline", badge, Kiln::MeshKind::Wedge, White, {}, { Size * 1.15f, Size, 0.02f });
+        MeshPiece(scene, "Mark", badge, Kiln::MeshKind::Wedge, look.badgeColor, { 0.0f, -Size * 0.1f, -0.012f },
             { Size * 0.65f, Size * 0.56f, 0.02f });
         break;
     case PatientBadge::Diamond:
-        Piece(scene, "Outline", badge, Kiln::MeshKind::Box, White, {}, { Size * 0.8f, Size * 0.8f, 0.02f })
+        MeshPiece(scene, "Outline", badge, Kiln::MeshKind::Box, White, {}, { Size * 0.8f, Size * 0.8f, 0.02f })
             .Transform()
             .SetLocalRotation(Kiln::Math::Euler(0.0f, 0.0f, 45.0f));
-        Piece(scene, "Mark", badge, Kiln::MeshKind::Box, look.badgeColor, { 0.0f, 0.0f, -0.012f },
+        MeshPiece(scene, "Mark", badge, Kiln::MeshKind::Box, look.badgeColor, { 0.0f, 0.0f, -0.012f },
             { Size * 0.48f, Size * 0.48f, 0.02f })
             .Transform()
             .SetLocalRotation(Kiln::Math::Euler(0.0f, 0.0f, 45.0f));
@@ -114,11 +106,11 @@ Kiln::Template MakePatientTemplate(std::string name, PatientLook look)
         head.AddComponent<Kiln::MeshRenderer>(Kiln::MeshKind::Sphere, look.headColor)
             .SetMeshScale(Kiln::Vector3 { 0.34f });
         // Small parts are boxes: round meshes cost many triangles for what a few pixels show.
-        Piece(scene, "Hair", head, Kiln::MeshKind::Box, Hair, { 0.0f, 0.06f, 0.06f }, { 0.3f, 0.24f, 0.24f });
-        Piece(
+        MeshPiece(scene, "Hair", head, Kiln::MeshKind::Box, Hair, { 0.0f, 0.06f, 0.06f }, { 0.3f, 0.24f, 0.24f });
+        MeshPiece(
             scene, "Feet", body, Kiln::MeshKind::Box, look.bodyColor, { 0.0f, -0.55f, -0.12f }, { 0.38f, 0.16f, 0.2f });
         if (look.legCast)
-            Piece(scene, "Cast", body, Kiln::MeshKind::Box, White, { 0.14f, -0.35f, -0.16f }, { 0.2f, 0.5f, 0.2f });
+            MeshPiece(scene, "Cast", body, Kiln::MeshKind::Box, White, { 0.14f, -0.35f, -0.16f }, { 0.2f, 0.5f, 0.2f });
         BuildBadge(scene, body, look);
 
         Kiln::BoxCollider& collider = root.AddComponent<Kiln::BoxCollider>();

@@ -1,5 +1,6 @@
 #include "city/models/StreetBuilder.h"
 
+#include "city/models/MeshPiece.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "render/MeshRenderer.h"
@@ -28,10 +29,7 @@ void BuildGround(Kiln::Scene& scene, Kiln::GameObject& root, const CityLayout& l
 Kiln::GameObject& Detail(Kiln::Scene& scene, Kiln::GameObject& parent, const char* name, Kiln::MeshKind mesh,
     const Kiln::Color& color, const Kiln::Vector3& at, const Kiln::Vector3& scale, const Kiln::Vector3& size)
 {
-    Kiln::GameObject& object = scene.CreateObject(name, &parent);
-    object.Transform().SetLocalPosition(at / size);
-    object.AddComponent<Kiln::MeshRenderer>(mesh, color).SetMeshScale(scale / size);
-    return object;
+    return MeshPiece(scene, name, parent, mesh, color, at / size, scale / size);
 }
 
 bool InsideRoad(const LayoutRoad& road, float x, float z)
