@@ -10,18 +10,18 @@
 // has shown the way to the ambulance; on later runs it fills the start district.
 // The camera rig hangs the game camera under the paramedic's view. Every reference between
 // their components is set here, before anything wakes.
-#include "city/CarButtonsBuilder.h"
 #include "city/EffectsBuilder.h"
-#include "city/MarkersBuilder.h"
-#include "city/MoneyCounterBuilder.h"
 #include "city/TutorialBuilder.h"
-#include "city/UpgradesBuilder.h"
 #include "city/layout/CityLayout.h"
 #include "city/models/AmbulanceTemplate.h"
 #include "city/models/DistrictTemplate.h"
 #include "city/models/HospitalTemplate.h"
 #include "city/models/ParamedicTemplate.h"
 #include "city/models/PurchasableDistrictBuilder.h"
+#include "city/screens/CarButtonsBuilder.h"
+#include "city/screens/MarkersBuilder.h"
+#include "city/screens/MoneyCounterBuilder.h"
+#include "city/screens/UpgradesBuilder.h"
 #include "patients/PatientRepisitorySO.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 #include "shell/SoundButton.h"
 
 #include "ShellUiFixture.h"
-#include "city/ShellScreens.h"
+#include "city/screens/ShellScreens.h"
 #include "feedback/SoundKind.h"
 #include "shell/GameWindow.h"
 #include "shell/HideSettingsButton.h"

@@ -1,7 +1,7 @@
 #include "city/models/PurchasableDistrictBuilder.h"
 
-#include "city/UiParts.h"
 #include "city/models/DistrictTemplate.h"
+#include "city/screens/UiParts.h"
 #include "districts/PurchasableDistrict.h"
 #include "districts/SwitchableHedge.h"
 #include "particles/ParticleEffect.h"

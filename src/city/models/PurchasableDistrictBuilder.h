@@ -7,8 +7,8 @@
 //   "ButtonPivot"    where the price button's anchor line starts.
 // On the play screen canvas: "<name> price button", a pill with a coin and the price, at scale 0
 // until a carrier comes to a hedge.
-#include "city/UiStyle.h"
 #include "city/layout/CityLayout.h"
+#include "city/screens/UiStyle.h"
 #include "math/Math.h"
 
 #include <vector>

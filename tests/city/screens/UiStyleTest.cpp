@@ -1,6 +1,6 @@
 // Every screen of the shipped game is drawn from the one palette and the one type scale: a colour
 // or a text size chosen anywhere else shows here by the element that carries it.
-#include "city/UiStyle.h"
+#include "city/screens/UiStyle.h"
 
 #include "city/GameScenes.h"
 #include "economy/UpgradesForPlayer.h"

@@ -4,8 +4,8 @@
 // a card with two sections (the paramedic, the ambulance) of two rows each (speed, capacity).
 // A row shows its level ("速度 - Lvl 0") and a buy button carrying the price beside a coin; the
 // card's corner holds the exit button. The panel starts switched off: the zone opens it.
-#include "city/UiStyle.h"
 #include "city/layout/CityLayout.h"
+#include "city/screens/UiStyle.h"
 #include "math/Math.h"
 
 #include <array>

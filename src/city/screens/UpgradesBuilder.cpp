@@ -1,6 +1,6 @@
-#include "city/UpgradesBuilder.h"
+#include "city/screens/UpgradesBuilder.h"
 
-#include "city/UiParts.h"
+#include "city/screens/UiParts.h"
 #include "economy/UpgradeZone.h"
 #include "economy/UpgradesForPlayer.h"
 #include "physics/BoxCollider.h"

@@ -1,9 +1,9 @@
-#include "city/CarButtonsBuilder.h"
+#include "city/screens/CarButtonsBuilder.h"
 
 #include "ambulance/CharacterCarInteraction.h"
-#include "city/UiParts.h"
 #include "city/models/AmbulanceTemplate.h"
 #include "city/models/ParamedicTemplate.h"
+#include "city/screens/UiParts.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "physics/BoxCollider.h"
 #include "scene/GameObject.h"

@@ -7,7 +7,7 @@
 // Each marker carries an arrow that shows only while the marker is held at the screen's edge,
 // pointing at its off-screen target. Nothing here catches a touch: markers lie over the 3D view,
 // where a touch steers.
-#include "city/UiStyle.h"
+#include "city/screens/UiStyle.h"
 #include "event/Event.h"
 #include "math/Math.h"
 #include "scene/Template.h"

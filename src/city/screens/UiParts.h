@@ -1,7 +1,7 @@
 #pragma once
 // The few builder steps every screen of the city is put together with: an element, a shape, a
 // text. Their colours and sizes come from UiStyle.h.
-#include "city/UiStyle.h"
+#include "city/screens/UiStyle.h"
 #include "math/Math.h"
 #include "ui/Image.h"
 

@@ -1,4 +1,4 @@
-#include "city/UiParts.h"
+#include "city/screens/UiParts.h"
 
 #include "scene/GameObject.h"
 #include "scene/Scene.h"

@@ -3,7 +3,7 @@
 // counted up by the coins that fly to it (FlyMoneyView) from around the middle of the screen.
 // MoneyView is the plain counter for panels that show the balance as it stands (it pops its coin
 // on every change and flashes red when money is short); BuildMoneyView puts one on any UI parent.
-#include "city/UiStyle.h"
+#include "city/screens/UiStyle.h"
 #include "math/Math.h"
 #include "scene/Template.h"
 

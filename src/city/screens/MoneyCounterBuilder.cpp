@@ -1,6 +1,6 @@
-#include "city/MoneyCounterBuilder.h"
+#include "city/screens/MoneyCounterBuilder.h"
 
-#include "city/UiParts.h"
+#include "city/screens/UiParts.h"
 #include "feedback/FlyMoneyView.h"
 #include "feedback/MoneyView.h"
 #include "scene/GameObject.h"

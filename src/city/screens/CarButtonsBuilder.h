@@ -4,7 +4,7 @@
 // (an arrow into a car, "IN") and "ExitCarButton" (an arrow out of it, "OUT"). Each is an Image
 // with the engine Button and a MyButton whose OnClick is wired to EnterCar / ExitCar. Both start
 // hidden; they share a place, since walking and driving never offer both.
-#include "city/UiStyle.h"
+#include "city/screens/UiStyle.h"
 #include "math/Math.h"
 
 namespace Kiln {

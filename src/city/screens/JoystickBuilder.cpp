@@ -1,7 +1,7 @@
-#include "city/JoystickBuilder.h"
+#include "city/screens/JoystickBuilder.h"
 
 #include "character/TouchInput.h"
-#include "city/UiParts.h"
+#include "city/screens/UiParts.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "ui/Canvas.h"

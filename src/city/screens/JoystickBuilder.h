@@ -1,7 +1,7 @@
 #pragma once
 // The floating joystick of the in-game screen: a ring and a knob drawn with the UI's shapes on a
 // screen canvas, both hidden until a finger goes down, and the TouchInput that moves them.
-#include "city/UiStyle.h"
+#include "city/screens/UiStyle.h"
 #include "math/Math.h"
 
 namespace Kiln {

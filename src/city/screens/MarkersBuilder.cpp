@@ -1,6 +1,6 @@
-#include "city/MarkersBuilder.h"
+#include "city/screens/MarkersBuilder.h"
 
-#include "city/UiParts.h"
+#include "city/screens/UiParts.h"
 #include "feedback/AmbulanceCapacityMarker.h"
 #include "feedback/MarkerView.h"
 #include "feedback/MarkersSpawner.h"

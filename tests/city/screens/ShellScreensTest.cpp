@@ -1,4 +1,4 @@
-#include "city/ShellScreens.h"
+#include "city/screens/ShellScreens.h"
 
 #include "city/GameScenes.h"
 #include "render/RenderWorld.h"

@@ -1,6 +1,6 @@
-#include "city/ShellScreens.h"
+#include "city/screens/ShellScreens.h"
 
-#include "city/UiParts.h"
+#include "city/screens/UiParts.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "shell/GameWindow.h"
