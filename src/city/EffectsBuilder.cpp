@@ -1,9 +1,9 @@
 #include "city/EffectsBuilder.h"
 
-#include "city/HospitalFireworks.h"
 #include "city/models/AmbulanceTemplate.h"
 #include "city/models/HospitalTemplate.h"
 #include "city/models/ParamedicTemplate.h"
+#include "feedback/HospitalFireworks.h"
 #include "feedback/VFXPlayer.h"
 #include "particles/ParticleEffect.h"
 #include "scene/GameObject.h"

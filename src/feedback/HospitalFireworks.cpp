@@ -1,4 +1,4 @@
-#include "city/HospitalFireworks.h"
+#include "feedback/HospitalFireworks.h"
 
 #include "core/Engine.h"
 #include "economy/Hospital.h"

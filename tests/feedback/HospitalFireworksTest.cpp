@@ -1,7 +1,7 @@
 // The fireworks of a completed hospital level, in the game scene built from the shipped city:
 // the tenth patient delivered sets them off over the hospital where the game camera sees them,
 // the show ends by itself, and loading a level stops and hides them again.
-#include "city/HospitalFireworks.h"
+#include "feedback/HospitalFireworks.h"
 
 #include "city/CityAssets.h"
 #include "city/GameScenes.h"
