@@ -3,7 +3,7 @@
 // and one pulse is played.
 #include "BenchWorld.h"
 
-#include "city/models/ParamedicTemplate.h"
+#include "city/models/ParamedicBuilder.h"
 #include "city/models/PatientTemplate.h"
 #include "core/Context.h"
 #include "core/Engine.h"

@@ -1,8 +1,8 @@
 #include "city/EffectsBuilder.h"
 
-#include "city/models/AmbulanceTemplate.h"
-#include "city/models/HospitalTemplate.h"
-#include "city/models/ParamedicTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
+#include "city/models/HospitalBuilder.h"
+#include "city/models/ParamedicBuilder.h"
 #include "feedback/HospitalFireworks.h"
 #include "feedback/VFXPlayer.h"
 #include "particles/ParticleEffect.h"

@@ -8,7 +8,7 @@
 #include "character/RigidbodyMover.h"
 #include "character/TouchInput.h"
 #include "city/CameraRigBuilder.h"
-#include "city/models/ParamedicTemplate.h"
+#include "city/models/ParamedicBuilder.h"
 #include "city/screens/JoystickBuilder.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"

@@ -5,8 +5,8 @@
 // (joystickWalksParamedic), so tests that drive the car with touches move only the car.
 // Hospital, ambulance and districts come from the city's own builders.
 #include "character/TouchInput.h"
-#include "city/models/DistrictTemplate.h"
-#include "city/models/ParamedicTemplate.h"
+#include "city/models/DistrictBuilder.h"
+#include "city/models/ParamedicBuilder.h"
 #include "city/models/PatientTemplate.h"
 #include "city/screens/JoystickBuilder.h"
 #include "patients/Patient.h"

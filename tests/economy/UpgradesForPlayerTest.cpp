@@ -5,7 +5,7 @@
 #include "ambulance/Ambulance.h"
 #include "ambulance/CarMovement.h"
 #include "character/CharacterMovement.h"
-#include "city/models/AmbulanceTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
 #include "city/screens/UpgradesBuilder.h"
 #include "districts/TestCity.h"
 #include "economy/IUpgradable.h"

@@ -5,7 +5,7 @@
 #include "ambulance/AmbulanceScene.h"
 #include "ambulance/CharacterCarInteraction.h"
 #include "city/CameraRigBuilder.h"
-#include "city/screens/CarButtonsBuilder.h"
+#include "city/screens/CarInteractionBuilder.h"
 #include "city/screens/MarkersBuilder.h"
 #include "feedback/MarkerView.h"
 #include "feedback/MarkersSpawner.h"

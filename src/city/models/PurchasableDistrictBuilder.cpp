@@ -1,6 +1,6 @@
 #include "city/models/PurchasableDistrictBuilder.h"
 
-#include "city/models/DistrictTemplate.h"
+#include "city/models/DistrictBuilder.h"
 #include "city/screens/UiParts.h"
 #include "districts/PurchasableDistrict.h"
 #include "districts/SwitchableHedge.h"

@@ -3,7 +3,7 @@
 // trees, and invisible walls around the edge of the ground. Everything here is static: buildings,
 // trunks, walls and the ground carry solid colliders without a body, so walkers and the car
 // stand on the ground and are stopped by what stands on it. The hospital, the ambulance, the
-// districts and the paramedic are built by their own templates.
+// districts and the paramedic are built by their own builders.
 #include "city/layout/CityLayout.h"
 #include "math/Math.h"
 

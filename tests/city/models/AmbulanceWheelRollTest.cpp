@@ -2,7 +2,7 @@
 // car covers (forward and back), stand still with the car, and the front pair steers on the wheel
 // objects above the roll.
 #include "animation/Animator.h"
-#include "city/models/AmbulanceTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "scene/GameObject.h"

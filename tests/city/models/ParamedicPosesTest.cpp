@@ -3,7 +3,7 @@
 // asks for the pose it reads.
 #include "animation/Animator.h"
 #include "character/CharacterAnimatorSwitch.h"
-#include "city/models/ParamedicTemplate.h"
+#include "city/models/ParamedicBuilder.h"
 #include "physics/BoxCollider.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"

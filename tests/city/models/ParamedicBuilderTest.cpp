@@ -1,4 +1,4 @@
-#include "city/models/ParamedicTemplate.h"
+#include "city/models/ParamedicBuilder.h"
 
 #include "patients/PatientsStacker.h"
 #include "physics/BoxCollider.h"
@@ -17,7 +17,7 @@
 namespace Orv::Wardhopper {
 namespace {
 
-class ParamedicTemplateTest : public Kiln::Testing::EngineFixture {
+class ParamedicBuilderTest : public Kiln::Testing::EngineFixture {
 protected:
     ParamedicParts Build(const ParamedicTuning& tuning = {})
     {
@@ -44,7 +44,7 @@ protected:
     Kiln::Camera* camera = nullptr;
 };
 
-TEST_F(ParamedicTemplateTest, StandsOnTheGroundAndStaysUprightAgainstAWall)
+TEST_F(ParamedicBuilderTest, StandsOnTheGroundAndStaysUprightAgainstAWall)
 {
     const ParamedicParts p = Build();
     RunSeconds(1.0f);
@@ -64,7 +64,7 @@ TEST_F(ParamedicTemplateTest, StandsOnTheGroundAndStaysUprightAgainstAWall)
     EXPECT_GT(up.y, 0.999f) << "tipped over: up is (" << up.x << ", " << up.y << ", " << up.z << ")";
 }
 
-TEST_F(ParamedicTemplateTest, StackerGetsItsPartsAndTheTuning)
+TEST_F(ParamedicBuilderTest, StackerGetsItsPartsAndTheTuning)
 {
     ParamedicTuning tuning;
     tuning.stackWaitTime = 0.6f;

@@ -1,4 +1,4 @@
-#include "city/models/ParamedicTemplate.h"
+#include "city/models/ParamedicBuilder.h"
 
 #include "animation/Animator.h"
 #include "character/Character.h"

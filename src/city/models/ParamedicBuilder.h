@@ -1,5 +1,5 @@
 #pragma once
-// The paramedic template: the player's walking body and what it carries.
+// The paramedic: the player's walking body and what it carries.
 //
 // Tree (names as in the scene):
 //   Paramedic          dynamic Rigidbody (turns only about the vertical axis, never tips over),

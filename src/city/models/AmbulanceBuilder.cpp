@@ -1,4 +1,4 @@
-#include "city/models/AmbulanceTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
 
 #include "ambulance/Ambulance.h"
 #include "ambulance/AmbulanceDoorAnimator.h"

@@ -1,4 +1,4 @@
-#include "city/models/HospitalTemplate.h"
+#include "city/models/HospitalBuilder.h"
 
 #include "city/models/MeshPiece.h"
 #include "economy/Hospital.h"

@@ -1,8 +1,8 @@
-#include "city/screens/CarButtonsBuilder.h"
+#include "city/screens/CarInteractionBuilder.h"
 
 #include "ambulance/CharacterCarInteraction.h"
-#include "city/models/AmbulanceTemplate.h"
-#include "city/models/ParamedicTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
+#include "city/models/ParamedicBuilder.h"
 #include "city/screens/UiParts.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "physics/BoxCollider.h"

@@ -1,4 +1,4 @@
-#include "city/models/DistrictTemplate.h"
+#include "city/models/DistrictBuilder.h"
 
 #include "districts/DespawnTrigger.h"
 #include "districts/DistrictManager.h"
