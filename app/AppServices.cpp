@@ -3,7 +3,7 @@
 #include "GameIdentity.h"
 
 #include "audio/SdlAudio.h"
-#include "city/CityLayoutSource.h"
+#include "city/layout/CityLayoutSource.h"
 #include "haptics/SdlHaptics.h"
 #include "log/Log.h"
 #include "storage/SettingsPath.h"

@@ -1,6 +1,6 @@
 #include "Autopilot.h"
 
-#include "city/CityLayout.h"
+#include "city/layout/CityLayout.h"
 #include "input/Input.h"
 
 #include <glm/geometric.hpp>

@@ -1,6 +1,6 @@
 #include "AutopilotMap.h"
 
-#include "city/CityLayout.h"
+#include "city/layout/CityLayout.h"
 
 #include <glm/geometric.hpp>
 

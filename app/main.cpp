@@ -15,9 +15,9 @@
 #include "Trace.h"
 #include "WindowLoop.h"
 
-#include "city/CityLayoutLoader.h"
-#include "city/CityLayoutSource.h"
 #include "city/GameScenes.h"
+#include "city/layout/CityLayoutLoader.h"
+#include "city/layout/CityLayoutSource.h"
 #include "core/Engine.h"
 #include "render/RenderWorld.h"
 #include "scene/SceneManager.h"

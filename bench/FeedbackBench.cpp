@@ -4,8 +4,8 @@
 // seen, a frame allocates nothing.
 #include "BenchWorld.h"
 
-#include "city/CityLayoutSource.h"
 #include "city/GameScenes.h"
+#include "city/layout/CityLayoutSource.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "economy/MoneyHandler.h"
 #include "event/Event.h"

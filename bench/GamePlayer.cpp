@@ -1,7 +1,7 @@
 #include "GamePlayer.h"
 
-#include "city/CityLayoutSource.h"
 #include "city/GameScenes.h"
+#include "city/layout/CityLayoutSource.h"
 #include "input/Input.h"
 #include "scene/SceneManager.h"
 #include "shell/GameWindow.h"

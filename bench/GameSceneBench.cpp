@@ -1,8 +1,8 @@
 // The game as a player starts it: boot scene, game scene, level; then steady frames.
 #include "BenchWorld.h"
 
-#include "city/CityLayoutSource.h"
 #include "city/GameScenes.h"
+#include "city/layout/CityLayoutSource.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // fireworks have been seen once, a show allocates nothing.
 #include "GamePlayer.h"
 
-#include "city/HospitalFireworks.h"
 #include "economy/Hospital.h"
+#include "feedback/HospitalFireworks.h"
 #include "particles/ParticleEffect.h"
 
 namespace {

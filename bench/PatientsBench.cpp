@@ -3,8 +3,8 @@
 // and one pulse is played.
 #include "BenchWorld.h"
 
-#include "city/ParamedicTemplate.h"
-#include "city/PatientTemplate.h"
+#include "city/models/ParamedicBuilder.h"
+#include "city/models/PatientTemplate.h"
 #include "core/Context.h"
 #include "core/Engine.h"
 #include "patients/IDistrictInteractor.h"

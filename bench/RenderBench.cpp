@@ -10,8 +10,8 @@
 
 #include "DemoScene.h"
 
-#include "city/CityLayoutSource.h"
 #include "city/GameScenes.h"
+#include "city/layout/CityLayoutSource.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"

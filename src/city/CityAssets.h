@@ -2,8 +2,8 @@
 // CityAssets: the game scene's data assets for one run: the layout read from its file, the patient
 // kinds made from it, and the level templates that build the city. A component, so they live
 // exactly as long as the game scene whose objects refer to them by address.
-#include "city/CityLayout.h"
 #include "city/CityLevel.h"
+#include "city/layout/CityLayout.h"
 #include "patients/PatientRepisitorySO.h"
 #include "scene/Component.h"
 #include "shell/TemplatesContainer.h"

@@ -10,18 +10,18 @@
 // has shown the way to the ambulance; on later runs it fills the start district.
 // The camera rig hangs the game camera under the paramedic's view. Every reference between
 // their components is set here, before anything wakes.
-#include "city/AmbulanceTemplate.h"
-#include "city/CarButtonsBuilder.h"
-#include "city/CityLayout.h"
-#include "city/DistrictTemplate.h"
 #include "city/EffectsBuilder.h"
-#include "city/HospitalTemplate.h"
-#include "city/MarkersBuilder.h"
-#include "city/MoneyCounterBuilder.h"
-#include "city/ParamedicTemplate.h"
-#include "city/PurchasableDistrictBuilder.h"
 #include "city/TutorialBuilder.h"
-#include "city/UpgradesBuilder.h"
+#include "city/layout/CityLayout.h"
+#include "city/models/AmbulanceBuilder.h"
+#include "city/models/DistrictBuilder.h"
+#include "city/models/HospitalBuilder.h"
+#include "city/models/ParamedicBuilder.h"
+#include "city/models/PurchasableDistrictBuilder.h"
+#include "city/screens/CarInteractionBuilder.h"
+#include "city/screens/MarkersBuilder.h"
+#include "city/screens/MoneyCounterBuilder.h"
+#include "city/screens/UpgradesBuilder.h"
 #include "patients/PatientRepisitorySO.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "city/EffectsBuilder.h"
 
-#include "city/AmbulanceTemplate.h"
-#include "city/HospitalFireworks.h"
-#include "city/HospitalTemplate.h"
-#include "city/ParamedicTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
+#include "city/models/HospitalBuilder.h"
+#include "city/models/ParamedicBuilder.h"
+#include "feedback/HospitalFireworks.h"
 #include "feedback/VFXPlayer.h"
 #include "particles/ParticleEffect.h"
 #include "scene/GameObject.h"

@@ -1,9 +1,9 @@
 #include "city/GameScene.h"
 
 #include "city/CityAssets.h"
-#include "city/CityLayoutLoader.h"
-#include "city/CityLayoutSource.h"
 #include "city/LevelFlow.h"
+#include "city/layout/CityLayoutLoader.h"
+#include "city/layout/CityLayoutSource.h"
 #include "core/Context.h"
 #include "render/Camera.h"
 #include "scene/GameObject.h"

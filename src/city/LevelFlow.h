@@ -3,7 +3,7 @@
 // with its controller, the fireworks, the shell's screens and the MainController that runs them.
 // The game scene builds it with the game's level templates; tests build it around levels of
 // their own.
-#include "city/ShellScreens.h"
+#include "city/screens/ShellScreens.h"
 #include "shell/LevelManagerController.h"
 
 namespace Kiln {

@@ -1,7 +1,7 @@
 #include "city/TutorialBuilder.h"
 
-#include "city/AmbulanceTemplate.h"
-#include "city/ParamedicTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
+#include "city/models/ParamedicBuilder.h"
 #include "feedback/Tutorial.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"

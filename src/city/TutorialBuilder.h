@@ -7,7 +7,7 @@
 //   HospitalCameraPivot           camera place that shows the hospital
 // The camera keeps the walking view's direction in flight, so a sight's camera place defaults to
 // the walking camera's offset from the point it looks at, put on the sight's point.
-#include "city/CityLayout.h"
+#include "city/layout/CityLayout.h"
 #include "math/Math.h"
 
 namespace Kiln {

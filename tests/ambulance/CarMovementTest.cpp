@@ -3,7 +3,7 @@
 // wheels, and coasting to a stop under SlowDown.
 #include "ambulance/CarMovement.h"
 #include "ambulance/AmbulanceWheelsAnimation.h"
-#include "city/AmbulanceTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
 #include "districts/TestCity.h"
 #include "support/JoystickHold.h"
 

@@ -8,7 +8,7 @@
 #include "character/CameraManager.h"
 #include "character/CharacterMovement.h"
 #include "city/CameraRigBuilder.h"
-#include "city/CarButtonsBuilder.h"
+#include "city/screens/CarInteractionBuilder.h"
 #include "physics/BoxCollider.h"
 #include "shell/MyButton.h"
 #include "support/CarInteractionRig.h"

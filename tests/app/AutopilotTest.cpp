@@ -8,8 +8,8 @@
 #include "Invariants.h"
 #include "Options.h"
 
-#include "city/CityLayout.h"
 #include "city/GameScenes.h"
+#include "city/layout/CityLayout.h"
 #include "economy/Hospital.h"
 #include "economy/MoneyHandler.h"
 #include "input/Input.h"

@@ -8,7 +8,7 @@
 #include "Report.h"
 #include "ReportKeys.h"
 
-#include "city/CityLayoutLoader.h"
+#include "city/layout/CityLayoutLoader.h"
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "render/RenderWorld.h"

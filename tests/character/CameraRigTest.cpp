@@ -3,7 +3,7 @@
 // paramedic's position without turning with it.
 #include "WalkingScene.h"
 
-#include "city/AmbulanceTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
 
 namespace Orv::Wardhopper::Testing {
 namespace {

@@ -2,7 +2,7 @@
 // canvas, touches that begin over UI, and touches the system takes away.
 #include "character/TouchInput.h"
 #include "character/IsOverUIChecker.h"
-#include "city/JoystickBuilder.h"
+#include "city/screens/JoystickBuilder.h"
 #include "support/EngineFixture.h"
 #include "support/TouchScript.h"
 

@@ -5,7 +5,7 @@
 #include "character/CharacterMovement.h"
 #include "character/TouchInput.h"
 #include "city/GameScenes.h"
-#include "city/JoystickBuilder.h"
+#include "city/screens/JoystickBuilder.h"
 #include "shell/GameWindow.h"
 #include "shell/MyButton.h"
 #include "support/EngineFixture.h"

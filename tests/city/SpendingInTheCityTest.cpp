@@ -2,8 +2,8 @@
 // panel and a lock on each district the layout sells, applies what earlier runs bought, and opens
 // nothing by itself at the start.
 #include "character/CharacterMovement.h"
-#include "city/CityLayoutLoader.h"
 #include "city/GameScenes.h"
+#include "city/layout/CityLayoutLoader.h"
 #include "districts/PurchasableDistrict.h"
 #include "districts/SwitchableHedge.h"
 #include "economy/UpgradesForPlayer.h"

@@ -5,7 +5,7 @@
 
 #include "ambulance/Ambulance.h"
 #include "ambulance/CarMovement.h"
-#include "city/AmbulanceTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
 
 #include "districts/DespawnTrigger.h"
 #include "districts/DistrictPatientSpawner.h"

@@ -2,7 +2,7 @@
 // grey when the balance is short; a tap pays, puffs the hedges away, removes the blocker and
 // stores the purchase with the money it cost; bought districts start open.
 #include "districts/PurchasableDistrict.h"
-#include "city/PurchasableDistrictBuilder.h"
+#include "city/models/PurchasableDistrictBuilder.h"
 #include "districts/SwitchableHedge.h"
 #include "districts/TestCity.h"
 #include "economy/KillableSettingsStore.h"

@@ -5,10 +5,10 @@
 // (joystickWalksParamedic), so tests that drive the car with touches move only the car.
 // Hospital, ambulance and districts come from the city's own builders.
 #include "character/TouchInput.h"
-#include "city/DistrictTemplate.h"
-#include "city/JoystickBuilder.h"
-#include "city/ParamedicTemplate.h"
-#include "city/PatientTemplate.h"
+#include "city/models/DistrictBuilder.h"
+#include "city/models/ParamedicBuilder.h"
+#include "city/models/PatientTemplate.h"
+#include "city/screens/JoystickBuilder.h"
 #include "patients/Patient.h"
 #include "patients/PatientPool.h"
 #include "patients/PatientRepisitorySO.h"

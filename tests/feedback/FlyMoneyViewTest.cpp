@@ -3,7 +3,7 @@
 // follow, and a non-positive money-per-coin taken as 1.
 #include "feedback/FlyMoneyView.h"
 
-#include "city/MoneyCounterBuilder.h"
+#include "city/screens/MoneyCounterBuilder.h"
 #include "economy/MoneyHandler.h"
 #include "log/Log.h"
 #include "scene/GameObject.h"

@@ -2,7 +2,7 @@
 // clamp bounds, targets in view, off to one side and behind the camera, and the edge arrow.
 #include "feedback/MarkerView.h"
 
-#include "city/MarkersBuilder.h"
+#include "city/screens/MarkersBuilder.h"
 #include "render/Camera.h"
 #include "render/RenderWorld.h"
 #include "scene/GameObject.h"

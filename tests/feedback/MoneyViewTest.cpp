@@ -2,7 +2,7 @@
 // red flash when a payment is refused, each restarted cleanly and independent of the other.
 #include "feedback/MoneyView.h"
 
-#include "city/MoneyCounterBuilder.h"
+#include "city/screens/MoneyCounterBuilder.h"
 #include "economy/MoneyHandler.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"

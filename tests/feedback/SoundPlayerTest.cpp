@@ -6,8 +6,8 @@
 #include "feedback/SoundPlayer.h"
 
 #include "ambulance/AmbulanceScene.h"
-#include "city/MoneyCounterBuilder.h"
 #include "city/SoundsBuilder.h"
+#include "city/screens/MoneyCounterBuilder.h"
 #include "feedback/FlyMoneyView.h"
 #include "shell/Settings.h"
 #include "shell/SoundBank.h"

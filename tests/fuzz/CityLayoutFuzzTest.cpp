@@ -13,7 +13,7 @@
 #include "LayoutMutator.h"
 #include "LayoutVerdict.h"
 
-#include "city/CityLayoutLoader.h"
+#include "city/layout/CityLayoutLoader.h"
 #include "support/EngineFixture.h"
 #include "support/GameProcess.h"
 

@@ -1,6 +1,6 @@
 #include "LayoutVerdict.h"
 
-#include "city/CityLayoutLoader.h"
+#include "city/layout/CityLayoutLoader.h"
 
 #include <cctype>
 #include <cmath>

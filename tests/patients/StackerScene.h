@@ -4,8 +4,8 @@
 // ambulance (a test double: carrier and receiver) with its receive zone, and real patients from
 // the city's patient template.
 #include "animation/Animator.h"
-#include "city/ParamedicTemplate.h"
-#include "city/PatientTemplate.h"
+#include "city/models/ParamedicBuilder.h"
+#include "city/models/PatientTemplate.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "patients/IDistrictInteractor.h"
 #include "patients/IPatientsReciever.h"

@@ -1,5 +1,5 @@
 #include "ShellUiFixture.h"
-#include "city/ShellScreens.h"
+#include "city/screens/ShellScreens.h"
 #include "shell/GameWindow.h"
 #include "shell/LosingWindow.h"
 #include "shell/MyButton.h"

@@ -5,7 +5,8 @@
 #include "shell/SoundButton.h"
 
 #include "ShellUiFixture.h"
-#include "city/ShellScreens.h"
+#include "city/screens/ShellScreens.h"
+#include "shell/SoundKind.h"
 #include "shell/GameWindow.h"
 #include "shell/HideSettingsButton.h"
 #include "shell/SettingButton.h"

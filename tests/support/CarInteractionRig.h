@@ -2,10 +2,10 @@
 // The camera rig and the getting-in-and-out buttons wired as the city wires them, for scenes that
 // already hold a paramedic and an ambulance: what a test of entering the car, or of anything that
 // follows it (markers, the tutorial), needs beside them. Call inside the scene's build.
-#include "city/AmbulanceTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
 #include "city/CameraRigBuilder.h"
-#include "city/CarButtonsBuilder.h"
-#include "city/ParamedicTemplate.h"
+#include "city/screens/CarInteractionBuilder.h"
+#include "city/models/ParamedicBuilder.h"
 
 namespace Orv::Wardhopper::Testing {
 

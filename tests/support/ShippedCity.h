@@ -1,6 +1,6 @@
 #pragma once
 // Tests that load the real game scene play the city the game ships with.
-#include "city/CityLayoutSource.h"
+#include "city/layout/CityLayoutSource.h"
 #include "core/Context.h"
 
 #include <string>

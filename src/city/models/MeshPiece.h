@@ -1,0 +1,19 @@
+#pragma once
+// MeshPiece: the building block of the city's models. A child of `parent` named `name`, standing
+// at `at` in the parent's space and drawing `mesh` in `color`, scaled to `scale` (the unit meshes
+// are 1 across; the capsule is 2 tall). Only the mesh is scaled, so pieces hung under a piece keep
+// the metres of its parent. Call inside the scene's build.
+#include "math/Math.h"
+#include "render/DrawList.h"
+
+namespace Kiln {
+class GameObject;
+class Scene;
+} // namespace Kiln
+
+namespace Orv::Wardhopper {
+
+Kiln::GameObject& MeshPiece(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::MeshKind mesh,
+    const Kiln::Color& color, const Kiln::Vector3& at, const Kiln::Vector3& scale);
+
+} // namespace Orv::Wardhopper

@@ -1,0 +1,141 @@
+#include "city/screens/MarkersBuilder.h"
+
+#include "city/screens/UiParts.h"
+#include "feedback/AmbulanceCapacityMarker.h"
+#include "feedback/MarkerView.h"
+#include "feedback/MarkersSpawner.h"
+#include "feedback/MaxMarkerFollower.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/TextLabel.h"
+#include "ui/UiRect.h"
+
+#include <utility>
+
+namespace Orv::Wardhopper {
+namespace {
+
+using namespace UiParts;
+
+// Markers lie over the 3D view: every part is an Overlay, so none stops a touch from steering.
+// All parts are centred on the parent.
+Kiln::GameObject& Part(Kiln::GameObject& parent, const char* name, Kiln::Vector2 size, Kiln::Vector2 at = {})
+{
+    return Element(parent, name, Middle, size, at);
+}
+
+void Icon(Kiln::GameObject& disc, const MarkerLook& look)
+{
+    const float s = look.size;
+    switch (look.shape) {
+    case MarkerLook::Icon::Cross:
+        Overlay(Part(disc, "Bar", { s * 0.5f, s * 0.16f }), Kiln::UiShape::Rect, look.icon);
+        Overlay(Part(disc, "Post", { s * 0.16f, s * 0.5f }), Kiln::UiShape::Rect, look.icon);
+        break;
+    case MarkerLook::Icon::Car:
+        Overlay(Part(disc, "Body", { s * 0.56f, s * 0.26f }, { 0.0f, s * 0.02f }), Kiln::UiShape::RoundedRect,
+            look.icon, s * 0.06f);
+        Overlay(Part(disc, "Cab", { s * 0.28f, s * 0.16f }, { -s * 0.08f, s * 0.18f }), Kiln::UiShape::RoundedRect,
+            look.icon, s * 0.04f);
+        break;
+    case MarkerLook::Icon::Letter:
+        Label(Part(disc, "Letter", { s, s }), "H", TypeScale::Display, look.icon);
+        break;
+    }
+}
+
+// The marker: a frame (the background that sets the margins) holding the disc with its icon and,
+// between the disc and the frame's edge, the arrow.
+Kiln::GameObject& BuildMarker(Kiln::Scene& scene, Kiln::GameObject* parent, const MarkerLook& look)
+{
+    const float s = look.size;
+    // Copies of the template are made under the spawner; a copy without a parent is a root.
+    Kiln::GameObject& root = scene.CreateObject(look.name, parent);
+    root.AddComponent<Kiln::UiRect>().SetSize({ s * look.frame, s * look.frame });
+    Kiln::GameObject& disc = Part(root, "Disc", { s, s });
+    Overlay(disc, Kiln::UiShape::Circle, look.background);
+    Icon(disc, look);
+    const float room = s * (look.frame - 1.0f) * 0.5f;
+    Kiln::GameObject& arrowObject = Part(root, "Arrow", { room, room });
+    Kiln::Image& arrow = Overlay(arrowObject, Kiln::UiShape::Arrow, look.background);
+    arrowObject.SetActive(false);
+
+    MarkerView& view = root.AddComponent<MarkerView>();
+    view.SetBGRect(root.GetComponent<Kiln::UiRect>());
+    view.SetOffset({ 0.0f, look.lift, 0.0f });
+    view.SetArrow(&arrow);
+    view.SetArrowDistance(s * 0.5f + room * 0.5f);
+    return root;
+}
+
+} // namespace
+
+Kiln::Template MakeMarkerTemplate(const MarkerLook& look)
+{
+    return Kiln::Template { look.name, [look](Kiln::Scene& scene, Kiln::GameObject* parent) -> Kiln::GameObject& {
+                               return BuildMarker(scene, parent, look);
+                           } };
+}
+
+MarkersParts BuildMarkers(Kiln::Canvas& canvas, const MarkersLinks& links, const MarkersTuning& tuning)
+{
+    Kiln::Scene& scene = canvas.Object().OwnerScene();
+    MarkersParts parts;
+    Kiln::GameObject& root = scene.CreateObject("Markers", &canvas.Object());
+    Kiln::UiRect& rootRect = root.AddComponent<Kiln::UiRect>();
+    rootRect.SetStretch();
+    rootRect.SetSize({ 0.0f, 0.0f });
+    parts.root = &root;
+
+    // The ambulance marker carries the load pill; the marker is off at the start, as it has no
+    // target until the spawner (or the tutorial) points it at the ambulance.
+    Kiln::GameObject& ambulanceMarker = BuildMarker(scene, &root, tuning.ambulance);
+    parts.ambulanceMarker = ambulanceMarker.GetComponent<MarkerView>();
+    const float a = tuning.ambulance.size;
+    Kiln::GameObject& load = Part(ambulanceMarker, "Load", { a * 1.3f, a * 0.5f }, { 0.0f, a * 0.82f });
+    Overlay(load, Kiln::UiShape::RoundedRect, tuning.loadPill, a * 0.25f);
+    parts.loadBody = &load;
+    parts.loadText = &Label(Part(load, "LoadText", { a * 1.3f, a * 0.5f }), "0/0", TypeScale::Label, Palette::White);
+    ambulanceMarker.SetActive(false);
+
+    MarkersSpawner& spawner = root.AddComponent<MarkersSpawner>();
+    spawner.SetCamera(links.camera);
+    spawner.SetStacker(links.stacker);
+    spawner.SetCarInteractions(links.carInteraction);
+    spawner.SetCar(links.ambulance);
+    spawner.SetHospital(links.hospital);
+    spawner.SetPatientMarker(MakeMarkerTemplate(tuning.patient));
+    spawner.SetAmbulanceMarker(parts.ambulanceMarker);
+    spawner.SetHospitalMarkerTemplate(MakeMarkerTemplate(tuning.hospital));
+    spawner.SetPatientMarkersAmount(tuning.patientMarkersAmount);
+    parts.spawner = &spawner;
+
+    // On the always-on root, so the load is followed while the ambulance marker is hidden.
+    AmbulanceCapacityMarker& capacity = root.AddComponent<AmbulanceCapacityMarker>();
+    capacity.SetCapacityText(parts.loadText);
+    capacity.SetAmbulance(links.ambulance);
+    capacity.SetMarkerBody(&load);
+    capacity.SetStaker(links.stacker);
+    capacity.SetCapacityGrowEvent(links.onAmbulanceCapacityGrow);
+    parts.capacityMarker = &capacity;
+
+    Kiln::GameObject& full = Part(root, "FullStackMarker", { 190.0f, 80.0f });
+    Overlay(full, Kiln::UiShape::RoundedRect, tuning.fullStack, 40.0f);
+    Label(Part(full, "FullStackText", { 190.0f, 80.0f }), "MAX", TypeScale::Label, Palette::White);
+    full.SetActive(false);
+    parts.fullStackMarker = full.GetComponent<Kiln::UiRect>();
+    MaxMarkerFollower& follower = root.AddComponent<MaxMarkerFollower>();
+    follower.SetStacker(links.stacker);
+    follower.SetMarker(parts.fullStackMarker);
+    parts.maxMarker = &follower;
+
+    if (links.isTutorialComplete) {
+        spawner.SetIsTutorialComplete([isComplete = links.isTutorialComplete] { return isComplete(); });
+        follower.SetIsTutorialComplete([isComplete = links.isTutorialComplete] { return isComplete(); });
+    }
+    return parts;
+}
+
+} // namespace Orv::Wardhopper
