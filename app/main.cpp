@@ -2,7 +2,6 @@
 // screenshot; optionally recorded, replayed, checked and reported on. See Options.h for the
 // command line.
 #include "AppServices.h"
-#include "AutopilotDriver.h"
 #include "DemoScene.h"
 #include "HeadlessLoop.h"
 #include "Invariants.h"
@@ -14,6 +13,7 @@
 #include "RunFigures.h"
 #include "Trace.h"
 #include "WindowLoop.h"
+#include "autopilot/AutopilotDriver.h"
 
 #include "city/CityLayoutLoader.h"
 #include "city/CityLayoutSource.h"
