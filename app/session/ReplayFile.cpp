@@ -1,4 +1,4 @@
-#include "ReplayFile.h"
+#include "session/ReplayFile.h"
 
 #include <array>
 #include <charconv>

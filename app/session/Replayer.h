@@ -7,7 +7,7 @@
 // The seed and the stored values a recording begins with are the caller's to install before the
 // game is made (the context's seed, an in-memory settings store filled from the session).
 #include "FrameHook.h"
-#include "ReplayFile.h"
+#include "session/ReplayFile.h"
 
 #include <cstddef>
 

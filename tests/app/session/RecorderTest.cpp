@@ -1,12 +1,12 @@
 // A scripted session (tap to play, a drag of the joystick, frames of uneven length) recorded and
 // played back: headless in this process and through the game's own --replay, both giving the
 // recorded report, and the paramedic ending where it ended.
-#include "Recorder.h"
-#include "GameRun.h"
-#include "ReplayFile.h"
-#include "Replayer.h"
+#include "session/Recorder.h"
 #include "Report.h"
 #include "ReportKeys.h"
+#include "app/GameRun.h"
+#include "session/ReplayFile.h"
+#include "session/Replayer.h"
 
 #include "city/CityLayoutLoader.h"
 #include "core/Engine.h"

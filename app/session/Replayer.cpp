@@ -1,4 +1,4 @@
-#include "Replayer.h"
+#include "session/Replayer.h"
 
 #include "core/Engine.h"
 #include "input/Input.h"

@@ -1,6 +1,6 @@
 // The replay format read back: what the recorder writes parses to the same session, and each
 // kind of broken file is refused with its line and what is wrong there.
-#include "ReplayFile.h"
+#include "session/ReplayFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Recorder.h"
+#include "session/Recorder.h"
 
-#include "ReplayFile.h"
+#include "session/ReplayFile.h"
 
 #include "core/Engine.h"
 #include "input/Input.h"
