@@ -2,8 +2,8 @@
 // wrote is read back from memory, each key's failure is logged once, and once there is room again
 // the next write stores everything, with nothing stored before lost on the way.
 #include "FrameHook.h"
-#include "Invariants.h"
 #include "autopilot/AutopilotDriver.h"
+#include "checks/Invariants.h"
 
 #include "city/GameScenes.h"
 #include "economy/MoneyHandler.h"

@@ -2,11 +2,11 @@
 // street, and reaches the game only through those touches.
 #include "autopilot/Autopilot.h"
 #include "FrameHook.h"
-#include "Invariants.h"
 #include "Options.h"
 #include "autopilot/AutopilotDriver.h"
 #include "autopilot/AutopilotMap.h"
 #include "autopilot/AutopilotSight.h"
+#include "checks/Invariants.h"
 
 #include "city/CityLayout.h"
 #include "city/GameScenes.h"

@@ -2,9 +2,9 @@
 // played back: headless in this process and through the game's own --replay, both giving the
 // recorded report, and the paramedic ending where it ended.
 #include "session/Recorder.h"
-#include "Report.h"
-#include "ReportKeys.h"
 #include "app/GameRun.h"
+#include "checks/Report.h"
+#include "checks/ReportKeys.h"
 #include "session/ReplayFile.h"
 #include "session/Replayer.h"
 

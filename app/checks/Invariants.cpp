@@ -1,6 +1,6 @@
-#include "Invariants.h"
+#include "checks/Invariants.h"
 
-#include "ReportKeys.h"
+#include "checks/ReportKeys.h"
 
 #include "ambulance/Ambulance.h"
 #include "city/CityAssets.h"

@@ -1,9 +1,9 @@
 // The report of a run: what it says after deliveries, level-ups and purchases seen through the
 // game's own events and stored values, and that two headless runs of the game with one seed
 // write the same report but for the wall time.
-#include "Report.h"
-#include "GameRun.h"
-#include "ReportKeys.h"
+#include "checks/Report.h"
+#include "app/GameRun.h"
+#include "checks/ReportKeys.h"
 
 #include "economy/Hospital.h"
 #include "economy/MoneyHandler.h"

@@ -1,4 +1,4 @@
-#include "ReportKeys.h"
+#include "checks/ReportKeys.h"
 
 namespace Orv::Wardhopper::App {
 

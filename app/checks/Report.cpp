@@ -1,7 +1,7 @@
-#include "Report.h"
+#include "checks/Report.h"
 
-#include "Invariants.h"
-#include "ReportKeys.h"
+#include "checks/Invariants.h"
+#include "checks/ReportKeys.h"
 
 #include "city/CityAssets.h"
 #include "core/Context.h"
