@@ -2,7 +2,6 @@
 // screenshot; optionally recorded, replayed, checked and reported on. See Options.h for the
 // command line.
 #include "AppServices.h"
-#include "DemoScene.h"
 #include "HeadlessLoop.h"
 #include "Options.h"
 #include "WindowLoop.h"
@@ -11,6 +10,7 @@
 #include "checks/Report.h"
 #include "checks/ReportKeys.h"
 #include "checks/RunFigures.h"
+#include "demo/DemoScene.h"
 #include "session/Recorder.h"
 #include "session/Replayer.h"
 #include "session/Trace.h"
