@@ -4,7 +4,6 @@
 #include "HeadlessLoop.h"
 #include "app/GameRun.h"
 #include "checks/Report.h"
-#include "checks/ReportKeys.h"
 
 #include "ambulance/Ambulance.h"
 #include "districts/DistrictPatientSpawner.h"
@@ -69,7 +68,7 @@ protected:
     }
 
     Invariants invariants;
-    Report report { engine, 1234, {} };
+    Report report { engine, 1234 };
     const CityParts* city = nullptr;
 };
 
