@@ -62,7 +62,157 @@ bool ParseInsets(std::string_view text, Kiln::SafeAreaInsets& out)
     return true;
 }
 
+// What a valued option does with its value: empty when it took it, else the whole message.
+using TakeValue = std::string (*)(Options& o, std::string_view value);
+
+struct OptionRow {
+    OptionInfo info;
+    bool Options::*flag; // a switch: what it turns on; null for an option with a value
+    std::string_view needs; // a valued option given nothing: "--size needs <needs>"
+    TakeValue take;
+};
+
+std::string NeedsFile(std::string_view name, std::string_view value, std::string& target, std::string_view what)
+{
+    if (value.empty())
+        return std::string(name) + " needs " + std::string(what);
+    target = std::string(value);
+    return {};
+}
+
+// The command line, in the order --help lists it. The manual page (packaging/wardhopper.6) names
+// every option here; a test keeps the two in step.
+const OptionRow Rows[] = {
+    { { "--headless", "", "", "run without a display or GL (needs --frames)" }, &Options::headless, "", nullptr },
+    { { "--frames", "", "N",
+          "run N frames, then exit (frames of 1/60 s when headless or\n"
+          "taking a screenshot)" },
+        nullptr, "a number of frames",
+        [](Options& o, std::string_view value) -> std::string {
+            if (!ParseNumber(value, o.frames) || o.frames < 1 || o.frames > MaxFrames)
+                return "--frames needs a whole number from 1 to " + std::to_string(MaxFrames) + ", not "
+                    + Quoted(value);
+            return {};
+        } },
+    { { "--screenshot", "", "FILE",
+          "render offscreen and write the last frame to FILE as PNG\n"
+          "(needs --frames)" },
+        nullptr, "a file name",
+        [](Options& o, std::string_view value) {
+            return NeedsFile("--screenshot", value, o.screenshotPath, "a file name");
+        } },
+    { { "--size", "", "WxH", "window and screenshot size in pixels (default 540x960)" }, nullptr,
+        "a size such as 540x960",
+        [](Options& o, std::string_view value) -> std::string {
+            if (!ParseSize(value, o.width, o.height))
+                return "--size needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(MaxSide)
+                    + " (like 540x960), not " + Quoted(value);
+            return {};
+        } },
+    { { "--seed", "", "N", "seed for random numbers (default: a fresh seed, logged)" }, nullptr, "a number",
+        [](Options& o, std::string_view value) -> std::string {
+            std::uint64_t seed = 0;
+            if (!ParseNumber(value, seed))
+                return "--seed needs a whole number from 0 to "
+                    + std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not " + Quoted(value);
+            o.seed = seed;
+            return {};
+        } },
+    { { "--settings", "", "PATH", "stored-settings file (default: the per-user data directory)" }, nullptr,
+        "a file path",
+        [](Options& o, std::string_view value) {
+            return NeedsFile("--settings", value, o.settingsPath, "a file path");
+        } },
+    { { "--city", "", "PATH", "city layout to play (default: the shipped assets/city.json)" }, nullptr, "a file path",
+        [](Options& o, std::string_view value) { return NeedsFile("--city", value, o.cityPath, "a file path"); } },
+    { { "--demo", "", "", "show the engine demo scene instead of the game" }, &Options::demo, "", nullptr },
+    { { "--autoplay", "", "",
+          "let the built-in player play, by the same touches a person makes\n"
+          "(with --headless --frames N for a soak or balance run)" },
+        &Options::autoplay, "", nullptr },
+    { { "--report", "", "FILE", "write a JSON summary of the run to FILE at exit" }, nullptr, "a file name",
+        [](Options& o, std::string_view value) { return NeedsFile("--report", value, o.reportPath, "a file name"); } },
+    { { "--check", "", "",
+          "check the game's invariants after every frame; a broken one\n"
+          "is logged and ends the run with status 3" },
+        &Options::check, "", nullptr },
+    { { "--record", "", "FILE", "record the seed, each frame's time step and every touch to FILE" }, nullptr,
+        "a file name",
+        [](Options& o, std::string_view value) { return NeedsFile("--record", value, o.recordPath, "a file name"); } },
+    { { "--replay", "", "FILE",
+          "play a recording again (headless, with its frames; --frames N\n"
+          "stops earlier)" },
+        nullptr, "a file name",
+        [](Options& o, std::string_view value) { return NeedsFile("--replay", value, o.replayPath, "a file name"); } },
+    { { "--window", "", "", "with --replay: show the replay in a window" }, &Options::replayWindow, "", nullptr },
+    { { "--trace", "", "FILE",
+          "write one line of game state a frame to FILE (positions,\n"
+          "money, the random generator), to find where two runs part" },
+        nullptr, "a file name",
+        [](Options& o, std::string_view value) { return NeedsFile("--trace", value, o.tracePath, "a file name"); } },
+    { { "--gles", "", "", "draw on an OpenGL ES 3.0 context, as phones do" }, &Options::gles, "", nullptr },
+    { { "--safe-area", "", "T,R,B,L",
+          "pixels at the top, right, bottom and left edges that the\n"
+          "screen layout keeps its controls out of (a notch)" },
+        nullptr, "the insets T,R,B,L in pixels",
+        [](Options& o, std::string_view value) -> std::string {
+            Kiln::SafeAreaInsets insets;
+            if (!ParseInsets(value, insets))
+                return "--safe-area needs four whole numbers of pixels TOP,RIGHT,BOTTOM,LEFT, each 0 to "
+                    + std::to_string(MaxSide) + " (like 80,0,40,0), not " + Quoted(value);
+            o.safeArea = insets;
+            return {};
+        } },
+    { { "--log-level", "", "LEVEL",
+          "least severe lines logged: error, warning, info (default) or\n"
+          "debug (adds each value the settings store makes durable);\n"
+          "logs go to standard error and to wardhopper.log beside the\n"
+          "settings file (the last runs are kept as wardhopper.N.log)" },
+        nullptr, "a level: error, warning, info or debug",
+        [](Options& o, std::string_view value) -> std::string {
+            if (!Kiln::ParseLogLevel(value, o.logLevel))
+                return "--log-level needs error, warning, info or debug, not " + Quoted(value);
+            return {};
+        } },
+    { { "--version", "", "", "show the version" }, &Options::version, "", nullptr },
+    { { "--help", "-h", "", "show this list" }, &Options::help, "", nullptr },
+};
+
+const OptionRow* FindRow(std::string_view name)
+{
+    for (const OptionRow& row : Rows)
+        if (row.info.name == name || (!row.info.alias.empty() && row.info.alias == name))
+            return &row;
+    return nullptr;
+}
+
+// Exit statuses, as --help and the manual page give them.
+constexpr ExitStatus Statuses[] = {
+    { 0, "on success" },
+    { 1,
+        "when the game cannot run (no display, unreadable settings, a city layout that is missing or has errors, a "
+        "screenshot, recording, trace or report that cannot be written)" },
+    { 2, "for a bad command line or a malformed replay file" },
+    { 3, "when --check finds a broken invariant" },
+};
+
 } // namespace
+
+std::span<const OptionInfo> OptionTable()
+{
+    static const std::vector<OptionInfo> infos = [] {
+        std::vector<OptionInfo> list;
+        for (const OptionRow& row : Rows)
+            list.push_back(row.info);
+        return list;
+    }();
+    return infos;
+}
+
+std::span<const ExitStatus> ExitStatuses()
+{
+    return Statuses;
+}
 
 ParseResult ParseOptions(std::span<const std::string_view> args)
 {
@@ -79,7 +229,6 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
             return result;
         }
 
-    bool framesGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view name = arg;
@@ -92,134 +241,36 @@ ParseResult ParseOptions(std::span<const std::string_view> args)
             }
         }
 
-        const auto flag = [&](bool& target) {
-            if (inlineValue) {
-                result.error = std::string(name) + " takes no value";
-                return false;
-            }
-            target = true;
-            return true;
-        };
-        // The option's value: after '=' or the next argument.
-        std::string_view value;
-        const auto takeValue = [&](const char* what) {
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                result.error = std::string(name) + " needs " + what;
-                return false;
-            }
-            return true;
-        };
-
-        if (name == "--headless") {
-            if (!flag(o.headless))
-                return result;
-        } else if (name == "--demo") {
-            if (!flag(o.demo))
-                return result;
-        } else if (name == "--autoplay") {
-            if (!flag(o.autoplay))
-                return result;
-        } else if (name == "--gles") {
-            if (!flag(o.gles))
-                return result;
-        } else if (name == "--safe-area") {
-            if (!takeValue("the insets T,R,B,L in pixels"))
-                return result;
-            Kiln::SafeAreaInsets insets;
-            if (!ParseInsets(value, insets)) {
-                result.error = "--safe-area needs four whole numbers of pixels TOP,RIGHT,BOTTOM,LEFT, each 0 to "
-                    + std::to_string(MaxSide) + " (like 80,0,40,0), not " + Quoted(value);
-                return result;
-            }
-            o.safeArea = insets;
-        } else if (name == "--log-level") {
-            if (!takeValue("a level: error, warning, info or debug"))
-                return result;
-            if (!Kiln::ParseLogLevel(value, o.logLevel)) {
-                result.error = "--log-level needs error, warning, info or debug, not " + Quoted(value);
-                return result;
-            }
-        } else if (name == "--frames") {
-            if (!takeValue("a number of frames"))
-                return result;
-            if (!ParseNumber(value, o.frames) || o.frames < 1 || o.frames > MaxFrames) {
-                result.error
-                    = "--frames needs a whole number from 1 to " + std::to_string(MaxFrames) + ", not " + Quoted(value);
-                return result;
-            }
-            framesGiven = true;
-        } else if (name == "--size") {
-            if (!takeValue("a size such as 540x960"))
-                return result;
-            if (!ParseSize(value, o.width, o.height)) {
-                result.error = "--size needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(MaxSide)
-                    + " (like 540x960), not " + Quoted(value);
-                return result;
-            }
-        } else if (name == "--seed") {
-            if (!takeValue("a number"))
-                return result;
-            std::uint64_t seed = 0;
-            if (!ParseNumber(value, seed)) {
-                result.error = "--seed needs a whole number from 0 to "
-                    + std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not " + Quoted(value);
-                return result;
-            }
-            o.seed = seed;
-        } else if (name == "--screenshot") {
-            if (!takeValue("a file name"))
-                return result;
-            if (value.empty()) {
-                result.error = "--screenshot needs a file name";
-                return result;
-            }
-            o.screenshotPath = std::string(value);
-        } else if (name == "--settings") {
-            if (!takeValue("a file path"))
-                return result;
-            if (value.empty()) {
-                result.error = "--settings needs a file path";
-                return result;
-            }
-            o.settingsPath = std::string(value);
-        } else if (name == "--city") {
-            if (!takeValue("a file path"))
-                return result;
-            if (value.empty()) {
-                result.error = "--city needs a file path";
-                return result;
-            }
-            o.cityPath = std::string(value);
-        } else if (name == "--check") {
-            if (!flag(o.check))
-                return result;
-        } else if (name == "--window") {
-            if (!flag(o.replayWindow))
-                return result;
-        } else if (name == "--report" || name == "--record" || name == "--replay" || name == "--trace") {
-            if (!takeValue("a file name"))
-                return result;
-            if (value.empty()) {
-                result.error = std::string(name) + " needs a file name";
-                return result;
-            }
-            std::string& target = name == "--report" ? o.reportPath
-                : name == "--record"                 ? o.recordPath
-                : name == "--trace"                  ? o.tracePath
-                                                     : o.replayPath;
-            target = std::string(value);
-        } else if (arg.starts_with("-")) {
-            result.error = "unknown option " + Quoted(name);
-            return result;
-        } else {
-            result.error = "unexpected argument " + Quoted(arg);
+        const OptionRow* row = FindRow(name);
+        if (!row) {
+            result.error
+                = arg.starts_with("-") ? "unknown option " + Quoted(name) : "unexpected argument " + Quoted(arg);
             return result;
         }
+        if (row->flag) {
+            if (inlineValue) {
+                result.error = std::string(name) + " takes no value";
+                return result;
+            }
+            o.*(row->flag) = true;
+            continue;
+        }
+        // The option's value: after '=' or the next argument.
+        std::string_view value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            result.error = std::string(name) + " needs " + std::string(row->needs);
+            return result;
+        }
+        result.error = row->take(o, value);
+        if (!result.error.empty())
+            return result;
     }
+    // --frames takes only 1 or more.
+    const bool framesGiven = o.frames > 0;
 
     // A replay runs without a window unless one is asked for.
     if (o.IsReplay() && !o.replayWindow && !o.IsScreenshot())
@@ -263,46 +314,53 @@ ParseResult ParseOptions(int argc, const char* const* argv)
 
 std::string HelpText()
 {
-    return "Usage: wardhopper [options]\n"
-           "\n"
-           "With no options, opens a window and plays the game until the window is closed.\n"
-           "\n"
-           "Options:\n"
-           "  --headless           run without a display or GL (needs --frames)\n"
-           "  --frames N           run N frames, then exit (frames of 1/60 s when headless or\n"
-           "                       taking a screenshot)\n"
-           "  --screenshot FILE    render offscreen and write the last frame to FILE as PNG\n"
-           "                       (needs --frames)\n"
-           "  --size WxH           window and screenshot size in pixels (default 540x960)\n"
-           "  --seed N             seed for random numbers (default: a fresh seed, logged)\n"
-           "  --settings PATH      stored-settings file (default: the per-user data directory)\n"
-           "  --city PATH          city layout to play (default: the shipped assets/city.json)\n"
-           "  --demo               show the engine demo scene instead of the game\n"
-           "  --autoplay           let the built-in player play, by the same touches a person makes\n"
-           "                       (with --headless --frames N for a soak or balance run)\n"
-           "  --report FILE        write a JSON summary of the run to FILE at exit\n"
-           "  --check              check the game's invariants after every frame; a broken one\n"
-           "                       is logged and ends the run with status 3\n"
-           "  --record FILE        record the seed, each frame's time step and every touch to FILE\n"
-           "  --replay FILE        play a recording again (headless, with its frames; --frames N\n"
-           "                       stops earlier)\n"
-           "  --window             with --replay: show the replay in a window\n"
-           "  --trace FILE         write one line of game state a frame to FILE (positions,\n"
-           "                       money, the random generator), to find where two runs part\n"
-           "  --gles               draw on an OpenGL ES 3.0 context, as phones do\n"
-           "  --safe-area T,R,B,L  pixels at the top, right, bottom and left edges that the\n"
-           "                       screen layout keeps its controls out of (a notch)\n"
-           "  --log-level LEVEL    least severe lines logged: error, warning, info (default) or\n"
-           "                       debug (adds each value the settings store makes durable);\n"
-           "                       logs go to standard error and to wardhopper.log beside the\n"
-           "                       settings file (the last runs are kept as wardhopper.N.log)\n"
-           "  --version            show the version\n"
-           "  --help, -h           show this list\n"
-           "\n"
-           "Exit status: 0 on success, 1 when the game cannot run (no display, unreadable settings,\n"
-           "a city layout that is missing or has errors, a screenshot or report that cannot be written),\n"
-           "2 for a bad command line or a malformed replay file, 3 when --check finds a broken\n"
-           "invariant.\n";
+    // Descriptions start in this column; an option too long for it puts its description two
+    // spaces after.
+    constexpr std::size_t Column = 23;
+    std::string text = "Usage: wardhopper [options]\n"
+                       "\n"
+                       "With no options, opens a window and plays the game until the window is closed.\n"
+                       "\n"
+                       "Options:\n";
+    for (const OptionInfo& option : OptionTable()) {
+        std::string head = "  " + std::string(option.name);
+        if (!option.alias.empty())
+            head += ", " + std::string(option.alias);
+        if (!option.value.empty())
+            head += " " + std::string(option.value);
+        head.append(head.size() + 2 > Column ? 2 : Column - head.size(), ' ');
+        text += head;
+        for (const char c : option.help) {
+            text += c;
+            if (c == '\n')
+                text.append(Column, ' ');
+        }
+        text += '\n';
+    }
+    // "Exit status: 0 on success, 1 when ..., 3 when ...", in lines of at most 80 columns.
+    std::string paragraph = "Exit status:";
+    for (std::size_t i = 0; i < ExitStatuses().size(); ++i)
+        paragraph
+            += (i ? ", " : " ") + std::to_string(ExitStatuses()[i].code) + " " + std::string(ExitStatuses()[i].meaning);
+    paragraph += ".";
+    text += "\n";
+    std::size_t lineStart = text.size();
+    std::size_t at = 0;
+    while (at < paragraph.size()) {
+        std::size_t end = paragraph.find(' ', at);
+        if (end == std::string::npos)
+            end = paragraph.size();
+        const std::string_view word(paragraph.data() + at, end - at);
+        if (text.size() > lineStart && text.size() - lineStart + 1 + word.size() > 80) {
+            text += '\n';
+            lineStart = text.size();
+        } else if (text.size() > lineStart) {
+            text += ' ';
+        }
+        text += word;
+        at = end + 1;
+    }
+    return text + "\n";
 }
 
 std::string VersionText()

@@ -1,31 +1,9 @@
 #pragma once
-// The command line of the wardhopper executable.
-//
-//   (none)                 a resizable window, the game scenes, until the window is closed
-//   --headless --frames N  N frames of 1/60 s with no display and no GL
-//   --screenshot FILE --frames N
-//                          N frames rendered offscreen, the last written as a PNG
-//   --size WxH             window (and screenshot) size in pixels, default 540x960
-//   --seed N               seed of the context's random numbers (default: a fresh one, logged)
-//   --settings PATH        the stored-settings file (default: the per-user data directory)
-//   --city PATH            the city layout to play (default: the shipped assets/city.json)
-//   --demo                 the engine demo scene instead of the game
-//   --autoplay             a built-in player plays the game by touches (headless or in a window)
-//   --report FILE          a JSON summary of the run, written at exit (SessionReport.h)
-//   --check                the invariants checked after every frame; a broken one ends with 3
-//   --record FILE          the seed, the stored values played from, each frame's step and every
-//                          touch and key, to FILE (ReplayFile.h describes the format)
-//   --replay FILE          plays a recording again: headless unless --window (or --screenshot)
-//   --window               with --replay: show the replay in a window
-//   --trace FILE           one line a frame of what the game's course shows (positions, money,
-//                          the random generator), to find where two runs part (Trace.h)
-//   --gles                 draw on an OpenGL ES 3.0 context, as phones do
-//   --safe-area T,R,B,L    pixels at each screen edge the layout keeps its controls out of (a
-//                          notch, rounded corners); default: what the platform reports, or none
-//   --log-level LEVEL      error, warning, info (default) or debug: the least severe lines logged;
-//                          debug adds a line for every value the settings store makes durable
-//   --version              the version, then exit
-//   --help                 the list of options
+// The command line of the wardhopper executable. Its options, the value each takes and what it
+// does are one table (OptionTable, in Options.cpp), which both the parser and --help read; the
+// manual page, packaging/wardhopper.6, describes every option and exit status in it, and a test
+// keeps them in step. The run they make is main.cpp's: --report writes checks/Report.h's summary,
+// --record and --replay use session/ReplayFile.h's format, --trace session/Trace.h's lines.
 //
 // Values may follow as the next argument or after '=' (--size=720x1280).
 #include "GameIdentity.h"
@@ -79,6 +57,23 @@ struct ParseResult {
 // `args` excludes the program name. --help wins over anything else on the line, then --version.
 ParseResult ParseOptions(std::span<const std::string_view> args);
 ParseResult ParseOptions(int argc, const char* const* argv);
+
+// One option as --help shows it.
+struct OptionInfo {
+    std::string_view name; // "--size"
+    std::string_view alias; // "-h", or empty
+    std::string_view value; // what follows it ("WxH"); empty for a switch
+    std::string_view help; // its description, lines broken as --help prints them
+};
+// Every option, in the order --help lists them.
+std::span<const OptionInfo> OptionTable();
+
+struct ExitStatus {
+    int code;
+    std::string_view meaning; // "on success", "for a bad command line ..."
+};
+// The statuses the game ends with.
+std::span<const ExitStatus> ExitStatuses();
 
 std::string HelpText();
 // "wardhopper 0.1": the program and the project's version.

@@ -2,7 +2,7 @@
 
 #include "GameIdentity.h"
 #include "LeakCheckPins.h"
-#include "RunFigures.h"
+#include "checks/RunFigures.h"
 
 #include "core/Context.h"
 #include "core/Engine.h"

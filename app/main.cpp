@@ -2,18 +2,17 @@
 // screenshot; optionally recorded, replayed, checked and reported on. See Options.h for the
 // command line.
 #include "AppServices.h"
-#include "AutopilotDriver.h"
-#include "DemoScene.h"
 #include "HeadlessLoop.h"
-#include "Invariants.h"
 #include "Options.h"
-#include "Recorder.h"
-#include "Replayer.h"
-#include "Report.h"
-#include "ReportKeys.h"
-#include "RunFigures.h"
-#include "Trace.h"
 #include "WindowLoop.h"
+#include "autopilot/AutopilotDriver.h"
+#include "checks/Invariants.h"
+#include "checks/Report.h"
+#include "checks/RunFigures.h"
+#include "demo/DemoScene.h"
+#include "session/Recorder.h"
+#include "session/Replayer.h"
+#include "session/Trace.h"
 
 #include "city/GameScenes.h"
 #include "city/layout/CityLayoutLoader.h"
@@ -38,20 +37,6 @@
 namespace {
 
 using namespace Orv::Wardhopper;
-
-// The names of the districts the layout offers, for the report's and the recording's purchase
-// keys; none when the layout cannot be read (the game scene then says why).
-std::vector<std::string> DistrictNames(const std::string& layoutPath)
-{
-    std::vector<std::string> names;
-    try {
-        for (const LayoutDistrict& district : LoadCityLayout(layoutPath).districts)
-            names.push_back(district.name);
-    } catch (const std::exception&) {
-        names.clear();
-    }
-    return names;
-}
 
 // Reports a file that could not be written at the end of a run: a run that went well then fails
 // with 1; a run that already failed keeps its status.
@@ -92,8 +77,7 @@ int Play(App::Options options)
         App::AppServices services(options, window != nullptr);
         // A replay's store is in memory; it starts from the values the recording began with.
         if (options.IsReplay())
-            for (const auto& [key, value] : replay.session.settings)
-                services.Context().Settings().SetInt(key, value);
+            App::Replayer::RestoreSettings(replay.session, services.Context().Settings());
         Kiln::Engine engine;
         engine.Render().SetScreenSize(options.width, options.height);
         if (options.safeArea)
@@ -106,9 +90,6 @@ int Play(App::Options options)
         if (options.autoplay)
             App::StartAutopilot(engine);
 
-        const std::vector<std::string> districts = options.demo
-            ? std::vector<std::string> {}
-            : DistrictNames(services.Context().Get<CityLayoutSource>().path);
         // In this order around each frame: the replay sets it up, the recorder writes it down,
         // the trace, the checks and the report look at what it did.
         std::vector<App::FrameHook*> hooks;
@@ -118,8 +99,8 @@ int Play(App::Options options)
         std::unique_ptr<App::Recorder> recorder;
         if (!options.recordPath.empty()) {
             std::string error;
-            recorder = App::Recorder::Open(options.recordPath, engine, services.Seed(),
-                App::ReadStoredValues(services.Context().Settings(), App::ProgressKeys(districts)), error);
+            recorder = App::Recorder::Open(
+                options.recordPath, engine, services.Seed(), services.Context().Settings(), error);
             if (!recorder) {
                 std::fprintf(stderr, "wardhopper: %s\n", error.c_str());
                 return 1;
@@ -141,7 +122,7 @@ int Play(App::Options options)
             hooks.push_back(&invariants.emplace());
         std::optional<App::Report> report;
         if (!options.reportPath.empty()) {
-            hooks.push_back(&report.emplace(engine, services.Seed(), districts));
+            hooks.push_back(&report.emplace(engine, services.Seed()));
             report->SetInvariants(invariants ? &*invariants : nullptr);
         }
 

@@ -17,9 +17,9 @@
 // One iteration is a frame ("Autoplay") or a minute of play, 3600 frames ("MinuteOfAutoplay").
 // With WH_ALLOC_TRACE=FILE the call stacks of the game frames' allocations go to FILE (see
 // AllocationCounter.h).
-#include "AutopilotDriver.h"
 #include "BareBulletMirror.h"
 #include "GamePlayer.h"
+#include "autopilot/AutopilotDriver.h"
 
 #include "districts/PurchasableDistrict.h"
 #include "economy/Hospital.h"

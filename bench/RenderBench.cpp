@@ -8,7 +8,7 @@
 // must show 0.
 #include "AllocationCounter.h"
 
-#include "DemoScene.h"
+#include "demo/DemoScene.h"
 
 #include "city/GameScenes.h"
 #include "city/layout/CityLayoutSource.h"

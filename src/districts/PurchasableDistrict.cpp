@@ -31,7 +31,7 @@ constexpr float HedgeShrinkTime = 0.25f;
 
 void PurchasableDistrict::Awake()
 {
-    _districtPurchasedPrefsKey = Object().Name() + "_PurchaseKey";
+    _districtPurchasedPrefsKey = PurchaseKeyOf(Object().Name());
     _purchase.Clear();
     SaveDistrictPurchaseStatus(true, _purchase);
 

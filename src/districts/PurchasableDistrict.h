@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kiln {
@@ -37,6 +38,9 @@ class SwitchableHedge;
 
 class PurchasableDistrict : public Kiln::Component {
 public:
+    // The stored-settings key of the purchase of the district whose object is named `objectName`.
+    static std::string PurchaseKeyOf(std::string_view objectName) { return std::string(objectName) + "_PurchaseKey"; }
+
     // Scene data.
     void SetButton(Harrowmint::MyButton* button) { _button = button; }
     void SetButtonImage(Kiln::Image* image) { _buttonImage = image; }

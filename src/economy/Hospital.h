@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Orv::Wardhopper {
 
@@ -16,6 +17,11 @@ class PatientPool;
 
 class Hospital : public Kiln::Component, public IPatientsReciever {
 public:
+    // Stored-settings keys of the hospital's level (0 or absent: level 1) and of the patients
+    // counted towards its next level.
+    static constexpr std::string_view LevelKey = "HospitalLevel";
+    static constexpr std::string_view PatientsAmountKey = "CurrentPatientsAmount";
+
     // At the very start of every AddPatient, before anything changes: a listener reading
     // CurrentPatientAmount sees the count without this patient.
     Kiln::Event<> OnReceivePatient;
@@ -63,8 +69,8 @@ private:
     std::int32_t _maxHospitalLevel = 5;
     std::int32_t _perLevelMoneyMultiplier = 1;
     std::int32_t _patientsAmountForLevelUp = 10;
-    const std::string _hospitalLevelPrefsKey = "HospitalLevel";
-    const std::string _hospitalPatientsAmountPrefsKey = "CurrentPatientsAmount";
+    const std::string _hospitalLevelPrefsKey { LevelKey };
+    const std::string _hospitalPatientsAmountPrefsKey { PatientsAmountKey };
     std::int32_t _currentPatientAmount = 0;
     std::int32_t _requairedPatientAmount = 0;
     Kiln::GameObject* _receivingPoint = nullptr;

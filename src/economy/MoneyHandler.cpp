@@ -11,6 +11,8 @@
 
 namespace Orv::Wardhopper {
 
+static_assert(MoneyHandler::MoneyStoreKey.ends_with(MoneyHandler::MoneySaveKey), "the store key is the save key's");
+
 namespace {
 // Made on the first use of the money store in a context and kept for the context's lifetime,
 // so the balance in memory carries over scene loads.
@@ -26,7 +28,7 @@ struct MoneyStore {
     Kiln::Event<int> onValueSubtracted;
     Kiln::Event<int> onValueChanged;
     Kiln::Event<> onNotEnoughMoney;
-    IntDataValueSavable moneyData { "MoneyDataKey" };
+    IntDataValueSavable moneyData { std::string(MoneyHandler::MoneySaveKey) };
 };
 
 MoneyStore& Store()

@@ -9,6 +9,8 @@
 #include "event/Event.h"
 #include "storage/SettingsBatch.h"
 
+#include <string_view>
+
 namespace Orv::Wardhopper {
 
 class MoneyHandler {
@@ -26,6 +28,10 @@ public:
 
     // The balance holder; read its Value(). The first read loads the stored balance (0 if none).
     static IntDataValueSavable& MoneyData();
+    // MoneyData's save key, and the stored-settings key the balance is kept under ("DataValue "
+    // and the save key, as every DataValueSavable keeps its value).
+    static constexpr std::string_view MoneySaveKey = "MoneyDataKey";
+    static constexpr std::string_view MoneyStoreKey = "DataValue MoneyDataKey";
 
     // Credits the amount, raises OnValueAdded then OnValueChanged, then saves. The balance stops
     // at the largest 32-bit value instead of wrapping; OnValueAdded then reports what was

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace Kiln {
@@ -44,6 +45,10 @@ class UpgradeZone;
 
 class UpgradesForPlayer : public Kiln::Component {
 public:
+    // Stored-settings keys of the four levels, in the order of the panel's rows.
+    static constexpr std::array<std::string_view, 4> LevelKeys { "CharacterSpeedLevel", "CharacterCapacityLevel",
+        "AmbulanceSpeedLevel", "AmbulanceCapacityLevel" };
+
     // After each purchase, with the object that opened the panel (whichever characteristic was
     // bought); null if the panel was never opened.
     Kiln::Event<IUpgradable*> OnCharacteristicUpgraded;
@@ -131,10 +136,11 @@ private:
     PatientsStacker* _stacker = nullptr;
     Ambulance* _ambulance = nullptr;
     std::array<Row, Count> _rows {
-        Row { "CharacterSpeedLevel", "速度 - Lvl ", &UpgradesForPlayer::UpgradeCharacterSpeed },
-        Row { "CharacterCapacityLevel", "容量 - Lvl ", &UpgradesForPlayer::UpgradeCharacterCapacity },
-        Row { "AmbulanceSpeedLevel", "速度 - Lvl ", &UpgradesForPlayer::UpgradeAmbulanceSpeed },
-        Row { "AmbulanceCapacityLevel", "容量 - Lvl ", &UpgradesForPlayer::UpgradeAmbulanceCapacity },
+        // The keys' texts are literals, so data() ends with a NUL as prefsKey needs.
+        Row { LevelKeys[0].data(), "速度 - Lvl ", &UpgradesForPlayer::UpgradeCharacterSpeed },
+        Row { LevelKeys[1].data(), "容量 - Lvl ", &UpgradesForPlayer::UpgradeCharacterCapacity },
+        Row { LevelKeys[2].data(), "速度 - Lvl ", &UpgradesForPlayer::UpgradeAmbulanceSpeed },
+        Row { LevelKeys[3].data(), "容量 - Lvl ", &UpgradesForPlayer::UpgradeAmbulanceCapacity },
     };
     Harrowmint::MyButton* _exitButton = nullptr;
     std::int32_t _maxCharacteristicLevel = 4;

@@ -18,7 +18,7 @@
 namespace Orv::Wardhopper {
 
 Tutorial::Tutorial()
-    : _tutorialStatePrefsKey("IsTutorialComplete")
+    : _tutorialStatePrefsKey(CompleteKey)
 {
 }
 

@@ -27,6 +27,7 @@
 #include <span>
 
 #include <string>
+#include <string_view>
 
 namespace Kiln {
 class Camera;
@@ -47,6 +48,9 @@ class PatientsStacker;
 
 class Tutorial : public Kiln::Component {
 public:
+    // Stored-settings key of the tutorial's state: non-zero once it is complete.
+    static constexpr std::string_view CompleteKey = "IsTutorialComplete";
+
     // Where the tutorial stands: one flight or one wait at a time, in this order.
     enum class Stage {
         NotStarted,

@@ -1,9 +1,9 @@
 // The game on a disk that fills up while it plays: the autopilot plays on, every value the game
 // wrote is read back from memory, each key's failure is logged once, and once there is room again
 // the next write stores everything, with nothing stored before lost on the way.
-#include "AutopilotDriver.h"
 #include "FrameHook.h"
-#include "Invariants.h"
+#include "autopilot/AutopilotDriver.h"
+#include "checks/Invariants.h"
 
 #include "city/GameScenes.h"
 #include "economy/MoneyHandler.h"

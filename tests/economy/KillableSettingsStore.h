@@ -27,6 +27,7 @@ public:
         return _disk.GetString(key, defaultValue);
     }
     bool HasKey(std::string_view key) const override { return _disk.HasKey(key); }
+    std::vector<Kiln::StoredSetting> Entries() const override { return _disk.Entries(); }
     void SetInt(std::string_view key, int value) override
     {
         if (Alive())

@@ -90,4 +90,13 @@ void MemorySettingsStore::Apply(const SettingsBatch& batch)
             entry.value);
 }
 
+std::vector<StoredSetting> MemorySettingsStore::Entries() const
+{
+    std::vector<StoredSetting> entries;
+    entries.reserve(_values.size());
+    for (const auto& [key, value] : _values)
+        entries.push_back({ key, value });
+    return entries;
+}
+
 } // namespace Kiln

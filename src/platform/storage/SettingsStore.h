@@ -10,8 +10,16 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace Kiln {
+
+// A key and what is stored under it, as ISettingsStore::Entries lists them.
+struct StoredSetting {
+    std::string key;
+    SettingsBatch::Value value;
+    bool operator==(const StoredSetting&) const = default;
+};
 
 class ISettingsStore {
 public:
@@ -27,6 +35,9 @@ public:
     // Writes every entry of the batch together: a crash or a kill at any moment leaves the store
     // holding all of them or none. Reads see them all once the call returns.
     virtual void Apply(const SettingsBatch& batch) = 0;
+    // Every key the store holds with its value, keys in byte order: what a copy of the store needs
+    // to read as this one does. A value that no read of its kind can give back is left out.
+    virtual std::vector<StoredSetting> Entries() const = 0;
     // Writes are already durable; kept so callers that flush by habit have somewhere to call.
     virtual void Save() { }
 };
@@ -43,6 +54,7 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void Apply(const SettingsBatch& batch) override;
+    std::vector<StoredSetting> Entries() const override;
 
 private:
     using Value = std::variant<int, float, std::string>;

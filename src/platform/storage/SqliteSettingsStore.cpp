@@ -634,4 +634,57 @@ void SqliteSettingsStore::ReportWriteFailure(std::string_view key) const
     Log::Error("Settings: could not store \"" + std::string(key) + "\" in " + _path + ": " + reason + fate);
 }
 
+std::vector<StoredSetting> SqliteSettingsStore::Entries() const
+{
+    std::map<std::string, SettingsBatch::Value, std::less<>> values;
+    if (_db) {
+        // Read apart from the prepared statements: a listing is rare (a recording's start).
+        sqlite3_stmt* list = nullptr;
+        int rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM settings", -1, &list, nullptr);
+        while (list && (rc = sqlite3_step(list)) == SQLITE_ROW) {
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+            std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(list, 0)));
+            const int kind = sqlite3_column_int(list, 1);
+            const int type = sqlite3_column_type(list, 2);
+            // The same rules as GetInt, GetFloat and GetString: what they would not return is left out.
+            if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER) {
+                const sqlite3_int64 value = sqlite3_column_int64(list, 2);
+                if (value >= INT_MIN && value <= INT_MAX)
+                    values.emplace(std::move(key), static_cast<int>(value));
+            } else if (kind == static_cast<int>(Kind::Float) && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+                values.emplace(std::move(key),
+                    type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                        : static_cast<float>(sqlite3_column_double(list, 2)));
+            } else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(list, 2));
+                values.emplace(std::move(key),
+                    std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(list, 2))));
+            }
+        }
+        if (rc != SQLITE_DONE)
+            Log::Error("Settings: could not list the keys of " + _path + ": " + sqlite3_errmsg(_db));
+        sqlite3_finalize(list);
+    }
+    for (const auto& [key, unsaved] : _unsaved) {
+        if (std::holds_alternative<std::monostate>(unsaved.value)) {
+            if (const auto it = values.find(key); it != values.end())
+                values.erase(it);
+            continue;
+        }
+        SettingsBatch::Value value;
+        std::visit(
+            [&](const auto& x) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(x)>, std::monostate>)
+                    value = x;
+            },
+            unsaved.value);
+        values.insert_or_assign(key, std::move(value));
+    }
+    std::vector<StoredSetting> entries;
+    entries.reserve(values.size());
+    for (auto& [key, value] : values)
+        entries.push_back({ key, std::move(value) });
+    return entries;
+}
+
 } // namespace Kiln

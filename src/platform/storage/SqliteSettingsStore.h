@@ -63,6 +63,9 @@ public:
     // file: every entry is kept in memory and retried, together with whatever else waits, in one
     // transaction with the next write.
     void Apply(const SettingsBatch& batch) override;
+    // What the file holds, with the writes still waiting in memory in their place (a waiting
+    // delete hides its key), as the reads give them back.
+    std::vector<StoredSetting> Entries() const override;
 
     const std::string& Path() const { return _path; }
     // Where a broken file found at opening was moved to; empty when the file was fine or new.

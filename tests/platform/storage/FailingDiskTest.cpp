@@ -126,6 +126,24 @@ TEST_F(FailingDisk, PlayGoesOnInMemoryLogsEachKeyOnceAndStoresEverythingOnceTheD
     }
 }
 
+// While writes wait in memory the listing is what the reads give: the waiting values in place of
+// the file's, a waiting delete hiding its key.
+TEST_F(FailingDisk, EntriesListTheWritesWaitingInMemory)
+{
+    Kiln::SqliteSettingsStore store(path);
+    store.SetInt("Money", 10);
+    store.SetString("Tutorial", "done");
+    store.SetInt("Level", 1);
+    vfs.SetMode(FailingVfs::Mode::DiskFull);
+    store.SetInt("Money", 20);
+    store.DeleteKey("Tutorial");
+    store.SetFloat("Volume", 0.5f);
+    ASSERT_EQ(store.UnsavedCount(), 3u);
+    const std::vector<Kiln::StoredSetting> expected { { "Level", 1 }, { "Money", 20 }, { "Volume", 0.5f } };
+    EXPECT_EQ(store.Entries(), expected);
+    vfs.SetMode(FailingVfs::Mode::Working);
+}
+
 // The disk fills at every point of one batch's transaction in turn (journal, pages, commit): the
 // file is always whole and holds the batch entirely or not at all, and the store stores it later.
 TEST_F(FailingDisk, AWriteCutOffAtAnyPointLeavesTheFileWholeWithAllOfTheBatchOrNone)

@@ -107,6 +107,28 @@ TYPED_TEST(SettingsStore, KeyReadAsAnotherKindGivesTheDefault)
     EXPECT_EQ(s.GetString("AsInt"), "now text");
 }
 
+// What a copy of the store needs: every key, its kind and value, in byte order of the keys;
+// what was deleted or written over is gone.
+TYPED_TEST(SettingsStore, EntriesListEveryKeyWithItsValueInKeyOrder)
+{
+    Kiln::ISettingsStore& s = *this->store;
+    EXPECT_TRUE(s.Entries().empty());
+    s.SetInt("b", 2);
+    s.SetFloat("a key", -0.5f);
+    s.SetString("c", "text with \"quotes\"");
+    s.SetString("Z", "");
+    s.SetInt("gone", 1);
+    s.DeleteKey("gone");
+    s.SetInt("kind", 3);
+    s.SetString("kind", "now text");
+    Kiln::SettingsBatch batch;
+    batch.SetInt("b", INT_MIN).SetFloat("d", 1.0f / 3.0f);
+    s.Apply(batch);
+    const std::vector<Kiln::StoredSetting> expected { { "Z", ""s }, { "a key", -0.5f }, { "b", INT_MIN },
+        { "c", "text with \"quotes\""s }, { "d", 1.0f / 3.0f }, { "kind", "now text"s } };
+    EXPECT_EQ(s.Entries(), expected);
+}
+
 TYPED_TEST(SettingsStore, KeysAreExactText)
 {
     Kiln::ISettingsStore& s = *this->store;

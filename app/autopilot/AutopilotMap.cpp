@@ -1,4 +1,4 @@
-#include "AutopilotMap.h"
+#include "autopilot/AutopilotMap.h"
 
 #include "city/layout/CityLayout.h"
 

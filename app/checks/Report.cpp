@@ -1,13 +1,14 @@
-#include "Report.h"
+#include "checks/Report.h"
 
-#include "Invariants.h"
-#include "ReportKeys.h"
+#include "checks/Invariants.h"
 
 #include "city/CityAssets.h"
 #include "core/Context.h"
 #include "core/Engine.h"
+#include "districts/PurchasableDistrict.h"
 #include "economy/Hospital.h"
 #include "economy/MoneyHandler.h"
+#include "economy/UpgradesForPlayer.h"
 #include "scene/SceneManager.h"
 #include "time/Time.h"
 
@@ -47,17 +48,14 @@ std::string JsonString(std::string_view text)
 
 } // namespace
 
-Report::Report(Kiln::Engine& engine, std::uint64_t seed, std::vector<std::string> districts)
+Report::Report(Kiln::Engine& engine, std::uint64_t seed)
     : _engine(&engine)
     , _seed(seed)
-    , _districts(std::move(districts))
     , _wallStart(std::chrono::steady_clock::now())
     , _startTime(engine.Time().Now())
 {
-    for (std::string_view key : UpgradeKeys)
+    for (std::string_view key : UpgradesForPlayer::LevelKeys)
         _purchaseKeys.emplace_back(key);
-    for (const std::string& district : _districts)
-        _purchaseKeys.push_back(PurchaseKey(district));
     const Kiln::ISettingsStore& settings = Kiln::Context::Current().Settings();
     for (const std::string& key : _purchaseKeys)
         _purchaseValues.push_back(settings.GetInt(key, 0));
@@ -93,7 +91,7 @@ int Report::HospitalLevel() const
 {
     if (_hospital)
         return _hospital->CurrentHospitalLevel();
-    const int stored = Kiln::Context::Current().Settings().GetInt(HospitalLevelKey, 0);
+    const int stored = Kiln::Context::Current().Settings().GetInt(Hospital::LevelKey, 0);
     return stored == 0 ? 1 : stored;
 }
 
@@ -105,6 +103,16 @@ void Report::AttachHospital(Hospital& hospital)
     _onLevelUp = hospital.OnLevelUP.Subscribe([this] {
         _levels.push_back({ GameSeconds(), _hospital->CurrentHospitalLevel() });
     });
+}
+
+void Report::AddDistricts(const CityAssets& assets)
+{
+    const Kiln::ISettingsStore& settings = Kiln::Context::Current().Settings();
+    for (const LayoutDistrict& district : assets.Layout().districts) {
+        _districts.push_back(district.name);
+        _purchaseKeys.push_back(PurchasableDistrict::PurchaseKeyOf(district.name));
+        _purchaseValues.push_back(settings.GetInt(_purchaseKeys.back(), 0));
+    }
 }
 
 void Report::ReadPurchases()
@@ -129,8 +137,13 @@ bool Report::AfterFrame(Kiln::Engine& engine)
     ++_frames;
     if (!_hospital) {
         // Only until the game scene is up and its city built.
-        if (!_assets)
+        if (!_assets) {
             _assets = engine.Scenes().FindObjectOfType<CityAssets>();
+            // Nothing can be bought before the game scene is up: what its districts hold now is
+            // what the run began with.
+            if (_assets)
+                AddDistricts(*_assets);
+        }
         if (_assets && _assets->City().hospital.hospital)
             AttachHospital(*_assets->City().hospital.hospital);
     }
@@ -156,18 +169,18 @@ std::string Report::Json() const
     j += "  \"wallSeconds\": " + Seconds(wall) + ",\n";
     j += "  \"money\": { \"earned\": " + std::to_string(_earned) + ", \"spent\": " + std::to_string(_spent)
         + ", \"held\": " + std::to_string(MoneyHandler::MoneyData().Value()) + " },\n";
-    const int count = _hospital ? _hospital->CurrentPatientAmount() : settings.GetInt(HospitalCountKey, 0);
+    const int count = _hospital ? _hospital->CurrentPatientAmount() : settings.GetInt(Hospital::PatientsAmountKey, 0);
     j += "  \"hospital\": { \"level\": " + std::to_string(HospitalLevel()) + ", \"count\": " + std::to_string(count)
         + " },\n";
     j += "  \"upgrades\": {";
-    for (std::size_t i = 0; i < UpgradeKeys.size(); ++i)
-        j += std::string(i ? ", " : " ") + JsonString(UpgradeKeys[i]) + ": "
-            + std::to_string(settings.GetInt(UpgradeKeys[i], 0));
+    for (std::size_t i = 0; i < UpgradesForPlayer::LevelKeys.size(); ++i)
+        j += std::string(i ? ", " : " ") + JsonString(UpgradesForPlayer::LevelKeys[i]) + ": "
+            + std::to_string(settings.GetInt(UpgradesForPlayer::LevelKeys[i], 0));
     j += " },\n";
     j += "  \"districtsBought\": [";
     bool first = true;
     for (const std::string& district : _districts)
-        if (settings.GetInt(PurchaseKey(district), 0) != 0) {
+        if (settings.GetInt(PurchasableDistrict::PurchaseKeyOf(district), 0) != 0) {
             j += std::string(first ? " " : ", ") + JsonString(district);
             first = false;
         }

@@ -41,9 +41,9 @@ public:
     // Game seconds between two points of the series.
     static constexpr double SeriesInterval = 10.0;
 
-    // `districts`: the names of the districts that may be bought (their "_PurchaseKey" keys are
-    // read). Subscribes to the money store of the current context, which must outlive it.
-    Report(Kiln::Engine& engine, std::uint64_t seed, std::vector<std::string> districts);
+    // The districts that may be bought are the game scene's layout's, read when the scene is up.
+    // Subscribes to the money store of the current context, which must outlive it.
+    Report(Kiln::Engine& engine, std::uint64_t seed);
     ~Report() override;
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
@@ -81,12 +81,14 @@ private:
     int HospitalLevel() const;
     void AttachHospital(Hospital& hospital);
     void ReadPurchases();
+    // The layout's districts: their names, and their purchase keys with the values they hold now.
+    void AddDistricts(const CityAssets& assets);
     Sample TakeSample() const;
 
     Kiln::Engine* _engine;
     std::uint64_t _seed;
     std::vector<std::string> _purchaseKeys; // the upgrade keys, then the districts'
-    std::vector<std::string> _districts;
+    std::vector<std::string> _districts; // in the layout's order; none until the game scene is up
     std::vector<int> _purchaseValues; // as last read, beside _purchaseKeys
     const Invariants* _invariants = nullptr;
     std::chrono::steady_clock::time_point _wallStart;

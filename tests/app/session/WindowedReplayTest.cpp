@@ -3,8 +3,8 @@
 // same trace: the recording holds everything the game's course depends on, and drawing feeds
 // nothing back.
 // Skipped where there is no xvfb-run.
-#include "GameRun.h"
-#include "ReplayFile.h"
+#include "app/GameRun.h"
+#include "session/ReplayFile.h"
 
 #include <gtest/gtest.h>
 

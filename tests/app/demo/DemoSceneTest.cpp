@@ -1,4 +1,4 @@
-#include "DemoScene.h"
+#include "demo/DemoScene.h"
 #include "GameIdentity.h"
 
 #include "particles/ParticleEffect.h"

@@ -1,36 +1,31 @@
 // A scripted session (tap to play, a drag of the joystick, frames of uneven length) recorded and
 // played back: headless in this process and through the game's own --replay, both giving the
 // recorded report, and the paramedic ending where it ended.
-#include "Recorder.h"
-#include "GameRun.h"
-#include "ReplayFile.h"
-#include "Replayer.h"
-#include "Report.h"
-#include "ReportKeys.h"
+#include "session/Recorder.h"
+#include "app/GameRun.h"
+#include "checks/Report.h"
+#include "session/ReplayFile.h"
+#include "session/Replayer.h"
 
-#include "city/layout/CityLayoutLoader.h"
+#include "city/layout/CityLayoutSource.h"
 #include "core/Engine.h"
+#include "economy/MoneyHandler.h"
 #include "input/Input.h"
 #include "render/RenderWorld.h"
 #include "scene/GameObject.h"
+#include "storage/SqliteSettingsStore.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 
 namespace Orv::Wardhopper::App {
 namespace {
 
 using Testing::GameRun;
 using Testing::TempFolder;
-
-std::vector<std::string> ShippedDistricts()
-{
-    std::vector<std::string> names;
-    for (const LayoutDistrict& district : LoadCityLayout(Wardhopper::Testing::ShippedCityPath()).districts)
-        names.push_back(district.name);
-    return names;
-}
 
 class RecorderTest : public GameRun {
 protected:
@@ -40,14 +35,12 @@ protected:
     std::string RecordScript(const std::string& path)
     {
         std::string error;
-        const std::vector<std::string> districts = ShippedDistricts();
-        settings.SetInt(std::string(MoneyKey), 40);
-        std::unique_ptr<Recorder> recorder
-            = Recorder::Open(path, engine, Seed, ReadStoredValues(settings, ProgressKeys(districts)), error);
+        settings.SetInt(MoneyHandler::MoneyStoreKey, 40);
+        std::unique_ptr<Recorder> recorder = Recorder::Open(path, engine, Seed, settings, error);
         EXPECT_TRUE(recorder) << error;
         if (!recorder)
             return {};
-        Report report(engine, Seed, districts);
+        Report report(engine, Seed);
         hooks = { recorder.get(), &report };
 
         EXPECT_TRUE(WaitForTapToPlay());
@@ -103,8 +96,7 @@ TEST_F(RecorderTest, AScriptedSessionReplaysToTheSameReportAndPlace)
     // In this process, from a fresh context holding only what the recording says.
     {
         Kiln::MemorySettingsStore freshSettings;
-        for (const auto& [key, value] : parsed.session.settings)
-            freshSettings.SetInt(key, value);
+        Replayer::RestoreSettings(parsed.session, freshSettings);
         Kiln::RecordingHaptics freshHaptics;
         Kiln::RecordingLogSink freshLog;
         Kiln::Context fresh(freshSettings, freshHaptics, freshLog, parsed.session.seed);
@@ -115,7 +107,7 @@ TEST_F(RecorderTest, AScriptedSessionReplaysToTheSameReportAndPlace)
         RegisterGameScenes(replayEngine.Scenes());
         replayEngine.Scenes().LoadScene(BootSceneBuildIndex);
         Replayer replayer(parsed.session);
-        Report report(replayEngine, parsed.session.seed, ShippedDistricts());
+        Report report(replayEngine, parsed.session.seed);
         std::vector<FrameHook*> replayHooks { &replayer, &report };
         int frames = 0;
         while (RunHookedFrame(replayEngine, 1.0f / 60.0f, replayHooks) < 0)
@@ -144,6 +136,70 @@ TEST_F(RecorderTest, AScriptedSessionReplaysToTheSameReportAndPlace)
     expected.replace(
         expected.find(unchecked), unchecked.size(), "\"invariants\": { \"checked\": true, \"held\": true }");
     EXPECT_EQ(Testing::WithoutWallTime(Testing::ReadFile(replayed)), expected);
+}
+
+// The head lines of a recording: everything before its first frame.
+std::vector<std::string> HeadSettings(const std::string& recording)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(recording);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.front() >= '0' && line.front() <= '9')
+            break;
+        if (line.starts_with("setting"))
+            lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// A player's file with every stored value away from its default: the game recorded on it, and
+// its replay recorded again, begin from all of them (the replay's store is what it records).
+TEST_F(RecorderTest, ARecordingBeginsFromEveryStoredValueAndItsReplayDoesToo)
+{
+    TempFolder folder("recorder_stored");
+    const std::string store = folder.File("changed.db");
+    {
+        Kiln::SqliteSettingsStore changed(store);
+        for (const auto& [key, value] : std::vector<std::pair<std::string, int>> {
+                 { "DataValue MoneyDataKey", 777 },
+                 { "CharacterSpeedLevel", 1 },
+                 { "CharacterCapacityLevel", 2 },
+                 { "AmbulanceSpeedLevel", 3 },
+                 { "AmbulanceCapacityLevel", 4 },
+                 { "Westside_PurchaseKey", 1 },
+                 { "Harbour_PurchaseKey", 1 },
+                 { "HospitalLevel", 3 },
+                 { "CurrentPatientsAmount", 7 },
+                 { "IsTutorialComplete", 1 },
+                 { "Sound", 0 },
+                 { "Vibration", 0 },
+                 { "CurrentLevelNumber", 2 },
+                 { "Level", 5 },
+                 { "AllLevelsCompleted", 1 },
+             })
+            changed.SetInt(key, value);
+        // Kinds and keys the game does not write today are still the player's file.
+        changed.SetFloat("Music Volume", 0.25f);
+        changed.SetString("Player Name", "Ann \"the \\ Quick\"");
+    }
+    const std::vector<std::string> expected { "setting 0 Sound", "setting 0 Vibration", "setting 1 AllLevelsCompleted",
+        "setting 1 CharacterSpeedLevel", "setting 1 Harbour_PurchaseKey", "setting 1 IsTutorialComplete",
+        "setting 1 Westside_PurchaseKey", "setting 2 CharacterCapacityLevel", "setting 2 CurrentLevelNumber",
+        "setting 3 AmbulanceSpeedLevel", "setting 3 HospitalLevel", "setting 4 AmbulanceCapacityLevel",
+        "setting 5 Level", "setting 7 CurrentPatientsAmount", "setting 777 DataValue MoneyDataKey",
+        "setting-float 0.25 Music Volume", R"(setting-string "Ann \"the \\ Quick\"" Player Name)" };
+
+    const std::string first = folder.File("first.txt");
+    const Testing::GameResult recorded
+        = Testing::RunGame("--headless --frames 3 --seed 5 --settings '" + store + "' --record '" + first + "'");
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    EXPECT_EQ(HeadSettings(Testing::ReadFile(first)), expected);
+
+    const std::string second = folder.File("second.txt");
+    const Testing::GameResult replayed = Testing::RunGame("--replay '" + first + "' --record '" + second + "'");
+    ASSERT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(HeadSettings(Testing::ReadFile(second)), expected);
 }
 
 TEST_F(RecorderTest, TheGameRefusesAMalformedReplayNamingTheLine)

@@ -1,4 +1,4 @@
-#include "Trace.h"
+#include "session/Trace.h"
 
 #include "city/CityAssets.h"
 #include "core/Context.h"

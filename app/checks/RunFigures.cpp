@@ -1,4 +1,4 @@
-#include "RunFigures.h"
+#include "checks/RunFigures.h"
 
 #include "log/Log.h"
 

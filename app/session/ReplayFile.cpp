@@ -1,4 +1,4 @@
-#include "ReplayFile.h"
+#include "session/ReplayFile.h"
 
 #include <array>
 #include <charconv>
@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <variant>
 
 namespace Orv::Wardhopper::App {
 namespace {
@@ -48,6 +49,124 @@ std::vector<std::string_view> Words(std::string_view line)
 std::string Quoted(std::string_view text)
 {
     return "'" + std::string(text) + "'";
+}
+
+// Bytes that a quoted text writes as escapes.
+bool NeedsEscape(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f || c == '"' || c == '\\';
+}
+
+// A key that reads back as the rest of its line.
+bool IsPlainKey(std::string_view key)
+{
+    if (key.empty() || key.front() == '"' || key.front() == ' ' || key.front() == '\t' || key.back() == ' '
+        || key.back() == '\t')
+        return false;
+    for (const char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted text from the start of `text` (which begins with '"') into `out`; `text` is left
+// after the closing quote. False when it does not close or holds an escape that is not one.
+bool ReadQuoted(std::string_view& text, std::string& out)
+{
+    out.clear();
+    std::size_t i = 1;
+    while (i < text.size() && text[i] != '"') {
+        char c = text[i++];
+        if (c == '\\') {
+            if (i >= text.size())
+                return false;
+            const char e = text[i++];
+            switch (e) {
+            case '"':
+            case '\\':
+                c = e;
+                break;
+            case 'n':
+                c = '\n';
+                break;
+            case 'r':
+                c = '\r';
+                break;
+            case 't':
+                c = '\t';
+                break;
+            case 'x': {
+                const int high = i < text.size() ? HexDigit(text[i]) : -1;
+                const int low = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+                if (high < 0 || low < 0)
+                    return false;
+                c = static_cast<char>(high * 16 + low);
+                i += 2;
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        out += c;
+    }
+    if (i >= text.size())
+        return false;
+    text.remove_prefix(i + 1);
+    return true;
+}
+
+void WriteQuoted(std::FILE* out, std::string_view text)
+{
+    std::fputc('"', out);
+    for (const char c : text) {
+        if (!NeedsEscape(c)) {
+            std::fputc(c, out);
+            continue;
+        }
+        switch (c) {
+        case '"':
+        case '\\':
+            std::fputc('\\', out);
+            std::fputc(c, out);
+            break;
+        case '\n':
+            std::fputs("\\n", out);
+            break;
+        case '\r':
+            std::fputs("\\r", out);
+            break;
+        case '\t':
+            std::fputs("\\t", out);
+            break;
+        default:
+            std::fprintf(out, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        }
+    }
+    std::fputc('"', out);
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
 }
 
 class Parser {
@@ -143,29 +262,65 @@ private:
                 return Fail("'screen' needs a width and a height");
             if (Screen(words[1], words[2], s.width, s.height))
                 _screenSeen = true;
-        } else if (head == "setting") {
+        } else if (head == "setting" || head == "setting-float" || head == "setting-string") {
             if (FramesBegun())
-                return Fail("'setting' belongs in the head, before the first frame");
-            int value = 0;
-            if (words.size() < 3 || !ParseNumber(words[1], value))
-                return Fail("'setting' needs a whole number (32-bit) and then a key");
-            // The key is the rest of the line as written, inner spaces kept.
-            std::string_view key = line.substr(static_cast<std::size_t>(words[2].data() - line.data()));
-            while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
-                key.remove_suffix(1);
-            for (const auto& [known, ignored] : s.settings)
-                if (known == key)
-                    return Fail("the setting " + Quoted(key) + " is given twice");
-            s.settings.emplace_back(std::string(key), value);
+                return Fail(Quoted(head) + " belongs in the head, before the first frame");
+            Setting(head, line.substr(static_cast<std::size_t>(head.data() + head.size() - line.data())));
         } else if (!head.empty() && head.front() >= '0' && head.front() <= '9') {
             FrameLine(words);
         } else {
             Fail("unknown line " + Quoted(head)
-                + ": expected 'seed', 'screen', 'setting' or a frame number followed by what happened");
+                + ": expected 'seed', 'screen', 'setting', 'setting-float', 'setting-string' or a frame number "
+                  "followed by what happened");
         }
     }
 
     bool FramesBegun() const { return _frameLines; }
+
+    // A stored value the run began with: `rest` is what follows the line's first word.
+    void Setting(std::string_view kind, std::string_view rest)
+    {
+        rest = TrimBlanks(rest);
+        Kiln::StoredSetting setting;
+        std::string_view valueWord;
+        if (kind == "setting-string") {
+            std::string text;
+            if (rest.empty() || rest.front() != '"' || !ReadQuoted(rest, text))
+                return Fail("'setting-string' needs a text in double quotes and then a key");
+            if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t')
+                return Fail("'setting-string' needs a blank between its text and its key");
+            setting.value = std::move(text);
+        } else {
+            const std::size_t blank = rest.find_first_of(" \t");
+            valueWord = rest.substr(0, blank);
+            rest = blank == std::string_view::npos ? std::string_view {} : rest.substr(blank);
+            if (kind == "setting") {
+                int value = 0;
+                if (!ParseNumber(valueWord, value))
+                    return Fail("'setting' needs a whole number (32-bit) and then a key");
+                setting.value = value;
+            } else {
+                float value = 0.0f;
+                if (!ParseNumber(valueWord, value))
+                    return Fail("'setting-float' needs a number (like 0.25, nan, inf or -inf) and then a key");
+                setting.value = value;
+            }
+        }
+        // The key is the rest of the line as written, inner spaces kept, or a quoted text.
+        std::string_view key = TrimBlanks(rest);
+        if (key.empty())
+            return Fail(Quoted(kind) + " needs a key after its value");
+        if (key.front() == '"') {
+            if (!ReadQuoted(key, setting.key) || !TrimBlanks(key).empty())
+                return Fail("a quoted key must close its quotes and end the line");
+        } else {
+            setting.key = std::string(key);
+        }
+        for (const Kiln::StoredSetting& known : _result.session.settings)
+            if (known.key == setting.key)
+                return Fail("the setting " + Quoted(setting.key) + " is given twice");
+        _result.session.settings.push_back(std::move(setting));
+    }
 
     void FrameLine(const std::vector<std::string_view>& words)
     {
@@ -288,13 +443,32 @@ ReplayParseResult LoadReplay(const std::string& path)
 }
 
 void WriteReplayHead(
-    std::FILE* out, std::uint64_t seed, int width, int height, const std::vector<std::pair<std::string, int>>& settings)
+    std::FILE* out, std::uint64_t seed, int width, int height, const std::vector<Kiln::StoredSetting>& settings)
 {
     std::fprintf(out, "%.*s\n", static_cast<int>(ReplayHeader.size()), ReplayHeader.data());
     std::fprintf(out, "seed %llu\n", static_cast<unsigned long long>(seed));
     std::fprintf(out, "screen %d %d\n", width, height);
-    for (const auto& [key, value] : settings)
-        std::fprintf(out, "setting %d %s\n", value, key.c_str());
+    for (const Kiln::StoredSetting& setting : settings) {
+        if (const int* i = std::get_if<int>(&setting.value)) {
+            std::fprintf(out, "setting %d ", *i);
+        } else if (const float* f = std::get_if<float>(&setting.value)) {
+            if (std::isnan(*f))
+                std::fputs("setting-float nan ", out);
+            else if (std::isinf(*f))
+                std::fputs(*f > 0.0f ? "setting-float inf " : "setting-float -inf ", out);
+            else
+                std::fprintf(out, "setting-float %.9g ", static_cast<double>(*f));
+        } else {
+            std::fputs("setting-string ", out);
+            WriteQuoted(out, std::get<std::string>(setting.value));
+            std::fputc(' ', out);
+        }
+        if (IsPlainKey(setting.key))
+            std::fwrite(setting.key.data(), 1, setting.key.size(), out);
+        else
+            WriteQuoted(out, setting.key);
+        std::fputc('\n', out);
+    }
 }
 
 void WriteReplayScreen(std::FILE* out, std::int64_t frame, int width, int height)

@@ -1,4 +1,4 @@
-#include "DemoScene.h"
+#include "demo/DemoScene.h"
 
 #include "core/Engine.h"
 #include "input/Input.h"

@@ -17,8 +17,8 @@
 // and plans again; a goal that cannot be reached after several tries is given up for a while.
 //
 // The same sight and the same touches give the same play: nothing here reads a clock or chance.
-#include "AutopilotMap.h"
-#include "AutopilotSight.h"
+#include "autopilot/AutopilotMap.h"
+#include "autopilot/AutopilotSight.h"
 
 #include "math/Math.h"
 

@@ -1,12 +1,12 @@
 // The autopilot plays the shipped city by touches alone, finds its way round what stands in the
 // street, and reaches the game only through those touches.
-#include "Autopilot.h"
-#include "AutopilotDriver.h"
-#include "AutopilotMap.h"
-#include "AutopilotSight.h"
+#include "autopilot/Autopilot.h"
 #include "FrameHook.h"
-#include "Invariants.h"
 #include "Options.h"
+#include "autopilot/AutopilotDriver.h"
+#include "autopilot/AutopilotMap.h"
+#include "autopilot/AutopilotSight.h"
+#include "checks/Invariants.h"
 
 #include "city/GameScenes.h"
 #include "city/layout/CityLayout.h"

@@ -1,10 +1,9 @@
 // Each invariant broken on purpose in the real city ends the run after that frame with status 3
 // and one log line naming the frame, the invariant and the objects; the report then says so.
-#include "Invariants.h"
-#include "GameRun.h"
+#include "checks/Invariants.h"
 #include "HeadlessLoop.h"
-#include "Report.h"
-#include "ReportKeys.h"
+#include "app/GameRun.h"
+#include "checks/Report.h"
 
 #include "ambulance/Ambulance.h"
 #include "districts/DistrictPatientSpawner.h"
@@ -69,7 +68,7 @@ protected:
     }
 
     Invariants invariants;
-    Report report { engine, 1234, {} };
+    Report report { engine, 1234 };
     const CityParts* city = nullptr;
 };
 

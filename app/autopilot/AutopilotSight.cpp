@@ -1,4 +1,4 @@
-#include "AutopilotSight.h"
+#include "autopilot/AutopilotSight.h"
 
 #include "ambulance/Ambulance.h"
 #include "character/CameraManager.h"

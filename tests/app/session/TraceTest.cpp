@@ -1,6 +1,6 @@
 // --trace: one line of game state a frame, the same for a recorded run and its replay, and
 // tracing changes nothing in the run it watches.
-#include "GameRun.h"
+#include "app/GameRun.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,14 @@
 //   screen W H                   the screen's size in pixels when the run began
 //   setting VALUE KEY            a stored integer the run began with; KEY is the rest of the line
 //                                (it may hold spaces). Keys not listed were absent.
+//   setting-float VALUE KEY      a stored float, with nine significant digits (enough to give back
+//                                the same float), or nan, inf or -inf
+//   setting-string "TEXT" KEY    a stored text, in double quotes, written with the escapes below
+//
+// A KEY that would not survive as the rest of a line (empty, with a line break or another control
+// character, with blanks at either end, or itself beginning with '"') is written in double quotes
+// the same way. Escapes: \" \\ \n \r \t, and \xHH for any other byte below 0x20 and for 0x7f;
+// other bytes (UTF-8 text) stand as they are.
 //
 // Then the frames, counted from 0. Every line begins with the frame it belongs to, and one
 // "step" line ends each frame:
@@ -28,12 +36,12 @@
 // give back the same float. Events after the last "step" line (a recording cut short) are
 // ignored: no frame of theirs was run.
 #include "input/InputEvent.h"
+#include "storage/SettingsStore.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace Orv::Wardhopper::App {
@@ -56,7 +64,7 @@ struct ReplaySession {
     std::uint64_t seed = 0;
     int width = 0;
     int height = 0;
-    std::vector<std::pair<std::string, int>> settings; // in file order
+    std::vector<Kiln::StoredSetting> settings; // in file order
     std::vector<ReplayEntry> entries;
     std::vector<ReplayFrame> frames;
 };
@@ -75,8 +83,8 @@ ReplayParseResult ParseReplay(std::string_view text, const std::string& file);
 ReplayParseResult LoadReplay(const std::string& path);
 
 // Writers, one line each; they allocate nothing. The caller checks the stream for errors.
-void WriteReplayHead(std::FILE* out, std::uint64_t seed, int width, int height,
-    const std::vector<std::pair<std::string, int>>& settings);
+void WriteReplayHead(
+    std::FILE* out, std::uint64_t seed, int width, int height, const std::vector<Kiln::StoredSetting>& settings);
 void WriteReplayScreen(std::FILE* out, std::int64_t frame, int width, int height);
 void WriteReplayEvent(std::FILE* out, std::int64_t frame, const Kiln::InputEvent& event);
 void WriteReplayStep(std::FILE* out, std::int64_t frame, float dt);

@@ -1,4 +1,4 @@
-#include "AutopilotDriver.h"
+#include "autopilot/AutopilotDriver.h"
 
 #include "core/Engine.h"
 #include "log/Log.h"

@@ -1,12 +1,16 @@
 // The replay format read back: what the recorder writes parses to the same session, and each
 // kind of broken file is refused with its line and what is wrong there.
-#include "ReplayFile.h"
+#include "session/ReplayFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace Orv::Wardhopper::App {
 namespace {
@@ -63,8 +67,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(s.width, 540);
     EXPECT_EQ(s.height, 960);
     ASSERT_EQ(s.settings.size(), 2u);
-    EXPECT_EQ(s.settings[0], (std::pair<std::string, int> { "DataValue MoneyDataKey", 250 }));
-    EXPECT_EQ(s.settings[1], (std::pair<std::string, int> { "Level", -1 }));
+    EXPECT_EQ(s.settings[0], (Kiln::StoredSetting { "DataValue MoneyDataKey", 250 }));
+    EXPECT_EQ(s.settings[1], (Kiln::StoredSetting { "Level", -1 }));
 
     ASSERT_EQ(s.frames.size(), 3u);
     // Time steps come back as the very same floats.
@@ -93,6 +97,38 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(s.entries[third + 1].event.kind, Kiln::InputEvent::Kind::CancelAll);
     EXPECT_EQ(s.entries[third + 2].event.kind, Kiln::InputEvent::Kind::KeyPress);
     EXPECT_EQ(s.entries[third + 2].event.key, Kiln::Key::Back);
+}
+
+// Every kind a store holds, and keys and texts no line could hold as they are, come back the
+// same; a key that is plain text stays readable as the rest of its line.
+TEST(ReplayFile, StoredFloatsTextsAndAwkwardKeysReadBackTheSame)
+{
+    using namespace std::string_literals;
+    const std::vector<Kiln::StoredSetting> settings { { "Plain key with spaces", 3 }, { "Volume", 0.1f },
+        { "Tiny", -1.17549435e-38f }, { "Huge", std::numeric_limits<float>::infinity() },
+        { "Name", "Ann \"the\" \\ Quick\n\t\x01 \xe5\x8c\xbb"s }, { "Empty", ""s }, { "", 1 }, { " padded ", 2 },
+        { "two\nlines", 4 }, { "\"quoted\"", 5 }, { "tab\tinside", 6 } };
+    const std::string text = Written([&](std::FILE* out) {
+        WriteReplayHead(out, 1, 540, 960, settings);
+        WriteReplayStep(out, 0, 0.1f);
+    });
+    EXPECT_NE(text.find("\nsetting 3 Plain key with spaces\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nsetting-float 0.100000001 Volume\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nsetting-float inf Huge\n"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("\nsetting-string \"Ann \\\"the\\\" \\\\ Quick\\n\\t\\x01 \xe5\x8c\xbb\" Name\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nsetting 4 \"two\\nlines\"\n"), std::string::npos) << text;
+    const ReplayParseResult parsed = ParseReplay(text, "r.txt");
+    ASSERT_TRUE(parsed.Ok()) << parsed.error << "\n" << text;
+    EXPECT_EQ(parsed.session.settings, settings);
+
+    // A float that is not a number reads back as one.
+    const ReplayParseResult nan
+        = ParseReplay("wardhopper-replay 1\nseed 1\nscreen 1 1\nsetting-float nan Level\n0 step 0.1\n", "n.txt");
+    ASSERT_TRUE(nan.Ok()) << nan.error;
+    ASSERT_EQ(nan.session.settings.size(), 1u);
+    EXPECT_TRUE(std::isnan(std::get<float>(nan.session.settings[0].value)));
 }
 
 TEST(ReplayFile, CommentsBlankLinesAndACutShortEndAreFine)
@@ -137,6 +173,13 @@ INSTANTIATE_TEST_SUITE_P(ReplayFile, MalformedReplay,
         Malformed { "setting without key", Head + "setting 5\n", 4, "'setting' needs" },
         Malformed { "setting not a number", Head + "setting lots Money\n", 4, "'setting' needs" },
         Malformed { "setting twice", Head + "setting 1 Level\nsetting 2 Level\n", 5, "given twice" },
+        Malformed { "float not a number", Head + "setting-float lots Volume\n", 4, "'setting-float' needs" },
+        Malformed { "text not quoted", Head + "setting-string Ann Name\n", 4, "'setting-string' needs" },
+        Malformed { "text not closed", Head + "setting-string \"Ann Name\n", 4, "'setting-string' needs" },
+        Malformed { "text bad escape", Head + "setting-string \"A\\q\" Name\n", 4, "'setting-string' needs" },
+        Malformed { "text without key", Head + "setting-string \"Ann\"\n", 4, "needs a key" },
+        Malformed { "quoted key not closed", Head + "setting 1 \"Level\n", 4, "quoted key" },
+        Malformed { "kinds share a key", Head + "setting 1 Level\nsetting-float 2 Level\n", 5, "given twice" },
         Malformed { "head after frames", Head + "0 step 0.1\nsetting 1 Level\n", 5, "belongs in the head" },
         Malformed { "unknown word", Head + "jump 3\n", 4, "unknown line 'jump'" },
         Malformed { "frame skipped", Head + "0 step 0.1\n2 step 0.1\n", 5, "frame 2 is out of order" },

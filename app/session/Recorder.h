@@ -13,11 +13,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace Kiln {
 class Engine;
+class ISettingsStore;
 class Input;
 struct InputEvent;
 } // namespace Kiln
@@ -26,10 +25,11 @@ namespace Orv::Wardhopper::App {
 
 class Recorder final : public FrameHook {
 public:
-    // Opens `path` and writes the head: `settings` are the stored values the run begins with.
-    // Null, with one line in `error` naming the file, when it cannot be opened.
+    // Opens `path` and writes the head: the seed, the screen, and every value `settings` holds now
+    // (what the run begins with). Null, with one line in `error` naming the file, when it cannot
+    // be opened.
     static std::unique_ptr<Recorder> Open(const std::string& path, Kiln::Engine& engine, std::uint64_t seed,
-        const std::vector<std::pair<std::string, int>>& settings, std::string& error);
+        const Kiln::ISettingsStore& settings, std::string& error);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -5,11 +5,15 @@
 // the last recorded frame.
 //
 // The seed and the stored values a recording begins with are the caller's to install before the
-// game is made (the context's seed, an in-memory settings store filled from the session).
+// game is made (the context's seed, an in-memory settings store filled by RestoreSettings).
 #include "FrameHook.h"
-#include "ReplayFile.h"
+#include "session/ReplayFile.h"
 
 #include <cstddef>
+
+namespace Kiln {
+class ISettingsStore;
+}
 
 namespace Orv::Wardhopper::App {
 
@@ -20,6 +24,9 @@ public:
         : _session(&session)
     {
     }
+
+    // Writes every stored value the session began with into `settings`, in one batch.
+    static void RestoreSettings(const ReplaySession& session, Kiln::ISettingsStore& settings);
 
     void BeforeFrame(Kiln::Engine& engine, float& dt) override;
     bool AfterFrame(Kiln::Engine& engine) override;

@@ -1,10 +1,11 @@
-#include "Recorder.h"
+#include "session/Recorder.h"
 
-#include "ReplayFile.h"
+#include "session/ReplayFile.h"
 
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "render/RenderWorld.h"
+#include "storage/SettingsStore.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +13,7 @@
 namespace Orv::Wardhopper::App {
 
 std::unique_ptr<Recorder> Recorder::Open(const std::string& path, Kiln::Engine& engine, std::uint64_t seed,
-    const std::vector<std::pair<std::string, int>>& settings, std::string& error)
+    const Kiln::ISettingsStore& settings, std::string& error)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
@@ -20,7 +21,7 @@ std::unique_ptr<Recorder> Recorder::Open(const std::string& path, Kiln::Engine& 
         return nullptr;
     }
     std::unique_ptr<Recorder> recorder(new Recorder(file, path, engine));
-    WriteReplayHead(file, seed, recorder->_width, recorder->_height, settings);
+    WriteReplayHead(file, seed, recorder->_width, recorder->_height, settings.Entries());
     return recorder;
 }
 

@@ -1,6 +1,4 @@
-#include "Invariants.h"
-
-#include "ReportKeys.h"
+#include "checks/Invariants.h"
 
 #include "ambulance/Ambulance.h"
 #include "city/CityAssets.h"
@@ -162,15 +160,15 @@ std::optional<InvariantBreach> Invariants::Find(const CityParts& city, std::int6
             "'" + std::string(key) + "' is stored as " + std::to_string(storedValue) + ", in memory it is "
                 + std::to_string(inMemory));
     };
-    if (auto breach = stored(MoneyKey, money, settings.GetInt(MoneyKey, 0)))
+    if (auto breach = stored(MoneyHandler::MoneyStoreKey, money, settings.GetInt(MoneyHandler::MoneyStoreKey, 0)))
         return breach;
     if (const Hospital* hospital = city.hospital.hospital) {
         // An absent or zero level is read as level 1.
-        const int level = settings.GetInt(HospitalLevelKey, 0);
-        if (auto breach = stored(HospitalLevelKey, hospital->CurrentHospitalLevel(), level == 0 ? 1 : level))
+        const int level = settings.GetInt(Hospital::LevelKey, 0);
+        if (auto breach = stored(Hospital::LevelKey, hospital->CurrentHospitalLevel(), level == 0 ? 1 : level))
             return breach;
-        if (auto breach
-            = stored(HospitalCountKey, hospital->CurrentPatientAmount(), settings.GetInt(HospitalCountKey, 0)))
+        if (auto breach = stored(Hospital::PatientsAmountKey, hospital->CurrentPatientAmount(),
+                settings.GetInt(Hospital::PatientsAmountKey, 0)))
             return breach;
     }
     return std::nullopt;

@@ -6,8 +6,8 @@
 //
 // It is the only link between the autopilot and the engine: it hands the autopilot a const sight
 // of the city and the engine's Input, nothing else.
-#include "Autopilot.h"
-#include "AutopilotSight.h"
+#include "autopilot/Autopilot.h"
+#include "autopilot/AutopilotSight.h"
 
 #include "scene/Component.h"
 

@@ -1,10 +1,10 @@
 // The report of a run: what it says after deliveries, level-ups and purchases seen through the
 // game's own events and stored values, and that two headless runs of the game with one seed
 // write the same report but for the wall time.
-#include "Report.h"
-#include "GameRun.h"
-#include "ReportKeys.h"
+#include "checks/Report.h"
+#include "app/GameRun.h"
 
+#include "districts/PurchasableDistrict.h"
 #include "economy/Hospital.h"
 #include "economy/MoneyHandler.h"
 #include "patients/PatientPool.h"
@@ -38,9 +38,9 @@ protected:
 
 TEST_F(ReportTest, DeliveriesLevelsAndPurchasesWithTheirGameTimes)
 {
-    settings.SetInt(std::string(MoneyKey), 5);
+    settings.SetInt(MoneyHandler::MoneyStoreKey, 5);
     settings.SetInt("AmbulanceSpeedLevel", 2);
-    Report report(engine, 77, { "Eastside", "Westside" });
+    Report report(engine, 77);
     hooks = { &report };
     ASSERT_TRUE(WaitForTapToPlay());
     const CityParts* city = City();
@@ -64,7 +64,7 @@ TEST_F(ReportTest, DeliveriesLevelsAndPurchasesWithTheirGameTimes)
     const double districtTime = engine.Time().Now();
     MoneyHandler::SubtractMoney(40);
     Frame();
-    settings.SetInt(PurchaseKey("Westside"), 1);
+    settings.SetInt(PurchasableDistrict::PurchaseKeyOf("Westside"), 1);
     Frame();
     // A refused payment spends nothing.
     MoneyHandler::SubtractMoney(1000);
