@@ -31,6 +31,9 @@ target_link_options(wardhopper PRIVATE
   "SHELL:--preload-file ${web_assets}/fonts@/assets/fonts"
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain,addRunDependency,removeRunDependency]
   -sFORCE_FILESYSTEM=1
+  # SDL's browser audio asks for these JS helpers, which Emscripten's own SDL port adds by itself
+  # (read from a file: their names start with a $, which does not survive the build's quoting).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-funcs.json
   # Debian's emscripten calls htmlmin in a way that fails; the page is small as it is.
   -sMINIFY_HTML=0
   -sINITIAL_MEMORY=64MB)
