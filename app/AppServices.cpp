@@ -9,6 +9,10 @@
 #include "storage/SettingsPath.h"
 #include "storage/SqliteSettingsStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include "web/WebPlatform.h"
+#endif
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -32,8 +36,13 @@ AppServices::AppServices(const Options& options, bool rumble)
     if (!_fileLog->IsOpen())
         _stderrLog.Write(Kiln::LogLevel::Warning, _fileLog->Error() + "; logging to standard error only");
 
+#ifdef __EMSCRIPTEN__
+    if (rumble)
+        _haptics = std::make_unique<Web::VibrationHaptics>();
+#else
     if (rumble)
         _haptics = std::make_unique<Kiln::SdlHaptics>();
+#endif
     else
         _haptics = std::make_unique<Kiln::NullHaptics>();
     // Without --seed every run differs, but the seed is logged so a run can be repeated.
@@ -46,6 +55,9 @@ AppServices::AppServices(const Options& options, bool rumble)
         _settings = std::make_unique<Kiln::MemorySettingsStore>();
     } else {
         _settingsLock = std::make_unique<SettingsFileLock>(path);
+#ifdef __EMSCRIPTEN__
+        Web::InstallStoreSync();
+#endif
         _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
     }
     _context->SetSettings(*_settings);

@@ -16,6 +16,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "web/WebPlatform.h"
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -105,6 +109,10 @@ bool WindowLoop::Open(std::string& error)
     if (!screenshot && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         _controllersStarted = true;
 
+#ifdef __EMSCRIPTEN__
+    // The canvas fills the page; the window is the page's size.
+    Web::ViewportSize(_options.width, _options.height);
+#endif
     Kiln::GlWindowDef def;
     def.title = GameIdentity::Title;
     def.width = _options.width;
@@ -185,6 +193,17 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
         case SDL_WINDOWEVENT_CLOSE:
             _closing = true;
             break;
+#ifdef __EMSCRIPTEN__
+        // A hidden tab is the browser's background: paused and stored, as a phone's app is.
+        case SDL_WINDOWEVENT_HIDDEN:
+            EnterBackground(engine);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (_inBackground)
+                _resumed = true;
+            _inBackground = false;
+            break;
+#endif
         default:
             break;
         }
@@ -208,6 +227,9 @@ void WindowLoop::EnterBackground(Kiln::Engine& engine)
     // anything it holds.
     if (Kiln::Context::HasCurrent())
         Kiln::Context::Current().Settings().Save();
+#ifdef __EMSCRIPTEN__
+    Web::ScheduleStoreSync();
+#endif
     Kiln::Log::Info("in the background: paused until the app comes back");
 }
 
@@ -219,9 +241,12 @@ bool WindowLoop::Step(Kiln::Engine& engine)
     if (_closing)
         return false;
     if (IsPaused()) {
-        // Nothing moves while away; sleep until something happens.
+#ifndef __EMSCRIPTEN__
+        // Nothing moves while away; sleep until something happens. (The browser's frames stop by
+        // themselves in a hidden tab, and a page never sleeps.)
         if (SDL_WaitEventTimeout(&event, 250))
             HandleEvent(engine, event);
+#endif
         return !_closing;
     }
 
@@ -238,6 +263,7 @@ bool WindowLoop::Step(Kiln::Engine& engine)
     _window->Swap();
     LogFirstFrame();
 
+#ifndef __EMSCRIPTEN__ // in the browser its animation frames hold the pace
     // Vsync usually holds the pace; where it is off or the display is faster, sleep the rest.
     const int target = engine.Time().TargetFrameRate();
     if (target > 0) {
@@ -245,6 +271,7 @@ bool WindowLoop::Step(Kiln::Engine& engine)
         if (left > 0.002)
             SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
+#endif
     return true;
 }
 
@@ -269,6 +296,9 @@ int WindowLoop::Run(Kiln::Engine& engine)
         engine.SetRenderer(nullptr);
         return status;
     }
+#ifdef __EMSCRIPTEN__
+    Web::RunInBrowser(*this, engine);
+#endif
     const std::int64_t first = engine.Time().FrameCount();
     while (Step(engine))
         if (_options.frames > 0 && engine.Time().FrameCount() - first >= _options.frames)

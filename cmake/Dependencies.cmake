@@ -1,4 +1,9 @@
-# Every dependency is a Debian package; tools/install-deps.sh installs them.
+# Every dependency is a Debian package; tools/install-deps.sh installs them. The browser build
+# links the same libraries built from Debian's sources (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)

@@ -1,6 +1,6 @@
 # One place for the compiler flags every target of ours gets.
 add_library(wh_warnings INTERFACE)
-target_compile_options(wh_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+target_compile_options(wh_warnings INTERFACE -Wall -Wextra -Wpedantic $<IF:$<CXX_COMPILER_ID:GNU>,-Wshadow=local,-Wshadow-uncaptured-local> -Wno-unused-parameter)
 if(WH_WERROR)
   target_compile_options(wh_warnings INTERFACE -Werror)
 endif()

@@ -29,4 +29,6 @@ for preset in ci sanitize; do
   echo "== $preset: test"
   ctest --preset "$preset" -j "$jobs"
 done
-echo "== all tests passed in both builds"
+# The browser build, played by touch in chromium (its libraries are cached after the first run).
+bash tools/web-test.sh
+echo "== all tests passed in both builds and in the browser"

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for the GL back end's vertex buffers. Need a current GL context.
-#include <epoxy/gl.h>
+#include "render/gl/GlApi.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // The offscreen frame target: a framebuffer of the renderer's own with a colour and a depth
 // buffer, made on first use and remade when the screen size changes. Screenshots draw into it, so
 // a hidden window on any driver still gives the frame. Needs a current GL context.
-#include <epoxy/gl.h>
+#include "render/gl/GlApi.h"
 
 namespace Kiln {
 

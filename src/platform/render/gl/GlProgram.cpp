@@ -34,7 +34,7 @@ GlProgram::~GlProgram()
 
 const char* GlProgram::Header()
 {
-    if (epoxy_is_desktop_gl())
+    if (GlIsDesktop())
         return "#version 330 core\n";
     return "#version 300 es\n"
            "precision highp float;\n"

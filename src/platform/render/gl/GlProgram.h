@@ -3,7 +3,7 @@
 // share (in/out, layout locations, texture(), no fixed-function names); the #version line and the
 // ES precision defaults are put in front here, chosen by the current context.
 // Needs a current GL context for everything but construction.
-#include <epoxy/gl.h>
+#include "render/gl/GlApi.h"
 
 #include <string>
 

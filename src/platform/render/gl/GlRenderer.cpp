@@ -18,7 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <epoxy/gl.h>
+#include "render/gl/GlApi.h"
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 

@@ -6,7 +6,7 @@
 #include "render/gl/GlInstances.h"
 #include "render/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "render/gl/GlApi.h"
 
 #include <array>
 #include <cstddef>

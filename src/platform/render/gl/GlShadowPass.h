@@ -5,7 +5,7 @@
 #include "render/gl/GlInstances.h"
 #include "render/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "render/gl/GlApi.h"
 #include <glm/mat4x4.hpp>
 
 #include <array>

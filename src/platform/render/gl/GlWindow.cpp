@@ -1,7 +1,7 @@
 #include "render/gl/GlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "render/gl/GlApi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,7 +118,7 @@ std::string GlWindow::Describe() const
 {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string(epoxy_is_desktop_gl() ? "OpenGL " : "") + (version ? version : "?") + " on "
+    return std::string(GlIsDesktop() ? "OpenGL " : "") + (version ? version : "?") + " on "
         + (renderer ? renderer : "?");
 }
 
