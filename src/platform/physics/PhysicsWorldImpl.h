@@ -11,7 +11,7 @@
 #include "physics/PhysicsPose.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/PresizedSolver.h"
-#include "physics/TriggerDispatcher.h"
+#include "physics/TriggerManifoldClearingDispatcher.h"
 #include "physics/VolumeOverlap.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -82,7 +82,7 @@ struct PhysicsWorld::Impl {
 
     // --- state -----------------------------------------------------------------------------------
     btDefaultCollisionConfiguration configuration;
-    PhysicsDetail::TriggerDispatcher dispatcher;
+    PhysicsDetail::TriggerManifoldClearingDispatcher dispatcher;
     // Before the world: the world's pairs hand their algorithms back to it as they go.
     PhysicsDetail::CompoundAlgorithmPool compounds;
     btDbvtBroadphase broadphase;
