@@ -12,7 +12,6 @@
 namespace Kiln {
 
 using PhysicsDetail::FromBt;
-using PhysicsDetail::PairEvent;
 using PhysicsDetail::ToBt;
 
 namespace {
@@ -129,26 +128,6 @@ void PhysicsWorld::Step(float dt)
     w.WriteBack();
     w.Scan();
     w.pairs.Diff(w.colliders);
-}
-
-void PhysicsWorld::DispatchEvents()
-{
-    Impl& w = *_impl;
-    if (w.dispatching)
-        return;
-    w.dispatching = true;
-    struct Done {
-        Impl& w;
-        ~Done()
-        {
-            w.pairs.ClearEvents();
-            w.dispatching = false;
-        }
-    } done { w };
-    // Handlers cannot add events (only a step does), so the count holds for the whole walk.
-    const std::vector<PairEvent>& events = w.pairs.Events();
-    for (std::size_t i = 0; i < events.size(); ++i)
-        w.Dispatch(events[i]);
 }
 
 Vector3 PhysicsWorld::Gravity() const

@@ -59,7 +59,7 @@ void PhysicsWorld::Impl::FindVolumeOverlaps()
     }
 }
 
-void PhysicsWorld::Impl::TestParts(const Rigidbody& body, const Collider& volume, const VolumeBox& box)
+inline void PhysicsWorld::Impl::TestParts(const Rigidbody& body, const Collider& volume, const VolumeBox& box)
 {
     for (std::size_t k = 0; k < body._colliders.size(); ++k) {
         const PartBounds& part = partBounds[k];
@@ -73,13 +73,13 @@ void PhysicsWorld::Impl::TestParts(const Rigidbody& body, const Collider& volume
     }
 }
 
-bool PhysicsWorld::Impl::Apart(const btVector3& lo, const btVector3& hi, const Bounds& b)
+inline bool PhysicsWorld::Impl::Apart(const btVector3& lo, const btVector3& hi, const Bounds& b)
 {
     return lo.x() >= b.hi.x() || hi.x() <= b.lo.x() || lo.y() >= b.hi.y() || hi.y() <= b.lo.y() || lo.z() >= b.hi.z()
         || hi.z() <= b.lo.z();
 }
 
-Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int childIndex) const
+inline Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int childIndex) const
 {
     if (o->getUserIndex() == KindCollider)
         return static_cast<Collider*>(o->getUserPointer());
@@ -128,13 +128,13 @@ void PhysicsWorld::Impl::Scan()
 // --- delivery --------------------------------------------------------------------------------
 
 // The collider, if it is still in the world as it was when the event was found.
-Collider* PhysicsWorld::Impl::Live(std::int32_t id, std::uint32_t generation) const
+inline Collider* PhysicsWorld::Impl::Live(std::int32_t id, std::uint32_t generation) const
 {
     Collider* c = colliders[static_cast<std::size_t>(id)];
     return c && c->_world && c->_generation == generation ? c : nullptr;
 }
 
-void PhysicsWorld::Impl::Dispatch(const PairEvent& e)
+inline void PhysicsWorld::Impl::Dispatch(const PairEvent& e)
 {
     Collider* low = Live(e.low, e.lowGeneration);
     Collider* high = Live(e.high, e.highGeneration);
@@ -147,7 +147,7 @@ void PhysicsWorld::Impl::Dispatch(const PairEvent& e)
 
 // Hands one side of an event to the components of `self`'s object and of its body's object.
 // False once either collider has left the world: the rest of the event is dropped.
-bool PhysicsWorld::Impl::Deliver(const PairEvent& e, Collider& self, Collider& other, bool flipNormals)
+inline bool PhysicsWorld::Impl::Deliver(const PairEvent& e, Collider& self, Collider& other, bool flipNormals)
 {
     const bool isCollision = e.kind != PairEventKind::TriggerEnter && e.kind != PairEventKind::TriggerExit;
     std::uint8_t hook = Detail::HookTrigger;
@@ -207,6 +207,26 @@ bool PhysicsWorld::Impl::Deliver(const PairEvent& e, Collider& self, Collider& o
         }
     }
     return Live(e.low, e.lowGeneration) && Live(e.high, e.highGeneration);
+}
+
+void PhysicsWorld::DispatchEvents()
+{
+    Impl& w = *_impl;
+    if (w.dispatching)
+        return;
+    w.dispatching = true;
+    struct Done {
+        Impl& w;
+        ~Done()
+        {
+            w.pairs.ClearEvents();
+            w.dispatching = false;
+        }
+    } done { w };
+    // Handlers cannot add events (only a step does), so the count holds for the whole walk.
+    const std::vector<PairEvent>& events = w.pairs.Events();
+    for (std::size_t i = 0; i < events.size(); ++i)
+        w.Dispatch(events[i]);
 }
 
 } // namespace Kiln

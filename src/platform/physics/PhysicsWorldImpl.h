@@ -1,9 +1,9 @@
 #pragma once
 // Inside physics/ only: the state behind PhysicsWorld, shared by the files that work on it.
-//   PhysicsWorld.cpp            making the world, Step and DispatchEvents
+//   PhysicsWorld.cpp            making the world and Step
 //   PhysicsWorldMembership.cpp  joining, leaving, rebuilding, forgetting and parking
 //   PhysicsWorldPoseSync.cpp    what the game moved handed to Bullet, bodies' poses written back
-//   PhysicsWorldEvents.cpp      touching pairs found after the step and handed to the components
+//   PhysicsWorldEvents.cpp      touching pairs found after the step, DispatchEvents handing them out
 #include "physics/CompoundAlgorithmPool.h"
 #include "physics/DynamicsWorld.h"
 #include "physics/PairFilter.h"
@@ -25,6 +25,8 @@ namespace Kiln {
 
 class GameObject;
 
+// Helpers called per collider, pair or contact in a step are declared inline and defined in the
+// file that alone calls them, so that the compiler keeps them in its loops.
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -57,12 +59,12 @@ struct PhysicsWorld::Impl {
     // --- pose sync (PhysicsWorldPoseSync.cpp) --------------------------------------------------
     void PushBodies(float dt);
     void SyncAttached(Rigidbody& body, const PhysicsDetail::PhysicsPose& bodyPose);
-    static bool UnmovedOnBody(const Collider& c, const GameObject& bodyObject, const Vector3& bodyScale);
-    static void SeenOnBody(Collider& c, const GameObject& bodyObject, const Vector3& bodyScale);
-    static bool Unmoved(const Collider& c);
-    void Seen(Collider& c);
+    static inline bool UnmovedOnBody(const Collider& c, const GameObject& bodyObject, const Vector3& bodyScale);
+    static inline void SeenOnBody(Collider& c, const GameObject& bodyObject, const Vector3& bodyScale);
+    static inline bool Unmoved(const Collider& c);
+    inline void Seen(Collider& c);
     void SyncStatics();
-    bool Repose(Collider& c);
+    inline bool Repose(Collider& c);
     void PlaceVolume(const Collider& c);
     void WriteBack();
 
@@ -72,13 +74,13 @@ struct PhysicsWorld::Impl {
         btVector3 hi;
     };
     void FindVolumeOverlaps();
-    void TestParts(const Rigidbody& body, const Collider& volume, const PhysicsDetail::VolumeBox& box);
-    static bool Apart(const btVector3& lo, const btVector3& hi, const Bounds& b);
-    Collider* Resolve(const btCollisionObject* o, int childIndex) const;
+    inline void TestParts(const Rigidbody& body, const Collider& volume, const PhysicsDetail::VolumeBox& box);
+    static inline bool Apart(const btVector3& lo, const btVector3& hi, const Bounds& b);
+    inline Collider* Resolve(const btCollisionObject* o, int childIndex) const;
     void Scan();
-    Collider* Live(std::int32_t id, std::uint32_t generation) const;
-    void Dispatch(const PhysicsDetail::PairEvent& e);
-    bool Deliver(const PhysicsDetail::PairEvent& e, Collider& self, Collider& other, bool flipNormals);
+    inline Collider* Live(std::int32_t id, std::uint32_t generation) const;
+    inline void Dispatch(const PhysicsDetail::PairEvent& e);
+    inline bool Deliver(const PhysicsDetail::PairEvent& e, Collider& self, Collider& other, bool flipNormals);
 
     // --- state -----------------------------------------------------------------------------------
     btDefaultCollisionConfiguration configuration;

@@ -122,7 +122,7 @@ void PhysicsWorld::Impl::SyncAttached(Rigidbody& body, const PhysicsPose& bodyPo
 // True when nothing from the collider's object up to its body's object (not included) was
 // set, no parent changed and the body's scale is the same, since the collider's place on the
 // body was last worked out: the walker's and the car's parts sit still on them nearly always.
-bool PhysicsWorld::Impl::UnmovedOnBody(const Collider& c, const GameObject& bodyObject, const Vector3& bodyScale)
+inline bool PhysicsWorld::Impl::UnmovedOnBody(const Collider& c, const GameObject& bodyObject, const Vector3& bodyScale)
 {
     if (!c._seenValid || c._seenBodyScale != bodyScale)
         return false;
@@ -137,7 +137,7 @@ bool PhysicsWorld::Impl::UnmovedOnBody(const Collider& c, const GameObject& body
     return level == c._seenCount;
 }
 
-void PhysicsWorld::Impl::SeenOnBody(Collider& c, const GameObject& bodyObject, const Vector3& bodyScale)
+inline void PhysicsWorld::Impl::SeenOnBody(Collider& c, const GameObject& bodyObject, const Vector3& bodyScale)
 {
     int level = 0;
     c._seenValid = false;
@@ -155,7 +155,7 @@ void PhysicsWorld::Impl::SeenOnBody(Collider& c, const GameObject& bodyObject, c
 
 // True when nothing from the collider's object up to the root was set, and no parent
 // changed, since its pose was last worked out (see Collider::_seenChain).
-bool PhysicsWorld::Impl::Unmoved(const Collider& c)
+inline bool PhysicsWorld::Impl::Unmoved(const Collider& c)
 {
     if (!c._seenValid)
         return false;
@@ -168,7 +168,7 @@ bool PhysicsWorld::Impl::Unmoved(const Collider& c)
     return level == c._seenCount;
 }
 
-void PhysicsWorld::Impl::Seen(Collider& c)
+inline void PhysicsWorld::Impl::Seen(Collider& c)
 {
     int level = 0;
     for (GameObject* o = &c.Object(); o; o = o->Parent(), ++level) {
@@ -198,8 +198,9 @@ void PhysicsWorld::Impl::SyncStatics()
     // Colliders joining or rebuilt below set it again: they are seen on the next step.
     staticsDirty = false;
     staticsSeenAt = watched;
+    // Most stand still: the change counts tell, in the loop, before any further look.
     for (Collider* c : statics) {
-        if (!Repose(*c))
+        if (Unmoved(*c) || !Repose(*c))
             continue;
         c->_object->setWorldTransform(ToBt(c->_pushedPosition, c->_pushedRotation));
         MoveStatic(*c->_object);
@@ -208,20 +209,18 @@ void PhysicsWorld::Impl::SyncStatics()
     }
     // A solid box is placed with the statics above; a trigger box is ours alone.
     for (Collider* c : volumes)
-        if (c->_isTrigger && Repose(*c))
+        if (c->_isTrigger && !Unmoved(*c) && Repose(*c))
             PlaceVolume(*c);
     for (Collider* c : rescaled)
         RebuildCollider(*c);
 }
 
-// Works a static collider's pose out again if a transform on its way to the root was set since
-// the last time. Reshapes it in place when its scale changed (or leaves it in `rescaled` to be
-// rebuilt, when its shape cannot be), and notes the pose to push. True when it is to be placed
-// anew: it moved or was reshaped.
-bool PhysicsWorld::Impl::Repose(Collider& c)
+// Works out again the pose of a static collider that may have moved (not Unmoved). Reshapes it
+// in place when its scale changed (or leaves it in `rescaled` to be rebuilt, when its shape
+// cannot be), and notes the pose to push. True when it is to be placed anew: it moved or was
+// reshaped.
+inline bool PhysicsWorld::Impl::Repose(Collider& c)
 {
-    if (Unmoved(c))
-        return false;
     ++rechecked;
     const PhysicsPose shape = ShapePose(c);
     bool reshaped = false;
