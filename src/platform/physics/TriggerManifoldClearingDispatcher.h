@@ -1,5 +1,6 @@
 #pragma once
-// Inside physics/ only: the collision dispatcher of our world.
+// Inside physics/ only: the collision dispatcher of our world, which empties the manifolds of
+// trigger pairs before each of their narrow phases.
 //
 // Manifolds are contact caches: a trigger's points would linger past the breaking threshold and
 // report its exit centimetres late. Trigger pairs are therefore cleared before every narrow
@@ -10,12 +11,13 @@
 
 namespace Kiln::PhysicsDetail {
 
-class TriggerDispatcher final : public btCollisionDispatcher {
+class TriggerManifoldClearingDispatcher final : public btCollisionDispatcher {
 public:
-    explicit TriggerDispatcher(btCollisionConfiguration* config);
+    explicit TriggerManifoldClearingDispatcher(btCollisionConfiguration* config);
 
 private:
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    static void ClearTriggerManifoldsThenCollide(
+        btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
     btManifoldArray _scratch;
 };
