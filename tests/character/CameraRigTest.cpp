@@ -69,7 +69,7 @@ TEST_F(CameraRigTest, AttachingToTheCharacterTwiceChangesNothingTheSecondTime)
 }
 
 // The follower's offset, on a pivot placed 5 units above the paramedic.
-class FollowerTest : public WalkingScene {
+class CameraRigFollowTest : public WalkingScene {
 protected:
     void SetUp() override
     {
@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(FollowerTest, StaysFiveUnitsAboveItsTargetWhileItWalksAndTurnsAndNeverTurnsItself)
+TEST_F(CameraRigFollowTest, StaysFiveUnitsAboveItsTargetWhileItWalksAndTurnsAndNeverTurnsItself)
 {
     EXPECT_NEAR(p.cameraFollower->Offset().y, 5.0f, 0.01f);
     EXPECT_NEAR(p.cameraFollower->Offset().x, 0.0f, 1e-4f) << "placed with the paramedic";

@@ -194,9 +194,9 @@ TEST_F(TouchInputStormTest, ASteeringTouchEndedUnreadHidesTheJoystick)
 }
 
 // The same storms on the game itself: the shipped city, the shell's buttons, the paramedic.
-class GameSceneStorm : public Kiln::Testing::EngineFixture {
+class TouchInputGameSceneStormTest : public Kiln::Testing::EngineFixture {
 protected:
-    GameSceneStorm()
+    TouchInputGameSceneStormTest()
     {
         UseShippedCity(context);
         settings.SetInt("IsTutorialComplete", 1);
@@ -205,7 +205,7 @@ protected:
     }
 };
 
-TEST_F(GameSceneStorm, TheGameSurvivesAStormAndStandsStillOnceEveryFingerLifts)
+TEST_F(TouchInputGameSceneStormTest, TheGameSurvivesAStormAndStandsStillOnceEveryFingerLifts)
 {
     Harrowmint::GameWindow* game = nullptr;
     for (int frame = 0; frame < 600 && !game; ++frame) {

@@ -91,9 +91,9 @@ protected:
     int earned = 0;
 };
 
-class AutopilotPlays : public AutopilotTest, public ::testing::WithParamInterface<bool> { };
+class AutopilotPlayTest : public AutopilotTest, public ::testing::WithParamInterface<bool> { };
 
-TEST_P(AutopilotPlays, DeliversPatientsAndEarnsMoneyMinuteAfterMinute)
+TEST_P(AutopilotPlayTest, DeliversPatientsAndEarnsMoneyMinuteAfterMinute)
 {
     const bool returning = GetParam();
     Open(returning);
@@ -120,7 +120,7 @@ TEST_P(AutopilotPlays, DeliversPatientsAndEarnsMoneyMinuteAfterMinute)
     EXPECT_EQ(settings.GetInt("IsTutorialComplete", 0), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(NewAndReturningPlayers, AutopilotPlays, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(NewAndReturningPlayers, AutopilotPlayTest, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Returning" : "FirstRun"; });
 
 TEST_F(AutopilotTest, GoesRoundARoadblockItWasNotToldOf)

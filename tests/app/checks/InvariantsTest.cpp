@@ -171,15 +171,15 @@ struct StoredCase {
     const char* says;
 };
 
-class StoredValueDiffers : public InvariantsTest, public ::testing::WithParamInterface<StoredCase> { };
+class InvariantsStoredValueTest : public InvariantsTest, public ::testing::WithParamInterface<StoredCase> { };
 
-TEST_P(StoredValueDiffers, FromTheValueInMemory)
+TEST_P(InvariantsStoredValueTest, FromTheValueInMemory)
 {
     settings.SetInt(GetParam().key, GetParam().stored);
     ExpectBroken("stored values equal the values in memory", GetParam().says);
 }
 
-INSTANTIATE_TEST_SUITE_P(Invariants, StoredValueDiffers,
+INSTANTIATE_TEST_SUITE_P(Invariants, InvariantsStoredValueTest,
     ::testing::Values(
         StoredCase { "DataValue MoneyDataKey", 77, "'DataValue MoneyDataKey' is stored as 77, in memory it is 0" },
         StoredCase { "HospitalLevel", 3, "'HospitalLevel' is stored as 3, in memory it is 1" },
