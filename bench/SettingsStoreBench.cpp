@@ -78,7 +78,9 @@ void StoreFrameCommitOfADelivery(benchmark::State& state)
 BENCHMARK(StoreFrameCommitOfADelivery)->UseRealTime();
 
 // The same two writes as the store made them before frames were batches: each one its own
-// transaction with a rollback journal and synchronous=FULL.
+// transaction with a rollback journal and synchronous=FULL. `syncs/op` counts what SQLite asks of
+// its files; the folder's own sync after the journal is made comes on top (one a transaction,
+// as strace shows).
 void RollbackJournalDeliveryBeside(benchmark::State& state)
 {
     ScratchDir dir;
