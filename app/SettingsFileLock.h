@@ -1,8 +1,9 @@
 #pragma once
-// SettingsFileLock: one running game per stored-settings file. The store reads its values from
-// the file as the game asks for them, so a second game on the same file would change the first
-// one's money, levels and purchases under it: progress overwritten both ways, and a recorded
-// session that no longer replays (its course followed writes that are in no recording).
+// SettingsFileLock: one running game per stored-settings file. The store reads the file once
+// when it opens and plays from that copy, writing its changes over the file, so a second game on
+// the same file would overwrite the first one's money, levels and purchases with its own:
+// progress lost both ways. Taken before the store opens (so the copy is the file as this game
+// alone will change it) and let go after it closes (its last commit included).
 //
 // An advisory lock (flock) on a file beside the settings, "<settings>.lock", held for as long as
 // this object lives. The kernel lets go of it when the process ends however it ends, so a game

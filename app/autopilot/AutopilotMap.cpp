@@ -19,8 +19,11 @@ constexpr float OffRoadCost = 4.0f;
 // Metres beyond a body's half width that the search tries to keep from walls; cells closer cost
 // more, so ways run down the middle of a street rather than along a wall.
 constexpr float Comfort = 0.8f;
+static_assert(Comfort <= 1.0f, "ClearanceReach promises exact answers for bodies up to 1 m short of it");
 // Trunks are thin but a walker brushing one loses its way: give them a little room.
 constexpr float TrunkRadius = 0.35f;
+// Metres round both ends of a search that its first try keeps within.
+constexpr float SearchMargin = 20.0f;
 
 bool SameBits(float a, float b)
 {
@@ -74,20 +77,40 @@ AutopilotMap::AutopilotMap(const CityLayout& layout, float cellSize)
     const std::size_t cells = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_depth);
     _clearance.assign(cells, 0.0f);
     _road.assign(cells, 0);
+    // The invisible walls stand just outside the ground's edge.
     for (int z = 0; z < _depth; ++z)
         for (int x = 0; x < _width; ++x) {
             const Kiln::Vector2 p = CenterOf(x, z);
-            // The invisible walls stand just outside the ground's edge.
-            float clearance = std::min({ p.x + half.x, half.x - p.x, p.y + half.y, half.y - p.y });
-            for (const AutopilotBlocker& b : fixed)
-                clearance = std::min(clearance, b.Distance(p));
-            _clearance[static_cast<std::size_t>(Index(x, z))] = std::max(clearance, 0.0f);
-            for (const LayoutRoad& road : layout.roads) {
-                const Kiln::Vector2 d = glm::abs(p - Kiln::Vector2 { road.center.x, road.center.z });
-                if (d.x <= road.size.x * 0.5f && d.y <= road.size.y * 0.5f)
-                    _road[static_cast<std::size_t>(Index(x, z))] = 1;
-            }
+            _clearance[static_cast<std::size_t>(Index(x, z))]
+                = std::min({ p.x + half.x, half.x - p.x, p.y + half.y, half.y - p.y, ClearanceReach });
         }
+    // Each obstacle and road visits only the cells it can change: making the map grows with the
+    // city, not with the city's area times its obstacles.
+    const auto eachCellNear = [&](Kiln::Vector2 center, Kiln::Vector2 reach, auto&& visit) {
+        const int x0 = std::max(0, static_cast<int>(std::floor((center.x - reach.x - _origin.x) / _cell)) - 1);
+        const int x1 = std::min(_width - 1, static_cast<int>(std::ceil((center.x + reach.x - _origin.x) / _cell)) + 1);
+        const int z0 = std::max(0, static_cast<int>(std::floor((center.y - reach.y - _origin.y) / _cell)) - 1);
+        const int z1 = std::min(_depth - 1, static_cast<int>(std::ceil((center.y + reach.y - _origin.y) / _cell)) + 1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                visit(static_cast<std::size_t>(Index(x, z)), CenterOf(x, z));
+    };
+    for (const AutopilotBlocker& b : fixed) {
+        // No cell further from the centre than the blocker's far corner and the reach is nearer.
+        const float bound = (b.round ? b.halfSize.x : glm::length(b.halfSize)) + ClearanceReach;
+        eachCellNear(b.center, Kiln::Vector2 { bound },
+            [&](std::size_t i, Kiln::Vector2 p) { _clearance[i] = std::min(_clearance[i], b.Distance(p)); });
+    }
+    for (float& clearance : _clearance)
+        clearance = std::max(clearance, 0.0f);
+    for (const LayoutRoad& road : layout.roads) {
+        const Kiln::Vector2 center { road.center.x, road.center.z };
+        eachCellNear(center, road.size * 0.5f, [&](std::size_t i, Kiln::Vector2 p) {
+            const Kiln::Vector2 d = glm::abs(p - center);
+            if (d.x <= road.size.x * 0.5f && d.y <= road.size.y * 0.5f)
+                _road[i] = 1;
+        });
+    }
     _cost.assign(cells, 0.0f);
     _from.assign(cells, -1);
     _seen.assign(cells, 0);
@@ -155,9 +178,15 @@ bool AutopilotMap::WorkOutCellFits(int x, int z, float radius, std::span<const A
     if (_clearance[static_cast<std::size_t>(Index(x, z))] <= radius)
         return false;
     const Kiln::Vector2 p = CenterOf(x, z);
-    for (const AutopilotBlocker& b : blockers)
+    for (const AutopilotBlocker& b : blockers) {
+        // Far off along either axis is far off: hx + hy reaches past a box's corners, turned or
+        // not, and past a disc's edge. The exact measure only for those close by.
+        const float reach = b.halfSize.x + b.halfSize.y + radius;
+        if (std::abs(p.x - b.center.x) > reach || std::abs(p.y - b.center.y) > reach)
+            continue;
         if (b.Distance(p) <= radius)
             return false;
+    }
     return true;
 }
 
@@ -233,58 +262,68 @@ bool AutopilotMap::FindPath(Kiln::Vector2 from, Kiln::Vector2 to, float radius, 
         return false;
     const int startCell = Index(sx, sz), goalCell = Index(gx, gz);
 
-    ++_stamp;
-    _open.clear();
     const auto heuristic = [&](int x, int z) {
         const float dx = static_cast<float>(std::abs(x - gx)), dz = static_cast<float>(std::abs(z - gz));
         return (std::max(dx, dz) + 0.41421356f * std::min(dx, dz)) * _cell;
     };
     const auto later = [](const Open& a, const Open& b) { return a.f > b.f || (a.f == b.f && a.cell > b.cell); };
-    _seen[static_cast<std::size_t>(startCell)] = _stamp;
-    _cost[static_cast<std::size_t>(startCell)] = 0.0f;
-    _from[static_cast<std::size_t>(startCell)] = -1;
-    _open.push_back({ heuristic(sx, sz), startCell });
+    // A search within the box round both ends and SearchMargin beyond it first: without walls
+    // to stop it, one over a large city spread over all of it. Only a way that must leave the box
+    // needs the whole ground.
+    const auto search = [&](int x0, int z0, int x1, int z1) {
+        ++_stamp;
+        _open.clear();
+        _seen[static_cast<std::size_t>(startCell)] = _stamp;
+        _cost[static_cast<std::size_t>(startCell)] = 0.0f;
+        _from[static_cast<std::size_t>(startCell)] = -1;
+        _open.push_back({ heuristic(sx, sz), startCell });
 
-    static constexpr int Dx[8] = { 1, -1, 0, 0, 1, 1, -1, -1 };
-    static constexpr int Dz[8] = { 0, 0, 1, -1, 1, -1, 1, -1 };
-    bool reached = false;
-    while (!_open.empty()) {
-        std::pop_heap(_open.begin(), _open.end(), later);
-        const Open current = _open.back();
-        _open.pop_back();
-        const std::size_t ci = static_cast<std::size_t>(current.cell);
-        const int cx = current.cell % _width, cz = current.cell / _width;
-        // A stale entry: the cell was reached more cheaply since it was queued.
-        if (current.f > _cost[ci] + heuristic(cx, cz) + 1e-4f)
-            continue;
-        if (current.cell == goalCell) {
-            reached = true;
-            break;
+        static constexpr int Dx[8] = { 1, -1, 0, 0, 1, 1, -1, -1 };
+        static constexpr int Dz[8] = { 0, 0, 1, -1, 1, -1, 1, -1 };
+        while (!_open.empty()) {
+            std::pop_heap(_open.begin(), _open.end(), later);
+            const Open current = _open.back();
+            _open.pop_back();
+            const std::size_t ci = static_cast<std::size_t>(current.cell);
+            const int cx = current.cell % _width, cz = current.cell / _width;
+            // A stale entry: the cell was reached more cheaply since it was queued.
+            if (current.f > _cost[ci] + heuristic(cx, cz) + 1e-4f)
+                continue;
+            if (current.cell == goalCell)
+                return true;
+            for (int k = 0; k < 8; ++k) {
+                const int nx = cx + Dx[k], nz = cz + Dz[k];
+                if (nx < x0 || nz < z0 || nx > x1 || nz > z1 || !CellFits(nx, nz, radius, blockers))
+                    continue;
+                // No cutting a corner between two blocked cells.
+                if (k >= 4
+                    && (!CellFits(cx + Dx[k], cz, radius, blockers) || !CellFits(cx, cz + Dz[k], radius, blockers)))
+                    continue;
+                const std::size_t ni = static_cast<std::size_t>(Index(nx, nz));
+                float step = (k < 4 ? 1.0f : 1.41421356f) * _cell;
+                const float spare = _clearance[ni] - radius;
+                if (spare < Comfort)
+                    step *= 1.0f + 2.0f * (Comfort - spare) / Comfort;
+                if (preferRoads && !_road[ni])
+                    step *= OffRoadCost;
+                const float cost = _cost[ci] + step;
+                if (_seen[ni] == _stamp && _cost[ni] <= cost)
+                    continue;
+                _seen[ni] = _stamp;
+                _cost[ni] = cost;
+                _from[ni] = current.cell;
+                _open.push_back({ cost + heuristic(nx, nz), static_cast<int>(ni) });
+                std::push_heap(_open.begin(), _open.end(), later);
+            }
         }
-        for (int k = 0; k < 8; ++k) {
-            const int nx = cx + Dx[k], nz = cz + Dz[k];
-            if (nx < 0 || nz < 0 || nx >= _width || nz >= _depth || !CellFits(nx, nz, radius, blockers))
-                continue;
-            // No cutting a corner between two blocked cells.
-            if (k >= 4 && (!CellFits(cx + Dx[k], cz, radius, blockers) || !CellFits(cx, cz + Dz[k], radius, blockers)))
-                continue;
-            const std::size_t ni = static_cast<std::size_t>(Index(nx, nz));
-            float step = (k < 4 ? 1.0f : 1.41421356f) * _cell;
-            const float spare = _clearance[ni] - radius;
-            if (spare < Comfort)
-                step *= 1.0f + 2.0f * (Comfort - spare) / Comfort;
-            if (preferRoads && !_road[ni])
-                step *= OffRoadCost;
-            const float cost = _cost[ci] + step;
-            if (_seen[ni] == _stamp && _cost[ni] <= cost)
-                continue;
-            _seen[ni] = _stamp;
-            _cost[ni] = cost;
-            _from[ni] = current.cell;
-            _open.push_back({ cost + heuristic(nx, nz), static_cast<int>(ni) });
-            std::push_heap(_open.begin(), _open.end(), later);
-        }
-    }
+        return false;
+    };
+    const int margin = static_cast<int>(std::ceil(SearchMargin / _cell));
+    const int x0 = std::max(0, std::min(sx, gx) - margin), x1 = std::min(_width - 1, std::max(sx, gx) + margin);
+    const int z0 = std::max(0, std::min(sz, gz) - margin), z1 = std::min(_depth - 1, std::max(sz, gz) + margin);
+    bool reached = search(x0, z0, x1, z1);
+    if (!reached && (x0 > 0 || z0 > 0 || x1 < _width - 1 || z1 < _depth - 1))
+        reached = search(0, 0, _width - 1, _depth - 1);
     if (!reached)
         return false;
     for (int cell = goalCell; cell != -1; cell = _from[static_cast<std::size_t>(cell)])

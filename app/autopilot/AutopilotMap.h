@@ -38,9 +38,15 @@ struct AutopilotBlocker {
 
 class AutopilotMap {
 public:
+    // Clearance is measured up to this far (metres) and reads as this beyond: enough for every
+    // answer about bodies of up to ClearanceReach - 1 m half width to be what an unbounded
+    // measure gives, and it keeps making the map in step with the city's size.
+    static constexpr float ClearanceReach = 8.0f;
+
     explicit AutopilotMap(const CityLayout& layout, float cellSize = 0.5f);
 
-    // Metres from `p` (world x, z) to the nearest fixed obstacle; 0 outside the ground.
+    // Metres from `p` (world x, z) to the nearest fixed obstacle, at most ClearanceReach; 0
+    // outside the ground.
     float Clearance(Kiln::Vector2 p) const;
     bool Fits(Kiln::Vector2 p, float radius, std::span<const AutopilotBlocker> blockers) const;
     // Whether a body of `radius` fits all along the straight line from a to b.

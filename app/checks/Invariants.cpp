@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 
 namespace Orv::Wardhopper::App {
@@ -98,13 +99,37 @@ std::optional<InvariantBreach> Invariants::CheckOwners(const CityParts& city, st
         return "the pool";
     };
 
-    _patients.clear();
-    city.root->OwnerScene().FindObjectsOfType<Patient>(_patients, true);
+    // The scene's patients are looked for again only when its objects change: a walk over the
+    // whole city every frame grew with the city, and patients come and go from a pool, never
+    // made or destroyed on their own.
+    const Kiln::Scene& scene = city.root->OwnerScene();
+    if (&scene != _patientScene || scene.ObjectCount() != _patientSceneObjects) {
+        _patients.clear();
+        scene.FindObjectsOfType<Patient>(_patients, true);
+        _patientScene = &scene;
+        _patientSceneObjects = scene.ObjectCount();
+        _byAddress.assign(_patients.begin(), _patients.end());
+        std::sort(_byAddress.begin(), _byAddress.end(), std::less<const Patient*>());
+        _held.resize(_byAddress.size());
+    }
+    // Each holder's patients counted once, found by address: the time grows with the patients,
+    // not with patients times holders.
+    const auto slot = [&](const Patient* patient) -> std::ptrdiff_t {
+        const auto it = std::lower_bound(_byAddress.begin(), _byAddress.end(), patient, std::less<const Patient*>());
+        return it != _byAddress.end() && *it == patient ? it - _byAddress.begin() : -1;
+    };
+    std::fill(_held.begin(), _held.end(), 0);
+    const OwnerList* foreign = nullptr;
+    for (const OwnerList& owner : _owners)
+        for (const Patient* held : owner.patients) {
+            if (const std::ptrdiff_t at = slot(held); at >= 0)
+                ++_held[static_cast<std::size_t>(at)];
+            else if (!foreign)
+                foreign = &owner;
+        }
     for (std::size_t i = 0; i < _patients.size(); ++i) {
         const Patient* patient = _patients[i];
-        int held = 0;
-        for (const OwnerList& owner : _owners)
-            held += static_cast<int>(std::count(owner.patients.begin(), owner.patients.end(), patient));
+        const int held = _held[static_cast<std::size_t>(slot(patient))];
         if (held == 1)
             continue;
         std::string holders;
@@ -117,11 +142,9 @@ std::optional<InvariantBreach> Invariants::CheckOwners(const CityParts& city, st
             Describe(*patient, i) + (held == 0 ? " is held by no one" : " is held by " + holders));
     }
     // A holder may also list what is not a patient of this scene at all.
-    for (const OwnerList& owner : _owners)
-        for (const Patient* held : owner.patients)
-            if (std::find(_patients.begin(), _patients.end(), held) == _patients.end())
-                return MakeBreach(frame, "every patient has exactly one owner",
-                    name(owner) + " holds a patient that is not in the city");
+    if (foreign)
+        return MakeBreach(
+            frame, "every patient has exactly one owner", name(*foreign) + " holds a patient that is not in the city");
     return std::nullopt;
 }
 

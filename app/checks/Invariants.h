@@ -21,6 +21,10 @@
 
 #include <span>
 
+namespace Kiln {
+class Scene;
+}
+
 namespace Orv::Wardhopper {
 class CityAssets;
 struct CityParts;
@@ -65,7 +69,13 @@ private:
     std::optional<InvariantBreach> _breach;
     std::int64_t _framesChecked = 0;
     std::size_t _lastAmbulanceLoad = 0;
-    std::vector<Patient*> _patients; // scratch: every patient in the city's scene
+    // Every patient in the city's scene, in scene order, as found when the scene last had
+    // _patientSceneObjects objects; the same sorted by address, and how many holders list each.
+    std::vector<Patient*> _patients;
+    const Kiln::Scene* _patientScene = nullptr;
+    std::size_t _patientSceneObjects = 0;
+    std::vector<const Patient*> _byAddress;
+    std::vector<int> _held;
 };
 
 } // namespace Orv::Wardhopper::App

@@ -143,8 +143,8 @@ TEST_F(AppServicesTest, HeadlessRunsAndScreenshotsAreSilent)
     EXPECT_NE(dynamic_cast<Kiln::NullAudio*>(&screenshot.Context().Audio()), nullptr);
 }
 
-// The store reads the file as the game asks, so a second game on the same file would play with
-// the first one's money and purchases: it is refused, and only while the first one runs.
+// The store plays from its copy of the file, so a second game on the same file would overwrite the
+// first one's money and purchases with its own: it is refused, and only while the first one runs.
 TEST_F(AppServicesTest, ASecondGameOnTheSameSettingsIsRefusedWhileTheFirstRuns)
 {
     Options options;

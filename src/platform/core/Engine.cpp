@@ -44,6 +44,11 @@ Engine::~Engine()
 
 void Engine::Frame(float dt)
 {
+    // Stored writes made during the frame are read back at once and wait for its end.
+    ISettingsStore* const settings = Context::HasCurrent() ? &Context::Current().Settings() : nullptr;
+    if (settings)
+        settings->BeginBatch();
+
     // Scene loads asked for during the last frame happen here, between frames.
     _scenes->ApplyPendingLoads();
 
@@ -77,6 +82,11 @@ void Engine::Frame(float dt)
 
     // LateUpdate of all: after every frame's updates.
     RunPhase(Detail::PhaseLateUpdate);
+
+    // The frame's stored writes in one commit: a patient delivered and its pay, a price and what
+    // it bought reach the file together, with at most one sync.
+    if (settings)
+        settings->EndBatch();
 
     // Drawing, when a back end is attached.
     if (_renderer)

@@ -1,8 +1,9 @@
 #pragma once
 // Stored settings: integers, floats and strings under text keys.
 // Reads take a default, returned when the key is absent or was stored as another kind.
-// Every write is durable when the call returns; a file-backed store that cannot write logs it and
-// keeps the value in memory instead (see SqliteSettingsStore).
+// Every write is durable when the call returns, or, made inside a batch, when the batch ends; a
+// file-backed store that cannot write logs it and keeps the value in memory instead (see
+// SqliteSettingsStore).
 #include "storage/SettingsBatch.h"
 
 #include <cstdint>
@@ -38,6 +39,12 @@ public:
     // Every key the store holds with its value, keys in byte order: what a copy of the store needs
     // to read as this one does. A value that no read of its kind can give back is left out.
     virtual std::vector<StoredSetting> Entries() const = 0;
+
+    // Writes between BeginBatch and EndBatch are read back at once and reach the file together,
+    // in one transaction at EndBatch; Engine::Frame makes each frame one batch. Batches nest: the
+    // outermost EndBatch commits. Outside a batch each write commits on its own.
+    virtual void BeginBatch() { }
+    virtual void EndBatch() { }
     // Writes are already durable; kept so callers that flush by habit have somewhere to call.
     virtual void Save() { }
 };

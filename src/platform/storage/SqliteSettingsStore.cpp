@@ -48,7 +48,7 @@ static_assert(ApplicationId == 1265397331, "keep CreateSchema's application_id i
 static_assert(SchemaVersion == 1, "keep CreateSchema's user_version in step");
 
 // The value column has no declared type, so SQLite keeps each value as it was bound.
-constexpr const char* SelectSql = "SELECT kind, value FROM settings WHERE key = ?1";
+constexpr const char* SelectAllSql = "SELECT key, kind, value FROM settings";
 constexpr const char* UpsertSql = "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3)"
                                   " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* DeleteSql = "DELETE FROM settings WHERE key = ?1";
@@ -175,10 +175,13 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Access access)
                 throw Failure(_path, "a fresh store could not be made there (" + reason + ")");
         }
         Prepare();
+        Load();
     } catch (...) {
         Close();
         throw;
     }
+    if (!_readOnly)
+        UseWriteAheadLog();
     if (_readOnly) {
         const std::string why = !readWrite ? "it was opened read-only"
             : !directoryWritable           ? "the directory " + DirectoryOf(_path).string() + " is read-only"
@@ -190,6 +193,12 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Access access)
 
 SqliteSettingsStore::~SqliteSettingsStore()
 {
+    if (!_dirty.empty())
+        Flush();
+    // Back to a rollback journal at rest: a file in write-ahead mode cannot be opened where its
+    // folder is read-only. Busy (another reader has it open) leaves the log for the next run.
+    if (_db && _wal)
+        sqlite3_exec(_db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     Close();
 }
 
@@ -283,8 +292,7 @@ std::string SqliteSettingsStore::TryOpen(bool writable)
 
 void SqliteSettingsStore::Prepare()
 {
-    for (auto [sql, statement] :
-        { std::pair { SelectSql, &_select }, std::pair { UpsertSql, &_upsert }, std::pair { DeleteSql, &_delete } }) {
+    for (auto [sql, statement] : { std::pair { UpsertSql, &_upsert }, std::pair { DeleteSql, &_delete } }) {
         if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK)
             throw Failure(_path, sqlite3_errmsg(_db));
     }
@@ -292,7 +300,7 @@ void SqliteSettingsStore::Prepare()
 
 void SqliteSettingsStore::Close()
 {
-    for (sqlite3_stmt** statement : { &_select, &_upsert, &_delete }) {
+    for (sqlite3_stmt** statement : { &_upsert, &_delete }) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -325,91 +333,101 @@ bool SqliteSettingsStore::TryBecomeWritable()
         return false;
     }
     _readOnly = false;
+    UseWriteAheadLog();
     Log::Info("Settings file " + _path + " can be written again; changes kept in memory are being stored");
     return true;
 }
 
-bool SqliteSettingsStore::Find(std::string_view key) const
+void SqliteSettingsStore::Load()
 {
-    if (!_select)
-        return false;
-    sqlite3_bind_text64(_select, 1, TextOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    const int rc = sqlite3_step(_select);
-    if (rc == SQLITE_ROW)
-        return true;
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(_db, SelectAllSql, -1, &statement, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(statement)) != SQLITE_ROW)
+            break;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const std::string_view keyText(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+        const int type = sqlite3_column_type(statement, 2);
+        Value value;
+        // A row of one kind holding another (never written by us) reads as absent, as it did when
+        // reads went to the file.
+        switch (sqlite3_column_int(statement, 1)) {
+        case static_cast<int>(Kind::Int):
+            if (type == SQLITE_INTEGER) {
+                const sqlite3_int64 i = sqlite3_column_int64(statement, 2);
+                if (i >= INT_MIN && i <= INT_MAX)
+                    value = static_cast<int>(i);
+            }
+            break;
+        case static_cast<int>(Kind::Float):
+            // SQLite stores a bound NaN as NULL; under a float key that is what it was.
+            if (type == SQLITE_FLOAT)
+                value = static_cast<float>(sqlite3_column_double(statement, 2));
+            else if (type == SQLITE_NULL)
+                value = std::numeric_limits<float>::quiet_NaN();
+            break;
+        case static_cast<int>(Kind::String):
+            if (type == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+                value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 2)));
+            }
+            break;
+        default:
+            break;
+        }
+        _values.insert_or_assign(std::string(keyText), Entry { std::move(value) });
+    }
+    sqlite3_finalize(statement);
     if (rc != SQLITE_DONE)
-        Log::Error("Settings: could not read \"" + std::string(key) + "\" in " + _path + ": " + sqlite3_errmsg(_db));
-    sqlite3_reset(_select);
-    sqlite3_clear_bindings(_select);
-    return false;
+        throw Failure(_path, std::string("cannot read it: ") + sqlite3_errmsg(_db));
+    _dirty.reserve(64);
 }
 
-const SqliteSettingsStore::Value* SqliteSettingsStore::FindUnsaved(std::string_view key) const
+void SqliteSettingsStore::UseWriteAheadLog()
 {
-    if (_unsaved.empty())
-        return nullptr;
-    const auto it = _unsaved.find(key);
-    return it == _unsaved.end() ? nullptr : &it->second.value;
+    // The mode the file is in comes back as a row: "wal" once it took.
+    sqlite3_stmt* statement = nullptr;
+    _wal = sqlite3_prepare_v2(_db, "PRAGMA journal_mode = WAL", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW
+        && std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal") == 0;
+    sqlite3_finalize(statement);
+    if (_wal) {
+        // Each fold costs a few syncs; a log of at most a megabyte folds every few hundred commits
+        // (an hour of play or so) and keeps a store of a few pages from holding more beside it.
+        const std::string pages = "PRAGMA wal_autocheckpoint = " + std::to_string(WalCheckpointPages);
+        sqlite3_exec(_db, pages.c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
+const SqliteSettingsStore::Value* SqliteSettingsStore::Find(std::string_view key) const
+{
+    const auto it = _values.find(key);
+    return it == _values.end() ? nullptr : &it->second.value;
 }
 
 int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) const
 {
-    if (const Value* kept = FindUnsaved(key))
-        return std::holds_alternative<int>(*kept) ? std::get<int>(*kept) : defaultValue;
-    if (!Find(key))
-        return defaultValue;
-    ResetOnExit reset { _select };
-    if (sqlite3_column_int(_select, 0) != static_cast<int>(Kind::Int)
-        || sqlite3_column_type(_select, 1) != SQLITE_INTEGER)
-        return defaultValue;
-    const sqlite3_int64 value = sqlite3_column_int64(_select, 1);
-    if (value < INT_MIN || value > INT_MAX)
-        return defaultValue;
-    return static_cast<int>(value);
+    const Value* value = Find(key);
+    return value && std::holds_alternative<int>(*value) ? std::get<int>(*value) : defaultValue;
 }
 
 float SqliteSettingsStore::GetFloat(std::string_view key, float defaultValue) const
 {
-    if (const Value* kept = FindUnsaved(key))
-        return std::holds_alternative<float>(*kept) ? std::get<float>(*kept) : defaultValue;
-    if (!Find(key))
-        return defaultValue;
-    ResetOnExit reset { _select };
-    if (sqlite3_column_int(_select, 0) != static_cast<int>(Kind::Float))
-        return defaultValue;
-    switch (sqlite3_column_type(_select, 1)) {
-    case SQLITE_FLOAT:
-        return static_cast<float>(sqlite3_column_double(_select, 1));
-    // SQLite stores a bound NaN as NULL; under a float key that is what it was.
-    case SQLITE_NULL:
-        return std::numeric_limits<float>::quiet_NaN();
-    default:
-        return defaultValue;
-    }
+    const Value* value = Find(key);
+    return value && std::holds_alternative<float>(*value) ? std::get<float>(*value) : defaultValue;
 }
 
 std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view defaultValue) const
 {
-    if (const Value* kept = FindUnsaved(key))
-        return std::holds_alternative<std::string>(*kept) ? std::get<std::string>(*kept) : std::string(defaultValue);
-    if (!Find(key))
-        return std::string(defaultValue);
-    ResetOnExit reset { _select };
-    if (sqlite3_column_int(_select, 0) != static_cast<int>(Kind::String)
-        || sqlite3_column_type(_select, 1) != SQLITE_TEXT)
-        return std::string(defaultValue);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
-    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_select, 1)));
+    const Value* value = Find(key);
+    return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(*value)
+                                                                : std::string(defaultValue);
 }
 
 bool SqliteSettingsStore::HasKey(std::string_view key) const
 {
-    if (const Value* kept = FindUnsaved(key))
-        return !std::holds_alternative<std::monostate>(*kept);
-    if (!Find(key))
-        return false;
-    ResetOnExit reset { _select };
-    return true;
+    const Value* value = Find(key);
+    return value && !std::holds_alternative<std::monostate>(*value);
 }
 
 void SqliteSettingsStore::SetInt(std::string_view key, int value)
@@ -431,8 +449,8 @@ void SqliteSettingsStore::DeleteKey(std::string_view key)
 
 namespace {
 
-// A batch's value as a write sees it.
-std::variant<std::monostate, int, float, std::string_view> ViewOf(const SettingsBatch::Value& value)
+// A value as a write sees it.
+template <class V> std::variant<std::monostate, int, float, std::string_view> ViewOf(const V& value)
 {
     return std::visit(
         [](const auto& x) -> std::variant<std::monostate, int, float, std::string_view> {
@@ -448,106 +466,96 @@ std::variant<std::monostate, int, float, std::string_view> ViewOf(const Settings
 
 void SqliteSettingsStore::Store(std::string_view key, ValueView value)
 {
-    const auto keep = [](ValueView v) {
-        return std::visit(
-            [](auto x) -> Value {
-                if constexpr (std::is_same_v<decltype(x), std::string_view>)
-                    return std::string(x);
+    Put(key, value);
+    if (_batchDepth == 0)
+        Flush();
+}
+
+// A key written before is written in place: in a steady game only a new key costs a node and its
+// text (and a text value that outgrows the last one).
+void SqliteSettingsStore::Put(std::string_view key, ValueView value)
+{
+    auto it = _values.find(key);
+    if (it == _values.end())
+        it = _values.emplace(std::string(key), Entry {}).first;
+    Value& kept = it->second.value;
+    std::visit(
+        [&](auto x) {
+            if constexpr (std::is_same_v<decltype(x), std::string_view>) {
+                if (std::string* text = std::get_if<std::string>(&kept))
+                    text->assign(x);
                 else
-                    return x;
-            },
-            v);
-    };
-    // The usual case writes straight through and allocates nothing.
-    if (_unsaved.empty() && !_readOnly) {
-        LogWrite(Logged::Writing, key, value);
-        if (Write(key, value)) {
-            LogWrite(Logged::Stored, key, value);
-            return;
-        }
-        ReportWriteFailure(key);
-        _unsaved.emplace(std::string(key), Unsaved { keep(value), true });
-        return;
+                    kept = std::string(x);
+            } else {
+                kept = x;
+            }
+        },
+        value);
+    if (!it->second.dirty) {
+        it->second.dirty = true;
+        _dirty.push_back(&*it);
     }
-    // Something waits already: this value joins it (the newest write of a key wins) and everything
-    // waiting is tried again.
-    if (const auto it = _unsaved.find(key); it != _unsaved.end())
-        it->second.value = keep(value);
-    else
-        _unsaved.emplace(std::string(key), Unsaved { keep(value), false });
-    RetryUnsaved();
+    _writtenInBatch = true;
 }
 
 void SqliteSettingsStore::Apply(const SettingsBatch& batch)
 {
-    const std::span<const SettingsBatch::Entry> entries = batch.Entries();
-    if (entries.empty())
+    if (batch.Empty())
         return;
-    const auto kept
-        = [](const SettingsBatch::Value& v) { return std::visit([](const auto& x) -> Value { return x; }, v); };
-    if (_unsaved.empty() && !_readOnly) {
-        if (WriteTogether(entries.size(), [&](std::size_t i) {
-                return std::pair<std::string_view, ValueView> { entries[i].key, ViewOf(entries[i].value) };
-            }))
-            return;
-        for (const SettingsBatch::Entry& entry : entries) {
-            ReportWriteFailure(entry.key);
-            _unsaved.insert_or_assign(entry.key, Unsaved { kept(entry.value), true });
-        }
-        return;
-    }
-    for (const SettingsBatch::Entry& entry : entries) {
-        if (const auto it = _unsaved.find(entry.key); it != _unsaved.end())
-            it->second.value = kept(entry.value);
-        else
-            _unsaved.emplace(entry.key, Unsaved { kept(entry.value), false });
-    }
-    RetryUnsaved();
+    // All of it reaches the file in the commit that takes the first of it, or none of it does.
+    for (const SettingsBatch::Entry& entry : batch.Entries())
+        Put(entry.key, ViewOf(entry.value));
+    if (_batchDepth == 0)
+        Flush();
 }
 
-void SqliteSettingsStore::RetryUnsaved()
+void SqliteSettingsStore::EndBatch()
 {
-    if (!_readOnly || TryBecomeWritable()) {
-        // All or nothing: what waits may hold a price and what it bought, which must reach the
-        // file together.
-        std::vector<std::pair<std::string_view, ValueView>> views;
-        views.reserve(_unsaved.size());
-        for (const auto& [key, unsaved] : _unsaved)
-            views.emplace_back(key,
-                std::visit(
-                    [](const auto& x) -> ValueView {
-                        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
-                            return std::string_view(x);
-                        else
-                            return x;
-                    },
-                    unsaved.value));
-        if (WriteTogether(views.size(), [&](std::size_t i) { return views[i]; })) {
-            _unsaved.clear();
-            return;
+    if (_batchDepth > 0 && --_batchDepth > 0)
+        return;
+    if (_writtenInBatch)
+        Flush();
+}
+
+void SqliteSettingsStore::Flush()
+{
+    _writtenInBatch = false;
+    if (_dirty.empty())
+        return;
+    // All or nothing: what waits may hold a price and what it bought, which must reach the file
+    // together.
+    if ((!_readOnly || TryBecomeWritable()) && WriteDirty()) {
+        for (Values::value_type* entry : _dirty) {
+            entry->second.dirty = false;
+            entry->second.reported = false;
         }
+        _dirty.clear();
+        return;
     }
     // Nothing reached the file; each key is still reported once.
-    for (auto& [key, unsaved] : _unsaved) {
-        if (!unsaved.reported)
-            ReportWriteFailure(key);
-        unsaved.reported = true;
+    for (Values::value_type* entry : _dirty) {
+        if (!entry->second.reported)
+            ReportWriteFailure(entry->first);
+        entry->second.reported = true;
     }
 }
 
-template <class At> bool SqliteSettingsStore::WriteTogether(std::size_t count, At at)
+bool SqliteSettingsStore::WriteDirty()
 {
     if (!_db)
         return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto [key, value] = at(i);
-        LogWrite(Logged::Writing, key, value);
-    }
+    // The log is open already, so a commit into a file deleted or renamed under the running game
+    // would succeed into a file nobody will ever open again: a failure, not a write.
+    int moved = 0;
+    _moved = sqlite3_file_control(_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+    if (_moved)
+        return false;
+    for (const Values::value_type* entry : _dirty)
+        LogWrite(Logged::Writing, entry->first, ViewOf(entry->second.value));
     if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto [key, value] = at(i);
-        if (!Write(key, value)) {
+    for (const Values::value_type* entry : _dirty) {
+        if (!Write(entry->first, ViewOf(entry->second.value))) {
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
@@ -558,10 +566,8 @@ template <class At> bool SqliteSettingsStore::WriteTogether(std::size_t count, A
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto [key, value] = at(i);
-        LogWrite(Logged::Stored, key, value);
-    }
+    for (const Values::value_type* entry : _dirty)
+        LogWrite(Logged::Stored, entry->first, ViewOf(entry->second.value));
     return true;
 }
 
@@ -622,13 +628,15 @@ bool SqliteSettingsStore::Write(std::string_view key, ValueView value)
         sqlite3_bind_int(statement, 2, static_cast<int>(Kind::String));
         sqlite3_bind_text64(statement, 3, TextOf(*s), s->size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    // Outside a transaction each statement commits on its own, synced before step returns.
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 
 void SqliteSettingsStore::ReportWriteFailure(std::string_view key) const
 {
-    const char* reason = _readOnly ? "the file cannot be written" : _db ? sqlite3_errmsg(_db) : "the store is closed";
+    const char* reason = _readOnly ? "the file cannot be written"
+        : _moved                   ? "the file was deleted or moved away while the game ran"
+        : _db                      ? sqlite3_errmsg(_db)
+                                   : "the store is closed";
     const char* fate = _access == Access::ReadOnly ? "; the value is kept in memory only"
                                                    : "; the value is kept in memory and written with the next change";
     Log::Error("Settings: could not store \"" + std::string(key) + "\" in " + _path + ": " + reason + fate);
@@ -636,54 +644,18 @@ void SqliteSettingsStore::ReportWriteFailure(std::string_view key) const
 
 std::vector<StoredSetting> SqliteSettingsStore::Entries() const
 {
-    std::map<std::string, SettingsBatch::Value, std::less<>> values;
-    if (_db) {
-        // Read apart from the prepared statements: a listing is rare (a recording's start).
-        sqlite3_stmt* list = nullptr;
-        int rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM settings", -1, &list, nullptr);
-        while (list && (rc = sqlite3_step(list)) == SQLITE_ROW) {
-            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
-            std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(list, 0)));
-            const int kind = sqlite3_column_int(list, 1);
-            const int type = sqlite3_column_type(list, 2);
-            // The same rules as GetInt, GetFloat and GetString: what they would not return is left out.
-            if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER) {
-                const sqlite3_int64 value = sqlite3_column_int64(list, 2);
-                if (value >= INT_MIN && value <= INT_MAX)
-                    values.emplace(std::move(key), static_cast<int>(value));
-            } else if (kind == static_cast<int>(Kind::Float) && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
-                values.emplace(std::move(key),
-                    type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                        : static_cast<float>(sqlite3_column_double(list, 2)));
-            } else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(list, 2));
-                values.emplace(std::move(key),
-                    std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(list, 2))));
-            }
-        }
-        if (rc != SQLITE_DONE)
-            Log::Error("Settings: could not list the keys of " + _path + ": " + sqlite3_errmsg(_db));
-        sqlite3_finalize(list);
-    }
-    for (const auto& [key, unsaved] : _unsaved) {
-        if (std::holds_alternative<std::monostate>(unsaved.value)) {
-            if (const auto it = values.find(key); it != values.end())
-                values.erase(it);
-            continue;
-        }
-        SettingsBatch::Value value;
+    // Play reads from the copy in memory, writes still waiting for the file included, so the
+    // listing is that copy: what no read could give back was never loaded into it.
+    std::vector<StoredSetting> entries;
+    entries.reserve(_values.size());
+    for (const auto& [key, entry] : _values) {
         std::visit(
             [&](const auto& x) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(x)>, std::monostate>)
-                    value = x;
+                    entries.push_back({ key, SettingsBatch::Value(x) });
             },
-            unsaved.value);
-        values.insert_or_assign(key, std::move(value));
+            entry.value);
     }
-    std::vector<StoredSetting> entries;
-    entries.reserve(values.size());
-    for (auto& [key, value] : values)
-        entries.push_back({ key, std::move(value) });
     return entries;
 }
 

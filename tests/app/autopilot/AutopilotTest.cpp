@@ -251,6 +251,27 @@ TEST(AutopilotMap, FindsAWayRoundAWallThatEveryPointOfFits)
     EXPECT_FALSE(map.IsClear({ 0.0f, -5.0f }, { 0.0f, 5.0f }, radius, {}));
 }
 
+// A wall across a wide ground, open only at its far ends: the way round leaves the box that a
+// search round its two ends tries first, and is found all the same.
+TEST(AutopilotMap, AWayFarOutOfTheDirectLineIsFound)
+{
+    CityLayout layout;
+    layout.ground.size = { 120.0f, 20.0f };
+    LayoutBuilding wall;
+    wall.size = { 112.0f, 3.0f, 1.0f };
+    layout.buildings.push_back(wall);
+    AutopilotMap map(layout);
+    std::vector<Kiln::Vector2> way;
+    ASSERT_TRUE(map.FindPath({ 0.0f, -5.0f }, { 0.0f, 5.0f }, 0.45f, false, {}, way));
+    float furthestOut = 0.0f;
+    for (std::size_t i = 1; i < way.size(); ++i) {
+        furthestOut = std::max(furthestOut, std::abs(way[i].x));
+        EXPECT_TRUE(map.IsClear(way[i - 1], way[i], 0.45f, {})) << "step " << i;
+    }
+    EXPECT_GT(furthestOut, 56.0f);
+    EXPECT_EQ(way.back(), Kiln::Vector2(0.0f, 5.0f));
+}
+
 TEST(AutopilotMap, BlockersCloseWaysAndBodiesTooWideFindNone)
 {
     const CityLayout layout = WalledGround();

@@ -1,10 +1,14 @@
 // The frame's phases: which components each phase visits, in frame order, only while they run, and
 // Start before a component's first update whichever phase switched it on.
 #include "platform/scene/JournalFixture.h"
+#include "platform/storage/StoreFixture.h"
 
 #include "core/Engine.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
+#include "storage/SqliteSettingsStore.h"
+
+#include <string>
 
 namespace Kiln::Testing {
 namespace {
@@ -114,6 +118,44 @@ TEST_F(Engine, ComponentSwitchedOnDuringAFrameStartsBeforeAnyOfItsUpdates)
         EXPECT_EQ(j[1], "t.OnEnable");
         EXPECT_EQ(j[2], "t.Start");
     }
+}
+
+// Writes the frame's number under its own key in Update, and in LateUpdate notes what the file (on a
+// connection of its own) holds by then.
+class FrameWriter : public Component {
+public:
+    std::string path;
+    int frames = 0;
+    int inFileDuringFrame = -2;
+    void Update() override
+    {
+        ++frames;
+        Context::Current().Settings().SetInt("Update", frames);
+    }
+    void LateUpdate() override
+    {
+        inFileDuringFrame = StorageTest::CountRows(path, "SELECT coalesce(max(value), -1) FROM settings");
+        Context::Current().Settings().SetInt("LateUpdate", frames);
+    }
+};
+
+TEST_F(Engine, AFramesStoredWritesReachTheFileTogetherAtItsEnd)
+{
+    StorageTest::TempDir dir;
+    const std::string path = dir / "settings.db";
+    Kiln::SqliteSettingsStore store(path);
+    context.SetSettings(store);
+    FrameWriter& writer = Make("writer").AddComponent<FrameWriter>();
+    writer.path = path;
+
+    RunFrames(1);
+    EXPECT_EQ(writer.inFileDuringFrame, -1) << "a write reached the file before its frame ended";
+    EXPECT_EQ(StorageTest::CountRows(path, "SELECT count(*) FROM settings WHERE value = 1"), 2);
+    RunFrames(1);
+    EXPECT_EQ(writer.inFileDuringFrame, 1);
+    EXPECT_EQ(StorageTest::CountRows(path, "SELECT count(*) FROM settings WHERE value = 2"), 2);
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+    context.SetSettings(settings);
 }
 
 } // namespace

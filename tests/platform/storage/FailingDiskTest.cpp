@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -144,8 +145,9 @@ TEST_F(FailingDisk, EntriesListTheWritesWaitingInMemory)
     vfs.SetMode(FailingVfs::Mode::Working);
 }
 
-// The disk fills at every point of one batch's transaction in turn (journal, pages, commit): the
+// The disk fills at every point of one batch's transaction in turn (log frames, pages, commit): the
 // file is always whole and holds the batch entirely or not at all, and the store stores it later.
+// A receipt of several pages gives the commit several frames of the log to be cut between.
 TEST_F(FailingDisk, AWriteCutOffAtAnyPointLeavesTheFileWholeWithAllOfTheBatchOrNone)
 {
     int points = 0;
@@ -161,6 +163,7 @@ TEST_F(FailingDisk, AWriteCutOffAtAnyPointLeavesTheFileWholeWithAllOfTheBatchOrN
         Kiln::SettingsBatch purchase;
         purchase.SetInt("Money", 90);
         purchase.SetInt("CharacterSpeedLevel", 1);
+        purchase.SetString("Receipt", std::string(3 * 4096, 'r'));
         store->Apply(purchase);
         const bool failed = store->UnsavedCount() > 0;
         vfs.SetMode(FailingVfs::Mode::Working);
@@ -171,10 +174,11 @@ TEST_F(FailingDisk, AWriteCutOffAtAnyPointLeavesTheFileWholeWithAllOfTheBatchOrN
 
         EXPECT_EQ(store->GetInt("Money"), 90);
         EXPECT_EQ(store->GetInt("CharacterSpeedLevel"), 1);
-        const auto onDisk = std::make_pair(Stored("Money"), Stored("CharacterSpeedLevel"));
+        const auto onDisk = std::make_tuple(Stored("Money"), Stored("CharacterSpeedLevel"),
+            Peek("SELECT length(value) FROM settings WHERE key = 'Receipt'"));
         EXPECT_EQ(Integrity(), "ok");
-        EXPECT_TRUE(onDisk == std::make_pair(100, 0) || onDisk == std::make_pair(90, 1))
-            << onDisk.first << ", " << onDisk.second;
+        EXPECT_TRUE(onDisk == std::make_tuple(100, 0, -1) || onDisk == std::make_tuple(90, 1, 3 * 4096))
+            << std::get<0>(onDisk) << ", " << std::get<1>(onDisk) << ", " << std::get<2>(onDisk);
 
         store->SetInt("HospitalLevel", 1);
         EXPECT_EQ(store->UnsavedCount(), 0u);
@@ -188,8 +192,11 @@ TEST_F(FailingDisk, AWriteCutOffAtAnyPointLeavesTheFileWholeWithAllOfTheBatchOrN
     EXPECT_GE(points, 3) << "the transaction should have several writes to cut between";
 }
 
-// The same through the operating system's own permissions, as a normal user also where the tests
-// run as root (root writes anything).
+// The operating system's own permissions, changed while the game runs. They are checked when a
+// file is opened, and the store holds its file and its write-ahead log open, so writes go on
+// reaching the file; what matters is that none is lost: a game closed while the folder is
+// read-only leaves its log beside the file, and the next one, read-only, loads from both. Root
+// writes anything, so as root the body runs in a child dropped to a normal user.
 TEST_F(FailingDisk, RealFolderMadeReadOnlyWhileRunning)
 {
     AsNormalUser(dir.Path(), [&] {
@@ -203,14 +210,27 @@ TEST_F(FailingDisk, RealFolderMadeReadOnlyWhileRunning)
         store->SetInt("Money", 20);
         store->SetInt("Money", 30);
         EXPECT_EQ(store->GetInt("Money"), 30);
-        EXPECT_EQ(Errors("Money"), 1);
-        EXPECT_EQ(Stored("Money"), 10);
+        EXPECT_EQ(store->UnsavedCount(), 0u);
+        EXPECT_EQ(Errors("Money"), 0);
+        store.reset();
+        {
+            Kiln::SqliteSettingsStore readOnly(path);
+            EXPECT_TRUE(readOnly.IsReadOnly());
+            EXPECT_EQ(readOnly.GetInt("Money"), 30);
+            readOnly.SetInt("HospitalLevel", 2);
+            EXPECT_EQ(Errors("HospitalLevel"), 1);
+        }
 
         fs::permissions(dir.Path(), writable);
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-        store->SetInt("HospitalLevel", 1);
-        EXPECT_EQ(store->UnsavedCount(), 0u);
-        store.reset();
+        {
+            Kiln::SqliteSettingsStore again(path);
+            EXPECT_FALSE(again.IsReadOnly());
+            EXPECT_EQ(again.GetInt("Money"), 30);
+            again.SetInt("HospitalLevel", 1);
+            EXPECT_EQ(again.UnsavedCount(), 0u);
+        }
+        EXPECT_FALSE(fs::exists(path + "-wal")) << "a writable folder keeps no log beside a closed store";
         Kiln::SqliteSettingsStore reopened(path);
         EXPECT_EQ(reopened.GetInt("Money"), 30);
         EXPECT_EQ(reopened.GetInt("HospitalLevel"), 1);

@@ -37,6 +37,8 @@ public:
     }
     // Writes that reached the real file while working.
     int Writes() const { return _writes; }
+    // Syncs asked of any file (fsync or fdatasync on the real disk).
+    int Syncs() const { return _syncs; }
     // The system's own VFS, for a connection of the test's that must not fail.
     const char* RealName() const { return _real->zName; }
 
@@ -60,6 +62,7 @@ private:
     Mode _pending = Mode::Working;
     int _writesLeft = -1;
     int _writes = 0;
+    int _syncs = 0;
 };
 
 // The one installed now; the file methods find the test's switches through it.
@@ -95,7 +98,11 @@ struct FailingVfs::File {
             return rc == SQLITE_FULL ? SQLITE_IOERR_TRUNCATE : rc;
         return Real(f)->pMethods->xTruncate(Real(f), size);
     }
-    static int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+    static int Sync(sqlite3_file* f, int flags)
+    {
+        ++installedFailingVfs->_syncs;
+        return Real(f)->pMethods->xSync(Real(f), flags);
+    }
     static int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
     static int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
     static int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
@@ -110,10 +117,22 @@ struct FailingVfs::File {
     static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
     static int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
 
-    // Version 1: no shared memory, so no WAL; the store keeps SQLite's rollback journal anyway.
-    static constexpr sqlite3_io_methods Methods { 1, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock,
-        CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr };
+    // The write-ahead log's shared memory is the real file's: it is no disk write.
+    static int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
+    {
+        return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+    }
+    static int ShmLock(sqlite3_file* f, int offset, int n, int flags)
+    {
+        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+    }
+    static void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+    static int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+
+    // Version 2: shared memory, so the store keeps its write-ahead log; no memory-mapped reads.
+    static constexpr sqlite3_io_methods Methods { 2, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock,
+        CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
+        nullptr, nullptr };
 };
 
 inline FailingVfs::FailingVfs()

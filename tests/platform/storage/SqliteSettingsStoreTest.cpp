@@ -1,6 +1,7 @@
 #include "storage/SqliteSettingsStore.h"
 
 #include "AsNormalUser.h"
+#include "FailingVfs.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,17 +69,109 @@ TEST_F(SqliteSettingsStore, SurvivesReopeningTheFile)
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(SqliteSettingsStore, EachWriteIsCommittedWhenTheCallReturns)
+// Read on a connection of the test's own, which sees only what is committed.
+int StoredInt(const std::string& path, const std::string& key)
+{
+    return CountRows(path, ("SELECT coalesce((SELECT value FROM settings WHERE key = '" + key + "'), -1)").c_str());
+}
+
+TEST_F(SqliteSettingsStore, EachWriteOutsideABatchIsCommittedWhenTheCallReturns)
 {
     Kiln::SqliteSettingsStore writer(path);
-    Kiln::SqliteSettingsStore reader(path); // a second connection sees only what is committed
+    EXPECT_TRUE(writer.UsesWriteAheadLog());
 
     writer.SetInt("CurrentPatientsAmount", 4);
-    EXPECT_EQ(reader.GetInt("CurrentPatientsAmount", -1), 4);
-    writer.SetString("Note", "x");
-    EXPECT_EQ(reader.GetString("Note"), "x");
+    EXPECT_EQ(StoredInt(path, "CurrentPatientsAmount"), 4);
+    writer.SetInt("Note", 1);
+    EXPECT_EQ(StoredInt(path, "Note"), 1);
     writer.DeleteKey("Note");
-    EXPECT_FALSE(reader.HasKey("Note"));
+    EXPECT_EQ(StoredInt(path, "Note"), -1);
+    Kiln::SettingsBatch purchase;
+    purchase.SetInt("Money", 5).SetInt("CharacterSpeedLevel", 1);
+    writer.Apply(purchase);
+    EXPECT_EQ(StoredInt(path, "Money"), 5);
+    EXPECT_EQ(StoredInt(path, "CharacterSpeedLevel"), 1);
+    EXPECT_EQ(writer.UnsavedCount(), 0u);
+}
+
+// A frame's writes: read back at once, in the file only once the outermost batch ends, all in one
+// commit, with the newest value of a key written twice.
+TEST_F(SqliteSettingsStore, WritesOfABatchReachTheFileTogetherWhenItEnds)
+{
+    Kiln::SqliteSettingsStore store(path);
+    store.SetInt("Money", 10);
+    log.SetMinimum(Kiln::LogLevel::Debug);
+    log.Clear();
+
+    store.BeginBatch();
+    store.SetInt("Money", 20);
+    store.BeginBatch(); // a nested batch commits with the outer one
+    Kiln::SettingsBatch purchase;
+    purchase.SetInt("Money", 15).SetInt("CharacterSpeedLevel", 2);
+    store.Apply(purchase);
+    store.SetString("Name", "Nadia");
+    store.EndBatch();
+    store.DeleteKey("Name");
+    store.SetInt("HospitalLevel", 3);
+
+    EXPECT_EQ(store.GetInt("Money"), 15);
+    EXPECT_EQ(store.GetInt("CharacterSpeedLevel"), 2);
+    EXPECT_FALSE(store.HasKey("Name"));
+    EXPECT_EQ(store.UnsavedCount(), 4u);
+    EXPECT_EQ(StoredInt(path, "Money"), 10);
+    EXPECT_EQ(StoredInt(path, "CharacterSpeedLevel"), -1);
+    EXPECT_FALSE(log.Contains("Settings: writing")) << "nothing is written before the batch ends";
+
+    store.EndBatch();
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+    EXPECT_EQ(StoredInt(path, "Money"), 15);
+    EXPECT_EQ(StoredInt(path, "CharacterSpeedLevel"), 2);
+    EXPECT_EQ(StoredInt(path, "HospitalLevel"), 3);
+    EXPECT_EQ(CountRows(path, "SELECT count(*) FROM settings WHERE key = 'Name'"), 0);
+    EXPECT_TRUE(log.Contains("Settings: stored \"Money\" int 15"));
+    EXPECT_FALSE(log.Contains("Settings: stored \"Money\" int 20")) << "an overwritten value was committed";
+    EXPECT_TRUE(log.Contains("Settings: deleted \"Name\""));
+
+    // A batch that wrote nothing commits nothing.
+    log.Clear();
+    store.BeginBatch();
+    store.EndBatch();
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// The disk's cost of a commit: one sync through the write-ahead log, a few more each time the
+// log is folded back into the file; and the file is left in rollback-journal mode once closed.
+TEST_F(SqliteSettingsStore, ACommitCostsOneSyncAndTheClosedFileKeepsNoLog)
+{
+    StorageTest::FailingVfs counting;
+    constexpr int Commits = 1000;
+    {
+        Kiln::SqliteSettingsStore store(path);
+        ASSERT_TRUE(store.UsesWriteAheadLog());
+        store.SetInt("Money", 0);
+        int most = 0;
+        const int before = counting.Syncs();
+        for (int frame = 1; frame <= Commits; ++frame) {
+            const int start = counting.Syncs();
+            store.BeginBatch();
+            store.SetInt("Money", frame);
+            store.SetInt("CurrentPatientsAmount", frame % 10);
+            store.EndBatch();
+            most = std::max(most, counting.Syncs() - start);
+            if (frame < 10) {
+                EXPECT_EQ(counting.Syncs() - start, 1) << "frame " << frame;
+            }
+        }
+        // A fold takes the log's sync, the file's and the new log's header.
+        EXPECT_LE(most, 4);
+        EXPECT_LE(
+            counting.Syncs() - before, Commits + 3 * (Commits / Kiln::SqliteSettingsStore::WalCheckpointPages + 1));
+    }
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    // Byte 18 of the header: 1 for a rollback journal, 2 for a write-ahead log.
+    EXPECT_EQ(ReadBytes(path).at(18), '\x01');
+    Kiln::SqliteSettingsStore reopened(path, Kiln::SqliteSettingsStore::Access::ReadOnly);
+    EXPECT_EQ(reopened.GetInt("Money"), Commits);
 }
 
 TEST_F(SqliteSettingsStore, MissingDirectoriesAreCreated)
