@@ -4,6 +4,7 @@
 #include "ambulance/AmbulanceDoorAnimator.h"
 #include "ambulance/AmbulanceWheelsAnimation.h"
 #include "ambulance/CarMovement.h"
+#include "ambulance/ParkingBrake.h"
 #include "animation/Animator.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "physics/BoxCollider.h"
@@ -253,6 +254,8 @@ AmbulanceParts BuildAmbulance(Kiln::Scene& scene, const Kiln::Vector3& position,
         parts.movement->SetRotationSpeed(tuning.rotationSpeed);
         // The joystick belongs to the paramedic until someone gets in.
         parts.movement->SetEnabled(false);
+        parts.brake = &root.AddComponent<ParkingBrake>();
+        parts.brake->SetMovement(parts.movement);
 
         parts.wheels = &root.AddComponent<AmbulanceWheelsAnimation>();
         parts.wheels->SetLeftWheel(parts.wheelObjects[0]);

@@ -4,6 +4,7 @@
 #include "economy/UpgradesForPlayer.h"
 #include "ambulance/Ambulance.h"
 #include "ambulance/CarMovement.h"
+#include "ambulance/ParkingBrake.h"
 #include "character/CharacterMovement.h"
 #include "city/AmbulanceTemplate.h"
 #include "city/UpgradesBuilder.h"
@@ -55,6 +56,8 @@ protected:
             links.ambulance = car.ambulance;
             parts = BuildUpgrades(*canvas, Zone, links);
         });
+        // The test walks the parked car by hand, which its parking brake would undo.
+        car.brake->SetEnabled(false);
         carWalker = &car.root->AddComponent<Walker>();
         carWalker->speed = 6.0f;
         upgrades = parts.upgrades;
