@@ -132,6 +132,30 @@ TEST_F(UpgradesForPlayerTest, PanelOpensInTheZoneForTheParamedicAndForTheAmbulan
     EXPECT_EQ(events, (std::vector<std::string> { "Closed" }));
 }
 
+// The pad drawn on the ground is the zone: a car whose body stands beside it stays closed, even
+// with the margin of its own trigger box (where the paramedic counts as at the car) over the pad.
+TEST_F(UpgradesForPlayerTest, OnlyACarriersBodyOverThePadOpensThePanel)
+{
+    Build();
+    const float padEdge = Zone.center.x + Zone.size.x * 0.5f;
+    const float halfWidth = AmbulanceTuning {}.bodySize.x * 0.5f;
+    // The car's side 0.3 m clear of the pad's edge: its trigger box reaches 0.9 m over the pad.
+    carWalker->WalkTo({ padEdge + halfWidth + 0.3f, 0.0f, Zone.center.z });
+    for (int i = 0; i < 600 && !carWalker->Arrived(); ++i)
+        RunFrames(1);
+    RunFrames(10);
+    ASSERT_TRUE(carWalker->Arrived());
+    EXPECT_FALSE(parts.panel->ActiveSelf());
+    EXPECT_TRUE(events.empty());
+    // Its side 0.3 m over the pad: open.
+    carWalker->WalkTo({ padEdge + halfWidth - 0.3f, 0.0f, Zone.center.z });
+    for (int i = 0; i < 120 && !carWalker->Arrived(); ++i)
+        RunFrames(1);
+    RunFrames(2);
+    EXPECT_TRUE(parts.panel->ActiveSelf());
+    EXPECT_EQ(events, (std::vector<std::string> { "Open" })) << "one body, one opening";
+}
+
 TEST_F(UpgradesForPlayerTest, NewGameShowsLevelZeroAndABuyAppliesTheStepAtOnce)
 {
     settings.SetInt(MoneyKey, 25);
