@@ -97,7 +97,9 @@ def main(argv):
     money_axis.set_ylabel("money held")
     money_axis.set_title(args.title)
     money_axis.grid(True, alpha=0.3)
-    money_axis.legend(loc="upper left", fontsize="small")
+    # Many runs: the names in columns, so the key stays inside the money panel.
+    columns = 1 if len(runs) <= 8 else 4
+    money_axis.legend(loc="upper left", fontsize="small" if columns == 1 else "x-small", ncol=columns)
     level_axis.set_ylabel("hospital level")
     level_axis.set_xlabel("game time (minutes); ▼ a purchase")
     level_axis.yaxis.get_major_locator().set_params(integer=True)

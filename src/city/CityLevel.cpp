@@ -54,9 +54,11 @@ Kiln::Vector3 LocalTo(const Kiln::Vector3& origin, const Kiln::Quaternion& turn,
     return glm::inverse(turn) * (world - origin);
 }
 
-HospitalTuning HospitalTuningOf(const LayoutHospital& layout)
+HospitalTuning HospitalTuningOf(const LayoutHospital& layout, const CityTuning& values)
 {
     HospitalTuning tuning;
+    tuning.maxHospitalLevel = values.hospitalMaxLevel;
+    tuning.patientsAmountForLevelUp = values.hospitalPatientsPerLevel;
     const Kiln::Quaternion turn = Kiln::Math::Euler(0.0f, layout.turn, 0.0f);
     tuning.buildingSize = layout.size;
     // The drive-in box covers the forecourt in front of the door (the front faces -z).
@@ -113,7 +115,7 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
 
         const LayoutHospital& hospital = layout.hospital;
         city.hospital = BuildHospital(scene, hospital.center, Kiln::Math::Euler(0.0f, hospital.turn, 0.0f), *city.pool,
-            HospitalTuningOf(hospital), &root);
+            HospitalTuningOf(hospital, layout.tuning), &root);
 
         ParamedicLinks paramedicLinks;
         paramedicLinks.input = city.joystick;
@@ -160,10 +162,13 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
             upgradeLinks.stacker = city.paramedic.stacker;
             upgradeLinks.ambulance = city.ambulance.ambulance;
             upgradeLinks.parent = &root;
-            city.upgrades = BuildUpgrades(*screen.hud, layout.upgradeZone, upgradeLinks);
+            UpgradesTuning card;
+            card.maxLevel = layout.tuning.upgradeMaxLevel;
+            card.basePrice = layout.tuning.upgradeBasePrice;
+            card.priceStep = layout.tuning.upgradePriceStep;
+            city.upgrades = BuildUpgrades(*screen.hud, layout.upgradeZone, upgradeLinks, card);
             // Under the card, the balance the prices are paid from: it pops with every change and
             // flashes red at a tap the money does not cover.
-            const UpgradesTuning card;
             city.upgradesMoney = BuildMoneyView(*city.upgrades.panel, { 0.0f, -(card.cardSize.y * 0.5f + 110.0f) });
         }
         for (std::size_t i = 0; i < layout.districts.size(); ++i)

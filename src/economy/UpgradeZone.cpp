@@ -8,12 +8,16 @@ namespace Orv::Wardhopper {
 
 void UpgradeZone::OnTriggerEnter(Kiln::Collider& other)
 {
+    if (other.IsTrigger())
+        return;
     if (IUpgradable* upgradable = other.Object().GetComponent<IUpgradable>())
         OnUpgradeZoneEnter.Raise(*upgradable);
 }
 
 void UpgradeZone::OnTriggerExit(Kiln::Collider& other)
 {
+    if (other.IsTrigger())
+        return;
     if (other.Object().GetComponent<IUpgradable>())
         OnUpgradeZoneExit.Raise();
 }

@@ -6,6 +6,7 @@
 #include "city/layout/CityLayoutLoader.h"
 #include "districts/PurchasableDistrict.h"
 #include "districts/SwitchableHedge.h"
+#include "economy/Hospital.h"
 #include "economy/UpgradesForPlayer.h"
 #include "scene/GameObject.h"
 #include "scene/SceneManager.h"
@@ -54,6 +55,15 @@ TEST_F(SpendingInTheCityTest, TheGameSceneSellsUpgradesAndTheLockedDistrictsOfTh
     auto* movement = engine.Scenes().FindObjectOfType<CharacterMovement>();
     ASSERT_NE(movement, nullptr);
     EXPECT_FLOAT_EQ(movement->Speed(), layout.tuning.paramedicSpeed + 2 * 0.5f);
+    // The economy the layout sets: the upgrades' top level and prices, the hospital's levels.
+    EXPECT_EQ(upgrades->MaxCharacteristicLevel(), layout.tuning.upgradeMaxLevel);
+    EXPECT_EQ(upgrades->BaseUpgradeCost(), layout.tuning.upgradeBasePrice);
+    EXPECT_EQ(upgrades->AdditionalCostPerLevel(), layout.tuning.upgradePriceStep);
+    const Hospital* hospital = engine.Scenes().FindObjectOfType<Hospital>();
+    ASSERT_NE(hospital, nullptr);
+    EXPECT_EQ(hospital->MaxHospitalLevel(), layout.tuning.hospitalMaxLevel);
+    EXPECT_EQ(hospital->PatientsAmountForLevelUp(), layout.tuning.hospitalPatientsPerLevel);
+    EXPECT_EQ(hospital->RequairedPatientAmount(), layout.tuning.hospitalPatientsPerLevel);
 
     std::map<std::string, PurchasableDistrict*> locks;
     for (PurchasableDistrict* lock : engine.Scenes().FindObjectsOfType<PurchasableDistrict>())

@@ -4,6 +4,7 @@
 #include "economy/UpgradesForPlayer.h"
 #include "ambulance/Ambulance.h"
 #include "ambulance/CarMovement.h"
+#include "ambulance/ParkingBrake.h"
 #include "character/CharacterMovement.h"
 #include "city/models/AmbulanceBuilder.h"
 #include "city/screens/UpgradesBuilder.h"
@@ -55,6 +56,8 @@ protected:
             links.ambulance = car.ambulance;
             parts = BuildUpgrades(*canvas, Zone, links);
         });
+        // The test walks the parked car by hand, which its parking brake would undo.
+        car.brake->SetEnabled(false);
         carWalker = &car.root->AddComponent<Walker>();
         carWalker->speed = 6.0f;
         upgrades = parts.upgrades;
@@ -127,6 +130,30 @@ TEST_F(UpgradesForPlayerTest, PanelOpensInTheZoneForTheParamedicAndForTheAmbulan
     Tap(parts.exitButton);
     EXPECT_FALSE(parts.panel->ActiveSelf());
     EXPECT_EQ(events, (std::vector<std::string> { "Closed" }));
+}
+
+// The pad drawn on the ground is the zone: a car whose body stands beside it stays closed, even
+// with the margin of its own trigger box (where the paramedic counts as at the car) over the pad.
+TEST_F(UpgradesForPlayerTest, OnlyACarriersBodyOverThePadOpensThePanel)
+{
+    Build();
+    const float padEdge = Zone.center.x + Zone.size.x * 0.5f;
+    const float halfWidth = AmbulanceTuning {}.bodySize.x * 0.5f;
+    // The car's side 0.3 m clear of the pad's edge: its trigger box reaches 0.9 m over the pad.
+    carWalker->WalkTo({ padEdge + halfWidth + 0.3f, 0.0f, Zone.center.z });
+    for (int i = 0; i < 600 && !carWalker->Arrived(); ++i)
+        RunFrames(1);
+    RunFrames(10);
+    ASSERT_TRUE(carWalker->Arrived());
+    EXPECT_FALSE(parts.panel->ActiveSelf());
+    EXPECT_TRUE(events.empty());
+    // Its side 0.3 m over the pad: open.
+    carWalker->WalkTo({ padEdge + halfWidth - 0.3f, 0.0f, Zone.center.z });
+    for (int i = 0; i < 120 && !carWalker->Arrived(); ++i)
+        RunFrames(1);
+    RunFrames(2);
+    EXPECT_TRUE(parts.panel->ActiveSelf());
+    EXPECT_EQ(events, (std::vector<std::string> { "Open" })) << "one body, one opening";
 }
 
 TEST_F(UpgradesForPlayerTest, NewGameShowsLevelZeroAndABuyAppliesTheStepAtOnce)

@@ -27,7 +27,9 @@ class HospitalFireworksTest : public Kiln::Testing::EngineFixture {
 protected:
     HospitalFireworksTest()
     {
-        Testing::UseShippedCity(context);
+        // A hospital that levels up at the tenth patient, as the shipped one did.
+        Testing::UseShippedCityTuned(
+            context, { { "hospitalPatientsPerLevel", 10 }, { "hospitalMaxLevel", 5 } }, "fireworks-test-city.json");
         settings.SetInt("IsTutorialComplete", 1);
         RegisterGameScenes(engine.Scenes());
         engine.Scenes().LoadScene(BootSceneBuildIndex);

@@ -177,10 +177,12 @@ std::string LoadedFault(const CityLayout& layout)
              t.carTurningRate, t.joystickRadius })
         if (!(v > 0.0f) || !std::isfinite(v))
             return "tuning value " + std::to_string(v) + " not finite and above 0";
-    for (const std::int32_t v :
-        { t.paramedicCapacity, t.ambulanceCapacity, t.commonPatientValue, t.rarePatientValue, t.epicPatientValue })
+    for (const std::int32_t v : { t.paramedicCapacity, t.ambulanceCapacity, t.commonPatientValue, t.rarePatientValue,
+             t.epicPatientValue, t.upgradeMaxLevel, t.hospitalPatientsPerLevel, t.hospitalMaxLevel })
         if (v < 1)
             return "tuning count " + std::to_string(v) + " below 1";
+    if (t.upgradeBasePrice < 0 || t.upgradePriceStep < 0)
+        return "upgrade price below 0";
     return {};
 }
 

@@ -134,6 +134,15 @@ struct CityTuning {
     std::int32_t commonPatientValue = 10;
     std::int32_t rarePatientValue = 25;
     std::int32_t epicPatientValue = 60;
+    // The upgrades: every characteristic goes from level 0 up to upgradeMaxLevel (>= 1), and the
+    // next level costs upgradeBasePrice + level x upgradePriceStep (each >= 0).
+    std::int32_t upgradeMaxLevel = 4;
+    std::int32_t upgradeBasePrice = 10;
+    std::int32_t upgradePriceStep = 20;
+    // The hospital: level n needs hospitalPatientsPerLevel x n patients to pass (so 10, 20, 30 ...),
+    // up to hospitalMaxLevel; each patient pays its value x the level. Each >= 1.
+    std::int32_t hospitalPatientsPerLevel = 10;
+    std::int32_t hospitalMaxLevel = 5;
 
     std::int32_t PatientValue(PatientTypes kind) const;
 };

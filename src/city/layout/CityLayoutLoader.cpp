@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,8 @@ CityTuning ReadTuning(LayoutReader& reader, const Entry& entry)
     CityTuning tuning;
     reader.RequireObject(entry,
         { "paramedicSpeed", "paramedicCapacity", "pickUpWait", "ambulanceCapacity", "carMaxSpeed", "carAcceleration",
-            "carDeceleration", "carTurningRate", "joystickRadius", "patientValues" });
+            "carDeceleration", "carTurningRate", "joystickRadius", "patientValues", "upgradeMaxLevel",
+            "upgradeBasePrice", "upgradePriceStep", "hospitalPatientsPerLevel", "hospitalMaxLevel" });
     const auto number = [&](const char* key, float& target) {
         if (const std::optional<Entry> e = reader.Optional(entry, key))
             target = reader.Positive(*e);
@@ -60,6 +62,32 @@ CityTuning ReadTuning(LayoutReader& reader, const Entry& entry)
         count(*values, "RarePatient", tuning.rarePatientValue);
         count(*values, "EpicPatient", tuning.epicPatientValue);
     }
+    count(entry, "upgradeMaxLevel", tuning.upgradeMaxLevel);
+    const auto price = [&](const char* key, std::int32_t& target) {
+        if (const std::optional<Entry> e = reader.Optional(entry, key))
+            target = reader.Integer(*e, 0);
+    };
+    price("upgradeBasePrice", tuning.upgradeBasePrice);
+    price("upgradePriceStep", tuning.upgradePriceStep);
+    count(entry, "hospitalPatientsPerLevel", tuning.hospitalPatientsPerLevel);
+    count(entry, "hospitalMaxLevel", tuning.hospitalMaxLevel);
+    // The game works these out in 32-bit integers: the dearest upgrade price, the most patients a
+    // level asks for and the dearest payment must all fit.
+    constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
+    const auto fits = [&](const char* key, std::int64_t value, const std::string& what) {
+        if (value > Largest)
+            reader.Fail(entry.path + "." + key,
+                what + " would be " + std::to_string(value) + ", more than " + std::to_string(Largest));
+    };
+    fits("upgradePriceStep",
+        std::int64_t(tuning.upgradeBasePrice) + std::int64_t(tuning.upgradeMaxLevel) * tuning.upgradePriceStep,
+        "the price shown at upgrade level " + std::to_string(tuning.upgradeMaxLevel));
+    fits("hospitalMaxLevel", std::int64_t(tuning.hospitalPatientsPerLevel) * tuning.hospitalMaxLevel,
+        "the patients asked for at hospital level " + std::to_string(tuning.hospitalMaxLevel));
+    const std::int64_t dearest
+        = std::max({ tuning.commonPatientValue, tuning.rarePatientValue, tuning.epicPatientValue });
+    fits("hospitalMaxLevel", dearest * tuning.hospitalMaxLevel,
+        "a patient's pay at hospital level " + std::to_string(tuning.hospitalMaxLevel));
     return tuning;
 }
 

@@ -4,6 +4,7 @@
 #include "ambulance/AmbulanceDoorAnimator.h"
 #include "ambulance/AmbulanceWheelsAnimation.h"
 #include "ambulance/CarMovement.h"
+#include "ambulance/ParkingBrake.h"
 #include "animation/Animator.h"
 #include "city/models/MeshPiece.h"
 #include "patients/AmbulanceRecieveZone.h"
@@ -244,6 +245,8 @@ AmbulanceParts BuildAmbulance(Kiln::Scene& scene, const Kiln::Vector3& position,
         parts.movement->SetRotationSpeed(tuning.rotationSpeed);
         // The joystick belongs to the paramedic until someone gets in.
         parts.movement->SetEnabled(false);
+        parts.brake = &root.AddComponent<ParkingBrake>();
+        parts.brake->SetMovement(parts.movement);
 
         parts.wheels = &root.AddComponent<AmbulanceWheelsAnimation>();
         parts.wheels->SetLeftWheel(parts.wheelObjects[0]);

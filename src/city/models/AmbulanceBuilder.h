@@ -1,7 +1,8 @@
 #pragma once
 // The ambulance: a white box body on a dynamic rigid body that drives on the ground, with
 //  - on the root: the solid body, the car trigger volume around it (the paramedic standing in it
-//    is at the car), Ambulance and CarMovement (starting disabled: the paramedic walks first);
+//    is at the car), Ambulance, CarMovement (starting disabled: the paramedic walks first) and
+//    the ParkingBrake that holds the car while nobody drives it;
 //  - "BackDoorZone": the trigger by the back door with its AmbulanceRecieveZone;
 //  - "ReceiverPoint" inside, where loaded patients sit; "CameraPivot" above and behind, the
 //    camera's mount while driving; "ExitPoint" by the driver's door, where the paramedic gets out;
@@ -30,6 +31,7 @@ class AmbulanceRecieveZone;
 class AmbulanceWheelsAnimation;
 class CarMovement;
 class DistrictPatientSpawner;
+class ParkingBrake;
 class PatientsStacker;
 class TouchInput;
 
@@ -84,6 +86,7 @@ struct AmbulanceParts {
     Kiln::GameObject* root = nullptr;
     Ambulance* ambulance = nullptr;
     CarMovement* movement = nullptr;
+    ParkingBrake* brake = nullptr;
     Kiln::Rigidbody* body = nullptr;
     AmbulanceRecieveZone* receiveZone = nullptr;
     Kiln::GameObject* receiverPoint = nullptr;

@@ -129,6 +129,9 @@ UpgradesParts BuildUpgrades(
 
     UpgradesForPlayer& upgrades = root.AddComponent<UpgradesForPlayer>();
     parts.upgrades = &upgrades;
+    upgrades.SetMaxCharacteristicLevel(tuning.maxLevel);
+    upgrades.SetBaseUpgradeCost(tuning.basePrice);
+    upgrades.SetAdditionalCostPerLevel(tuning.priceStep);
     upgrades.SetUpgradeZone(parts.zone);
     upgrades.SetUpgradePanel(parts.panel);
     upgrades.SetCharMovement(links.characterMovement);

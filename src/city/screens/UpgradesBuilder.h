@@ -9,6 +9,7 @@
 #include "math/Math.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Kiln {
 class Canvas;
@@ -42,6 +43,11 @@ struct UpgradesTuning {
     float cardHeight = 80.0f;
     Kiln::Color buyColor = Palette::Green;
     Kiln::Color exitColor = Palette::Red;
+    // The highest level of every characteristic, the price of level 1 and what each level
+    // already owned adds to it.
+    std::int32_t maxLevel = 4;
+    std::int32_t basePrice = 10;
+    std::int32_t priceStep = 20;
 };
 
 // The four owners of the upgraded values; they must outlive the upgrades.

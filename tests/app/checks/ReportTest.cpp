@@ -33,6 +33,13 @@ std::string Line(const std::string& json, const std::string& key)
 
 class ReportTest : public Testing::GameRun {
 protected:
+    // A hospital that asks ten patients for its second level, as the sums below reckon.
+    ReportTest()
+    {
+        Wardhopper::Testing::UseShippedCityTuned(
+            context, { { "hospitalPatientsPerLevel", 10 }, { "hospitalMaxLevel", 5 } }, "report-test-city.json");
+    }
+
     double levelTime = 0.0;
 };
 

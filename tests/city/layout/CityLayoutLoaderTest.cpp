@@ -134,6 +134,18 @@ TEST_F(CityLayoutLoaderTest, SmallLayoutLoadsWithItsValuesAndDefaults)
     EXPECT_EQ(tuned.tuning.PatientValue(PatientTypes::EpicPatient), 99);
     EXPECT_EQ(tuned.tuning.PatientValue(PatientTypes::CommonPatient), defaults.commonPatientValue);
     EXPECT_EQ(tuned.tuning.carAcceleration, defaults.carAcceleration);
+
+    // The economy's numbers: the upgrades' top level and prices, the hospital's levels.
+    document["tuning"] = { { "upgradeMaxLevel", 7 }, { "upgradeBasePrice", 0 }, { "upgradePriceStep", 35 },
+        { "hospitalPatientsPerLevel", 4 }, { "hospitalMaxLevel", 12 } };
+    const CityTuning economy = ParseCityLayout(document.dump(), "test.json").tuning;
+    EXPECT_EQ(economy.upgradeMaxLevel, 7);
+    EXPECT_EQ(economy.upgradeBasePrice, 0);
+    EXPECT_EQ(economy.upgradePriceStep, 35);
+    EXPECT_EQ(economy.hospitalPatientsPerLevel, 4);
+    EXPECT_EQ(economy.hospitalMaxLevel, 12);
+    EXPECT_EQ(layout.tuning.upgradeMaxLevel, defaults.upgradeMaxLevel);
+    EXPECT_EQ(layout.tuning.hospitalMaxLevel, defaults.hospitalMaxLevel);
 }
 
 TEST_F(CityLayoutLoaderTest, EachBrokenLayoutNamesTheFileTheEntryAndWhatIsWrong)
@@ -234,6 +246,23 @@ TEST_F(CityLayoutLoaderTest, EachBrokenLayoutNamesTheFileTheEntryAndWhatIsWrong)
                 j["tuning"] = { { "paramedicCapacity", 5'000'000'000 } };
             },
             "test.json: tuning.paramedicCapacity: is too large (at most 2147483647)" },
+        { "upgrade prices past a 32-bit integer",
+            [](Json& j) {
+                j["tuning"] = { { "upgradeMaxLevel", 1000 }, { "upgradePriceStep", 3'000'000 } };
+            },
+            "test.json: tuning.upgradePriceStep: the price shown at upgrade level 1000 would be 3000000010, more "
+            "than 2147483647" },
+        { "hospital level asking for more patients than a 32-bit integer holds",
+            [](Json& j) {
+                j["tuning"] = { { "hospitalPatientsPerLevel", 100'000'000 }, { "hospitalMaxLevel", 30 } };
+            },
+            "test.json: tuning.hospitalMaxLevel: the patients asked for at hospital level 30 would be 3000000000, "
+            "more than 2147483647" },
+        { "negative upgrade price step",
+            [](Json& j) {
+                j["tuning"] = { { "upgradePriceStep", -1 } };
+            },
+            "test.json: tuning.upgradePriceStep: needs a whole number of at least 0, not -1" },
         { "tutorial not an object", [](Json& j) { j["tutorial"] = 3; },
             "test.json: tutorial: needs an object, not a whole number" },
         { "tutorial patient inside a building",

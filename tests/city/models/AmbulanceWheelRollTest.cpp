@@ -1,6 +1,7 @@
 // The ambulance's tyres read back after real driving on the ground: they roll by the distance the
 // car covers (forward and back), stand still with the car, and the front pair steers on the wheel
 // objects above the roll.
+#include "ambulance/ParkingBrake.h"
 #include "animation/Animator.h"
 #include "city/models/AmbulanceBuilder.h"
 #include "physics/BoxCollider.h"
@@ -24,6 +25,8 @@ protected:
             ground.AddComponent<Kiln::BoxCollider>().SetSize({ 200.0f, 1.0f, 200.0f });
         });
         car = BuildAmbulance(*scene, { 0.0f, 0.0f, 0.0f }, Kiln::Math::Identity(), {});
+        // The test drives the parked car's body by hand, which its parking brake would undo.
+        car.brake->SetEnabled(false);
         RunSeconds(0.3f); // settled on the ground
     }
 
