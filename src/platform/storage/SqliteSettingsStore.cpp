@@ -648,13 +648,13 @@ std::vector<StoredSetting> SqliteSettingsStore::Entries() const
     // listing is that copy: what no read could give back was never loaded into it.
     std::vector<StoredSetting> entries;
     entries.reserve(_values.size());
-    for (const auto& [key, entry] : _values) {
+    for (const auto& stored : _values) {
         std::visit(
             [&](const auto& x) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(x)>, std::monostate>)
-                    entries.push_back({ key, SettingsBatch::Value(x) });
+                    entries.push_back({ stored.first, SettingsBatch::Value(x) });
             },
-            entry.value);
+            stored.second.value);
     }
     return entries;
 }
