@@ -3,7 +3,7 @@
 // place; a car left rolling stops as it does when the stick is let go; nothing goes through a
 // wall.
 #include "ambulance/CarMovement.h"
-#include "city/AmbulanceTemplate.h"
+#include "city/models/AmbulanceBuilder.h"
 #include "physics/Rigidbody.h"
 #include "support/ShippedCityPlay.h"
 
