@@ -58,6 +58,8 @@ int Play(App::Options options)
             std::fprintf(stderr, "wardhopper: %s\n", replay.error.c_str());
             return 2;
         }
+        if (!replay.warning.empty())
+            std::fprintf(stderr, "wardhopper: warning: %s\n", replay.warning.c_str());
         options.seed = replay.session.seed;
         options.width = replay.session.width;
         options.height = replay.session.height;

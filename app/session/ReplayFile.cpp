@@ -1,5 +1,6 @@
 #include "session/ReplayFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -179,6 +180,14 @@ public:
 
     ReplayParseResult Run()
     {
+        // A last line without its line break was being written when the recording stopped: what
+        // it says may be cut anywhere ("12 step 0.01" of "12 step 0.0166667"), so none of it counts.
+        // (A file of one line is read as it is: nothing was recorded in it.)
+        const std::size_t lastBreak = _text.rfind('\n');
+        const std::size_t whole = lastBreak == std::string_view::npos ? _text.size() : lastBreak + 1;
+        const bool cut = whole < _text.size();
+        const int cutLine = cut ? 1 + static_cast<int>(std::count(_text.begin(), _text.begin() + whole, '\n')) : 0;
+        _text = _text.substr(0, whole);
         std::size_t pos = 0;
         bool first = true;
         while (pos < _text.size() && _result.error.empty()) {
@@ -217,6 +226,11 @@ public:
         } else {
             // Events after the last step belong to a frame that never ran.
             _result.session.entries.resize(_frameStart);
+            if (cut)
+                _result.warning = _file + ":" + std::to_string(cutLine)
+                    + ": the last line is cut short (no line end; the recording stopped while it was written);"
+                      " playing the "
+                    + std::to_string(_result.session.frames.size()) + " whole frames before it";
         }
         return std::move(_result);
     }

@@ -34,7 +34,9 @@
 //
 // Numbers are plain decimals; a time step is written with nine significant digits, enough to
 // give back the same float. Events after the last "step" line (a recording cut short) are
-// ignored: no frame of theirs was run.
+// ignored: no frame of theirs was run. Every line ends with a line break; a last line without one
+// was cut short as it was written (the game was killed or crashed) and is left out with a
+// warning, so the recording plays up to its last whole frame.
 #include "input/InputEvent.h"
 #include "storage/SettingsStore.h"
 
@@ -72,6 +74,7 @@ struct ReplaySession {
 struct ReplayParseResult {
     ReplaySession session;
     std::string error; // "FILE:LINE: what is wrong", one line; empty when the file is good
+    std::string warning; // "FILE:LINE: ..." for a file that plays with something left out
     bool Ok() const { return error.empty(); }
 };
 

@@ -142,6 +142,26 @@ TEST(ReplayFile, CommentsBlankLinesAndACutShortEndAreFine)
     EXPECT_TRUE(parsed.session.entries.empty());
 }
 
+// A recording stopped while a line was being written: whatever the cut line says (here a step
+// that would parse, with the wrong time), only the frames before it are played, with a warning.
+TEST(ReplayFile, ACutLastLineIsLeftOutWithAWarning)
+{
+    const std::string frames = Head + "0 step 0.0166666675\n1 touch begin injected 0 0 1 2\n1 step 0.0166666675\n";
+    for (const std::string cut : { "2 step 0.01", "2 touch beg", "2", "setting 3 Mo" }) {
+        const ReplayParseResult parsed = ParseReplay(frames + cut, "cut.txt");
+        ASSERT_TRUE(parsed.Ok()) << cut << ": " << parsed.error;
+        EXPECT_EQ(parsed.session.frames.size(), 2u) << cut;
+        EXPECT_EQ(parsed.session.entries.size(), 1u) << cut;
+        EXPECT_EQ(parsed.warning.rfind("cut.txt:7: the last line is cut short", 0), 0u) << parsed.warning;
+        EXPECT_NE(parsed.warning.find("2 whole frames"), std::string::npos) << parsed.warning;
+    }
+    EXPECT_EQ(ParseReplay(frames, "whole.txt").warning, "");
+    // Nothing whole before the cut: still refused, for what is missing.
+    const ReplayParseResult headOnly = ParseReplay(Head + "0 st", "cut.txt");
+    EXPECT_FALSE(headOnly.Ok());
+    EXPECT_NE(headOnly.error.find("no frames"), std::string::npos) << headOnly.error;
+}
+
 struct Malformed {
     const char* what;
     std::string text;
