@@ -1,12 +1,14 @@
 #include "session/ReplayFile.h"
 
+#include "log/PrintableText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <variant>
 
 namespace Orv::Wardhopper::App {
@@ -47,9 +49,10 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
+// What the file says, quoted in a message; its bytes are escaped so they cannot drive the terminal.
 std::string Quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    return "'" + Kiln::PrintableText(text) + "'";
 }
 
 // Bytes that a quoted text writes as escapes.
@@ -440,20 +443,35 @@ ReplayParseResult ParseReplay(std::string_view text, const std::string& file)
 
 ReplayParseResult LoadReplay(const std::string& path)
 {
+    ReplayParseResult result;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        result.error = path + ": this is a directory; --replay needs a recording's file";
+        return result;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        ReplayParseResult result;
         result.error = path + ": cannot read the replay file";
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in pieces up to one byte past the limit, so that neither a huge file nor an endless
+    // one (a device, a pipe) is read further than that.
+    std::string text;
+    std::array<char, 64 * 1024> buffer {};
+    while (in && text.size() <= MaxReplayBytes) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
-        ReplayParseResult result;
         result.error = path + ": cannot read the replay file";
         return result;
     }
-    return ParseReplay(text.str(), path);
+    if (text.size() > MaxReplayBytes) {
+        result.error = path + ": the file is larger than a replay may be (at most "
+            + std::to_string(MaxReplayBytes / (1024 * 1024)) + " MiB); is it a recording?";
+        return result;
+    }
+    return ParseReplay(text, path);
 }
 
 void WriteReplayHead(

@@ -40,6 +40,7 @@
 #include "input/InputEvent.h"
 #include "storage/SettingsStore.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -80,9 +81,14 @@ struct ReplayParseResult {
 
 inline constexpr std::string_view ReplayHeader = "wardhopper-replay 1";
 
-// `file` names the source in messages.
+// The most a replay file may hold: some fifteen hours of autoplay, or six of a player's drags
+// without a pause (a drag writes a line each frame). Past it the file is not read.
+inline constexpr std::size_t MaxReplayBytes = std::size_t { 128 } * 1024 * 1024;
+
+// `file` names the source in messages; text the file holds is quoted escaped (Kiln::PrintableText).
 ReplayParseResult ParseReplay(std::string_view text, const std::string& file);
-// Reads and parses the file; a file that cannot be read gives an error naming it.
+// Reads and parses the file; a file that cannot be read, a directory, or one larger than
+// MaxReplayBytes gives an error naming it.
 ReplayParseResult LoadReplay(const std::string& path);
 
 // Writers, one line each; they allocate nothing. The caller checks the stream for errors.

@@ -162,6 +162,17 @@ TEST(ReplayFile, ACutLastLineIsLeftOutWithAWarning)
     EXPECT_NE(headOnly.error.find("no frames"), std::string::npos) << headOnly.error;
 }
 
+// What is not a recording is refused before it is read whole: a folder by name, an endless or
+// huge file at the limit.
+TEST(ReplayFile, AFolderAndAnEndlessFileAreRefusedByName)
+{
+    const std::string folder = ::testing::TempDir();
+    const ReplayParseResult directory = LoadReplay(folder);
+    EXPECT_EQ(directory.error, folder + ": this is a directory; --replay needs a recording's file");
+    const ReplayParseResult endless = LoadReplay("/dev/zero");
+    EXPECT_EQ(endless.error, "/dev/zero: the file is larger than a replay may be (at most 128 MiB); is it a recording?");
+}
+
 struct Malformed {
     const char* what;
     std::string text;
@@ -180,6 +191,8 @@ TEST_P(MalformedReplay, NamesTheLineAndWhatIsWrong)
     EXPECT_EQ(parsed.error.rfind(prefix, 0), 0u) << c.what << ": " << parsed.error;
     EXPECT_NE(parsed.error.find(c.says), std::string::npos) << c.what << ": " << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
+    for (const char ch : parsed.error)
+        EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << c.what << ": a control byte in " << parsed.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(ReplayFile, MalformedReplay,
@@ -202,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P(ReplayFile, MalformedReplay,
         Malformed { "kinds share a key", Head + "setting 1 Level\nsetting-float 2 Level\n", 5, "given twice" },
         Malformed { "head after frames", Head + "0 step 0.1\nsetting 1 Level\n", 5, "belongs in the head" },
         Malformed { "unknown word", Head + "jump 3\n", 4, "unknown line 'jump'" },
+        Malformed { "terminal controls", Head + "\x1b[2J\x1b]0;owned\x07 3\n", 4, "unknown line '\\x1B[2J\\x1B]0;owned\\x07'" },
+        Malformed { "controls in a key", Head + "setting 1 \"\\x1b[31m\"\nsetting 2 \"\\x1b[31m\"\n", 5, "'\\x1B[31m' is given twice" },
         Malformed { "frame skipped", Head + "0 step 0.1\n2 step 0.1\n", 5, "frame 2 is out of order" },
         Malformed { "frame number not whole", Head + "0x1 step 0.1\n", 4, "whole number" },
         Malformed { "frame says nothing", Head + "0\n", 4, "says nothing" },
