@@ -2,6 +2,7 @@
 
 #include "GameIdentity.h"
 #include "LeakCheckPins.h"
+#include "StopSignals.h"
 #include "checks/RunFigures.h"
 
 #include "core/Context.h"
@@ -235,6 +236,11 @@ void WindowLoop::EnterBackground(Kiln::Engine& engine)
 
 bool WindowLoop::Step(Kiln::Engine& engine)
 {
+    // A stop signal closes the window between two frames, as its close button does.
+    if (const int signal = StopSignals::Caught(); signal != 0 && !_closing) {
+        Kiln::Log::Info(std::string("stopping: ") + StopSignals::Name(signal));
+        _closing = true;
+    }
     SDL_Event event;
     while (!_closing && SDL_PollEvent(&event))
         HandleEvent(engine, event);
@@ -290,6 +296,10 @@ int WindowLoop::Run(Kiln::Engine& engine)
             if (const int status = RunHookedFrame(engine, ScreenshotFrameTime, _hooks); status >= 0) {
                 engine.SetRenderer(nullptr);
                 return status;
+            }
+            if (StopSignals::Caught() != 0) {
+                engine.SetRenderer(nullptr);
+                return 1;
             }
         }
         const int status = WriteScreenshot();

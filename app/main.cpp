@@ -4,6 +4,7 @@
 #include "AppServices.h"
 #include "HeadlessLoop.h"
 #include "Options.h"
+#include "StopSignals.h"
 #include "WindowLoop.h"
 #include "autopilot/AutopilotDriver.h"
 #include "checks/Invariants.h"
@@ -182,7 +183,13 @@ int main(int argc, char* argv[])
         std::printf("%s\n", App::VersionText().c_str());
         return 0;
     }
+    // Before SDL starts, which would otherwise make SIGINT and SIGTERM a quit event of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    App::StopSignals::Install();
     const int status = Play(parsed.options);
     SDL_Quit();
+    // Everything is stored and written by now; the process ends by the signal that stopped it.
+    std::fflush(nullptr);
+    App::StopSignals::ReRaise();
     return status;
 }
