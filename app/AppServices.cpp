@@ -25,6 +25,12 @@ AppServices::AppServices(const Options& options, bool rumble)
     const std::string path = options.settingsPath.empty()
         ? Kiln::DefaultSettingsPath(GameIdentity::Organisation, GameIdentity::Application)
         : options.settingsPath;
+#ifndef __EMSCRIPTEN__
+    // The lock comes first: a game refused because the file is in use touches nothing of the
+    // running one's, its logs included. (A page's store is locked by the page, shell.html.)
+    if (!options.IsReplay())
+        _settingsLock = std::make_unique<SettingsFileLock>(path);
+#endif
     Kiln::RotatingFileLogDef logDef;
     logDef.directory = std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
     logDef.name = LogFileName;
@@ -54,9 +60,9 @@ AppServices::AppServices(const Options& options, bool rumble)
     if (options.IsReplay()) {
         _settings = std::make_unique<Kiln::MemorySettingsStore>();
     } else {
-        _settingsLock = std::make_unique<SettingsFileLock>(path);
 #ifdef __EMSCRIPTEN__
         Web::InstallStoreSync();
+        _settingsLock = std::make_unique<SettingsFileLock>(path);
 #endif
         _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
     }
