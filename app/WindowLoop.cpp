@@ -212,8 +212,15 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
     default:
         break;
     }
-    if (_liveInput)
+    if (_liveInput) {
+        // Back from being unmapped, minimised or unfocused: a button let go meanwhile was never
+        // reported, and SDL would swallow the next press for it.
+        if (event.type == SDL_WINDOWEVENT
+            && (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED
+                || event.window.event == SDL_WINDOWEVENT_ENTER || event.window.event == SDL_WINDOWEVENT_RESTORED))
+            engine.Input().SetMouseButtonDown((SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0);
         ForwardToInput(engine, *_window, event);
+    }
 }
 
 void WindowLoop::EnterBackground(Kiln::Engine& engine)
