@@ -462,9 +462,11 @@ void SqliteSettingsStore::Store(std::string_view key, ValueView value)
     if (_unsaved.empty() && !_readOnly) {
         LogWrite(Logged::Writing, key, value);
         if (Write(key, value)) {
+            _writeError.clear();
             LogWrite(Logged::Stored, key, value);
             return;
         }
+        NoteWriteError();
         ReportWriteFailure(key);
         _unsaved.emplace(std::string(key), Unsaved { keep(value), true });
         return;
@@ -543,26 +545,37 @@ template <class At> bool SqliteSettingsStore::WriteTogether(std::size_t count, A
         const auto [key, value] = at(i);
         LogWrite(Logged::Writing, key, value);
     }
-    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // Each failure's own error is read before a rollback, which sets one of its own.
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        NoteWriteError();
         return false;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const auto [key, value] = at(i);
         if (!Write(key, value)) {
+            NoteWriteError();
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
     }
     if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        NoteWriteError();
         // A failed commit may leave the transaction open; it must not swallow later writes.
         if (!sqlite3_get_autocommit(_db))
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    _writeError.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const auto [key, value] = at(i);
         LogWrite(Logged::Stored, key, value);
     }
     return true;
+}
+
+void SqliteSettingsStore::NoteWriteError()
+{
+    _writeError = _db ? sqlite3_errmsg(_db) : "the store is closed";
 }
 
 namespace {
@@ -628,10 +641,13 @@ bool SqliteSettingsStore::Write(std::string_view key, ValueView value)
 
 void SqliteSettingsStore::ReportWriteFailure(std::string_view key) const
 {
-    const char* reason = _readOnly ? "the file cannot be written" : _db ? sqlite3_errmsg(_db) : "the store is closed";
+    const std::string_view reason = _readOnly ? std::string_view("the file cannot be written")
+        : !_writeError.empty()                 ? std::string_view(_writeError)
+        : _db                                  ? std::string_view(sqlite3_errmsg(_db))
+                                               : std::string_view("the store is closed");
     const char* fate = _access == Access::ReadOnly ? "; the value is kept in memory only"
                                                    : "; the value is kept in memory and written with the next change";
-    Log::Error("Settings: could not store \"" + std::string(key) + "\" in " + _path + ": " + reason + fate);
+    Log::Error("Settings: could not store \"" + std::string(key) + "\" in " + _path + ": " + std::string(reason) + fate);
 }
 
 std::vector<StoredSetting> SqliteSettingsStore::Entries() const

@@ -73,7 +73,14 @@ public:
     // True while writes cannot reach the file at all (read-only file, directory or access).
     bool IsReadOnly() const { return _readOnly; }
     // Keys whose last write or delete is held only in memory, waiting for the next retry.
-    std::size_t UnsavedCount() const { return _unsaved.size(); }
+    std::size_t UnsavedCount() const override { return _unsaved.size(); }
+    // The failed write's own error, read before any rollback could replace it.
+    std::string_view WriteFailure() const override
+    {
+        if (_unsaved.empty())
+            return {};
+        return _readOnly ? std::string_view("the file cannot be written") : std::string_view(_writeError);
+    }
     // Tries the writes held in memory once more, now rather than with the next write: the app is
     // going to the background and may not get another.
     void Save() override
@@ -113,6 +120,8 @@ private:
     template <class At> bool WriteTogether(std::size_t count, At at);
     void RetryUnsaved();
     void ReportWriteFailure(std::string_view key) const;
+    // Keeps SQLite's error for the write that just failed.
+    void NoteWriteError();
     enum class Logged { Writing, Stored };
     static void LogWrite(Logged what, std::string_view key, ValueView value);
 
@@ -125,6 +134,8 @@ private:
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     std::map<std::string, Unsaved, std::less<>> _unsaved;
+    // What SQLite said when the last write failed; cleared when one succeeds.
+    std::string _writeError;
 };
 
 } // namespace Kiln
