@@ -148,6 +148,9 @@ int Play(App::Options options)
         }
 
         std::string error;
+        // Progress that never reached the disk is said at the end, not lost in silence.
+        if (const std::string unstored = services.UnstoredAtExit(); !unstored.empty())
+            status = Finish(status, false, unstored);
         if (recorder)
             status = Finish(status, recorder->Close(error), error);
         if (trace)
