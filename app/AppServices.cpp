@@ -25,6 +25,13 @@ AppServices::AppServices(const Options& options, bool rumble)
     const std::string path = options.settingsPath.empty()
         ? Kiln::DefaultSettingsPath(GameIdentity::Organisation, GameIdentity::Application)
         : options.settingsPath;
+    _settingsPath = path;
+#ifndef __EMSCRIPTEN__
+    // The lock comes first: a game refused because the file is in use touches nothing of the
+    // running one's, its logs included. (A page's store is locked by the page, shell.html.)
+    if (!options.IsReplay())
+        _settingsLock = std::make_unique<SettingsFileLock>(path);
+#endif
     Kiln::RotatingFileLogDef logDef;
     logDef.directory = std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
     logDef.name = LogFileName;
@@ -54,9 +61,9 @@ AppServices::AppServices(const Options& options, bool rumble)
     if (options.IsReplay()) {
         _settings = std::make_unique<Kiln::MemorySettingsStore>();
     } else {
-        _settingsLock = std::make_unique<SettingsFileLock>(path);
 #ifdef __EMSCRIPTEN__
         Web::InstallStoreSync();
+        _settingsLock = std::make_unique<SettingsFileLock>(path);
 #endif
         _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
     }
@@ -72,6 +79,17 @@ AppServices::AppServices(const Options& options, bool rumble)
     Kiln::Log::Info("city layout: " + _context->Get<CityLayoutSource>().path);
     Kiln::Log::Info("settings: " + (options.IsReplay() ? std::string("in memory, from the replay") : path) + "; seed "
         + std::to_string(_seed));
+}
+
+std::string AppServices::UnstoredAtExit()
+{
+    _settings->Save();
+    const std::size_t unsaved = _settings->UnsavedCount();
+    if (unsaved == 0)
+        return {};
+    return std::to_string(unsaved) + (unsaved == 1 ? " change of this game" : " changes of this game")
+        + " could not be stored in " + _settingsPath + " (" + std::string(_settings->WriteFailure())
+        + "); the progress they hold is lost";
 }
 
 std::string AppServices::LogFilePath() const

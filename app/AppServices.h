@@ -43,6 +43,9 @@ public:
     std::uint64_t Seed() const { return _seed; }
     // The newest log file, or empty when it could not be opened.
     std::string LogFilePath() const;
+    // At the end of a run: tries the writes held in memory once more, and when some still could
+    // not be stored, the one line saying so (how many, where, why); empty when all is stored.
+    std::string UnstoredAtExit();
 
 private:
     Kiln::StderrLogSink _stderrLog;
@@ -57,6 +60,7 @@ private:
     // Outlives the context that points at it; made once the context is installed, so it can log.
     std::unique_ptr<Kiln::IAudio> _audio;
     std::uint64_t _seed = 0;
+    std::string _settingsPath;
     std::unique_ptr<Kiln::Context> _context;
     std::unique_ptr<Kiln::ScopedContext> _installed;
 };

@@ -17,7 +17,8 @@ public:
         : _engine(&engine)
     {
     }
-    // Runs `frames` frames, or fewer when a hook ends the run; returns the process exit status
+    // Runs `frames` frames, or fewer when a hook ends the run or a stop signal comes
+    // (StopSignals: the run ends after the frame it came in); returns the process exit status
     // (0, or the status of the hook that ended the run).
     int Run(int frames, FrameHooks hooks = {});
 

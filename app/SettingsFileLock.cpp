@@ -15,12 +15,14 @@ namespace Orv::Wardhopper::App {
 
 SettingsFileLock::SettingsFileLock(const std::string& settingsPath)
 {
-    const std::string path = LockPath(settingsPath);
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::absolute(settingsPath).parent_path(), ignored);
-    _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Through links to the file they name; a file that may not be written is still locked.
+    _fd = ::open(settingsPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (_fd < 0)
+        _fd = ::open(settingsPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (_fd < 0) {
-        Kiln::Log::Warning("cannot make the lock file " + path + " (" + std::strerror(errno)
+        Kiln::Log::Warning("cannot open " + settingsPath + " to lock it (" + std::strerror(errno)
             + "); another game on the same settings would not be noticed");
         return;
     }
@@ -33,13 +35,13 @@ SettingsFileLock::SettingsFileLock(const std::string& settingsPath)
         throw Kiln::SettingsStoreError("the settings file " + settingsPath
             + " is in use by another wardhopper that is running; close that one, or give this one its own"
               " --settings file");
-    Kiln::Log::Warning("cannot lock " + path + " (" + std::strerror(error)
+    Kiln::Log::Warning("cannot lock " + settingsPath + " (" + std::strerror(error)
         + "); another game on the same settings would not be noticed");
 }
 
 SettingsFileLock::~SettingsFileLock()
 {
-    // Closing lets go of the lock; the file stays for the next run.
+    // Closing lets go of the lock.
     if (_fd >= 0)
         ::close(_fd);
 }

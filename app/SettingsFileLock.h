@@ -5,26 +5,31 @@
 // progress lost both ways. Taken before the store opens (so the copy is the file as this game
 // alone will change it) and let go after it closes (its last commit included).
 //
-// An advisory lock (flock) on a file beside the settings, "<settings>.lock", held for as long as
-// this object lives. The kernel lets go of it when the process ends however it ends, so a game
-// that was killed leaves nothing to clear up. SQLite's own locks and other readers of the
-// settings file (tools/check-store.py) are not affected.
+// An advisory lock (flock) on the settings file itself, through a descriptor of its own, held for
+// as long as this object lives. What is locked is the file, not its name: a symbolic link or a
+// hard link to it, or a path spelt another way, finds the lock taken. The kernel lets go of it
+// when the process ends however it ends, so a game that was killed leaves nothing to clear up.
+// flock and the POSIX locks SQLite takes on the same file are independent of each other, so
+// SQLite's own locking and other readers of the file (tools/check-store.py) are not affected.
+// (A POSIX lock goes when any descriptor of its file closes, so this one stays open until the
+// store has closed: the lock is made before the store and outlives it.)
 #include <string>
 
 namespace Orv::Wardhopper::App {
 
 class SettingsFileLock {
 public:
-    // Takes the lock for `settingsPath`. Throws Kiln::SettingsStoreError naming the file when
-    // another process holds it. Where no lock file can be made (a read-only folder) there is
-    // nothing to lock against and play goes on; the store says what it can and cannot do.
+    // Takes the lock on the file at `settingsPath`, making the file (empty, which the store takes
+    // as a new store) and its folder when they are missing. Throws Kiln::SettingsStoreError
+    // naming the file when another game holds it. Where the file can be neither made nor opened
+    // there is nothing to lock against and play goes on (one warning); the store says what it
+    // can and cannot do.
     explicit SettingsFileLock(const std::string& settingsPath);
     ~SettingsFileLock();
     SettingsFileLock(const SettingsFileLock&) = delete;
     SettingsFileLock& operator=(const SettingsFileLock&) = delete;
 
     bool Held() const { return _fd >= 0; }
-    static std::string LockPath(const std::string& settingsPath) { return settingsPath + ".lock"; }
 
 private:
     int _fd = -1;

@@ -2,6 +2,7 @@
 
 #include "GameIdentity.h"
 #include "LeakCheckPins.h"
+#include "StopSignals.h"
 #include "checks/RunFigures.h"
 
 #include "core/Context.h"
@@ -211,8 +212,15 @@ void WindowLoop::HandleEvent(Kiln::Engine& engine, const SDL_Event& event)
     default:
         break;
     }
-    if (_liveInput)
+    if (_liveInput) {
+        // Back from being unmapped, minimised or unfocused: a button let go meanwhile was never
+        // reported, and SDL would swallow the next press for it.
+        if (event.type == SDL_WINDOWEVENT
+            && (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED
+                || event.window.event == SDL_WINDOWEVENT_ENTER || event.window.event == SDL_WINDOWEVENT_RESTORED))
+            engine.Input().SetMouseButtonDown((SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0);
         ForwardToInput(engine, *_window, event);
+    }
 }
 
 void WindowLoop::EnterBackground(Kiln::Engine& engine)
@@ -235,6 +243,11 @@ void WindowLoop::EnterBackground(Kiln::Engine& engine)
 
 bool WindowLoop::Step(Kiln::Engine& engine)
 {
+    // A stop signal closes the window between two frames, as its close button does.
+    if (const int signal = StopSignals::Caught(); signal != 0 && !_closing) {
+        Kiln::Log::Info(std::string("stopping: ") + StopSignals::Name(signal));
+        _closing = true;
+    }
     SDL_Event event;
     while (!_closing && SDL_PollEvent(&event))
         HandleEvent(engine, event);
@@ -290,6 +303,10 @@ int WindowLoop::Run(Kiln::Engine& engine)
             if (const int status = RunHookedFrame(engine, ScreenshotFrameTime, _hooks); status >= 0) {
                 engine.SetRenderer(nullptr);
                 return status;
+            }
+            if (StopSignals::Caught() != 0) {
+                engine.SetRenderer(nullptr);
+                return 1;
             }
         }
         const int status = WriteScreenshot();

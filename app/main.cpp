@@ -4,6 +4,7 @@
 #include "AppServices.h"
 #include "HeadlessLoop.h"
 #include "Options.h"
+#include "StopSignals.h"
 #include "WindowLoop.h"
 #include "autopilot/AutopilotDriver.h"
 #include "checks/Invariants.h"
@@ -58,6 +59,8 @@ int Play(App::Options options)
             std::fprintf(stderr, "wardhopper: %s\n", replay.error.c_str());
             return 2;
         }
+        if (!replay.warning.empty())
+            std::fprintf(stderr, "wardhopper: warning: %s\n", replay.warning.c_str());
         options.seed = replay.session.seed;
         options.width = replay.session.width;
         options.height = replay.session.height;
@@ -145,6 +148,9 @@ int Play(App::Options options)
         }
 
         std::string error;
+        // Progress that never reached the disk is said at the end, not lost in silence.
+        if (const std::string unstored = services.UnstoredAtExit(); !unstored.empty())
+            status = Finish(status, false, unstored);
         if (recorder)
             status = Finish(status, recorder->Close(error), error);
         if (trace)
@@ -180,7 +186,13 @@ int main(int argc, char* argv[])
         std::printf("%s\n", App::VersionText().c_str());
         return 0;
     }
+    // Before SDL starts, which would otherwise make SIGINT and SIGTERM a quit event of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    App::StopSignals::Install();
     const int status = Play(parsed.options);
     SDL_Quit();
+    // Everything is stored and written by now; the process ends by the signal that stopped it.
+    std::fflush(nullptr);
+    App::StopSignals::ReRaise();
     return status;
 }

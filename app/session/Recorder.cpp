@@ -20,8 +20,10 @@ std::unique_ptr<Recorder> Recorder::Open(const std::string& path, Kiln::Engine& 
         error = "cannot write the recording to " + path + ": " + std::strerror(errno);
         return nullptr;
     }
+    std::setvbuf(file, nullptr, _IOFBF, BufferBytes);
     std::unique_ptr<Recorder> recorder(new Recorder(file, path, engine));
     WriteReplayHead(file, seed, recorder->_width, recorder->_height, settings.Entries());
+    std::fflush(file);
     return recorder;
 }
 
@@ -80,6 +82,16 @@ void Recorder::BeforeFrame(Kiln::Engine& engine, float& dt)
         WriteReplayScreen(_file, QueueFrame(), _width, _height);
     }
     WriteReplayStep(_file, QueueFrame(), dt);
+}
+
+bool Recorder::AfterFrame(Kiln::Engine& engine)
+{
+    (void)engine;
+    // No sync: the kernel keeps what was written through a killed process; only a power cut
+    // would lose it, and a frame must not wait on the disk.
+    if (_file)
+        std::fflush(_file);
+    return true;
 }
 
 } // namespace Orv::Wardhopper::App

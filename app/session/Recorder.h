@@ -3,12 +3,14 @@
 // stored values the run begins with, the screen's size, each frame's time step and every touch
 // and key as it joins Input's queue, whatever its source (window events, injected touches).
 //
-// Lines go to the file as they happen (through the C library's buffer; nothing is allocated per
-// frame), so a run that ends early still leaves the frames before it.
+// Lines go to the file's buffer as they happen (nothing is allocated per frame) and the buffer
+// goes to the file at each frame's end, so the file holds whole frames: a run killed or crashed
+// leaves every frame before the one it was in, and a cut line can only be the last one.
 #include "FrameHook.h"
 
 #include "event/Event.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -35,6 +37,8 @@ public:
     Recorder& operator=(const Recorder&) = delete;
 
     void BeforeFrame(Kiln::Engine& engine, float& dt) override;
+    // Hands the frame's lines to the file.
+    bool AfterFrame(Kiln::Engine& engine) override;
 
     // Flushes and closes the file; false with the reason when anything could not be written.
     bool Close(std::string& error);
@@ -44,6 +48,10 @@ private:
     void OnEventQueued(const Kiln::InputEvent& event);
     // The frame that will see what is queued now, counted from the recording's start.
     std::int64_t QueueFrame() const;
+
+    // A frame's lines (a storm of touches included) fit the buffer, so they reach the file in one
+    // write at its end.
+    static constexpr std::size_t BufferBytes = 64 * 1024;
 
     std::FILE* _file;
     std::string _path;

@@ -1,11 +1,14 @@
 #include "session/ReplayFile.h"
 
+#include "log/PrintableText.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <variant>
 
 namespace Orv::Wardhopper::App {
@@ -46,9 +49,10 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
+// What the file says, quoted in a message; its bytes are escaped so they cannot drive the terminal.
 std::string Quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    return "'" + Kiln::PrintableText(text) + "'";
 }
 
 // Bytes that a quoted text writes as escapes.
@@ -179,6 +183,14 @@ public:
 
     ReplayParseResult Run()
     {
+        // A last line without its line break was being written when the recording stopped: what
+        // it says may be cut anywhere ("12 step 0.01" of "12 step 0.0166667"), so none of it counts.
+        // (A file of one line is read as it is: nothing was recorded in it.)
+        const std::size_t lastBreak = _text.rfind('\n');
+        const std::size_t whole = lastBreak == std::string_view::npos ? _text.size() : lastBreak + 1;
+        const bool cut = whole < _text.size();
+        const int cutLine = cut ? 1 + static_cast<int>(std::count(_text.begin(), _text.begin() + whole, '\n')) : 0;
+        _text = _text.substr(0, whole);
         std::size_t pos = 0;
         bool first = true;
         while (pos < _text.size() && _result.error.empty()) {
@@ -217,6 +229,11 @@ public:
         } else {
             // Events after the last step belong to a frame that never ran.
             _result.session.entries.resize(_frameStart);
+            if (cut)
+                _result.warning = _file + ":" + std::to_string(cutLine)
+                    + ": the last line is cut short (no line end; the recording stopped while it was written);"
+                      " playing the "
+                    + std::to_string(_result.session.frames.size()) + " whole frames before it";
         }
         return std::move(_result);
     }
@@ -426,20 +443,35 @@ ReplayParseResult ParseReplay(std::string_view text, const std::string& file)
 
 ReplayParseResult LoadReplay(const std::string& path)
 {
+    ReplayParseResult result;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        result.error = path + ": this is a directory; --replay needs a recording's file";
+        return result;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        ReplayParseResult result;
         result.error = path + ": cannot read the replay file";
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in pieces up to one byte past the limit, so that neither a huge file nor an endless
+    // one (a device, a pipe) is read further than that.
+    std::string text;
+    std::array<char, 64 * 1024> buffer {};
+    while (in && text.size() <= MaxReplayBytes) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
-        ReplayParseResult result;
         result.error = path + ": cannot read the replay file";
         return result;
     }
-    return ParseReplay(text.str(), path);
+    if (text.size() > MaxReplayBytes) {
+        result.error = path + ": the file is larger than a replay may be (at most "
+            + std::to_string(MaxReplayBytes / (1024 * 1024)) + " MiB); is it a recording?";
+        return result;
+    }
+    return ParseReplay(text, path);
 }
 
 void WriteReplayHead(

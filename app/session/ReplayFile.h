@@ -34,10 +34,13 @@
 //
 // Numbers are plain decimals; a time step is written with nine significant digits, enough to
 // give back the same float. Events after the last "step" line (a recording cut short) are
-// ignored: no frame of theirs was run.
+// ignored: no frame of theirs was run. Every line ends with a line break; a last line without one
+// was cut short as it was written (the game was killed or crashed) and is left out with a
+// warning, so the recording plays up to its last whole frame.
 #include "input/InputEvent.h"
 #include "storage/SettingsStore.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -72,14 +75,20 @@ struct ReplaySession {
 struct ReplayParseResult {
     ReplaySession session;
     std::string error; // "FILE:LINE: what is wrong", one line; empty when the file is good
+    std::string warning; // "FILE:LINE: ..." for a file that plays with something left out
     bool Ok() const { return error.empty(); }
 };
 
 inline constexpr std::string_view ReplayHeader = "wardhopper-replay 1";
 
-// `file` names the source in messages.
+// The most a replay file may hold: some fifteen hours of autoplay, or six of a player's drags
+// without a pause (a drag writes a line each frame). Past it the file is not read.
+inline constexpr std::size_t MaxReplayBytes = std::size_t { 128 } * 1024 * 1024;
+
+// `file` names the source in messages; text the file holds is quoted escaped (Kiln::PrintableText).
 ReplayParseResult ParseReplay(std::string_view text, const std::string& file);
-// Reads and parses the file; a file that cannot be read gives an error naming it.
+// Reads and parses the file; a file that cannot be read, a directory, or one larger than
+// MaxReplayBytes gives an error naming it.
 ReplayParseResult LoadReplay(const std::string& path);
 
 // Writers, one line each; they allocate nothing. The caller checks the stream for errors.

@@ -170,5 +170,37 @@ TEST_F(AppServicesTest, ASecondGameOnTheSameSettingsIsRefusedWhileTheFirstRuns)
     EXPECT_EQ(after.status, 0) << after.output;
 }
 
+// The refused game leaves the running one's logs alone (no rotation, however often it is
+// refused), and a link to the file, symbolic or hard, is the same file: refused too.
+TEST_F(AppServicesTest, ARefusedGameTouchesNoLogAndLinksToTheFileAreRefused)
+{
+    Options options;
+    options.settingsPath = (directory / "settings.db").string();
+    AppServices first(options, false);
+    const fs::path log = directory / (std::string(AppServices::LogFileName) + ".log");
+    Kiln::Log::Info("the first game's line");
+    const fs::path other = directory / "other";
+    fs::create_directories(other);
+    fs::create_symlink(options.settingsPath, other / "symbolic.db");
+    fs::create_hard_link(options.settingsPath, other / "hard.db");
+    fs::create_symlink(directory, directory / "folder-link");
+    const std::string spellings[] = { options.settingsPath, (other / "symbolic.db").string(),
+        (other / "hard.db").string(), (directory / "folder-link" / "settings.db").string(),
+        (directory / "." / "settings.db").string() };
+    for (const std::string& settings : spellings)
+        for (int again = 0; again < 2; ++again) {
+            const Testing::GameResult second = Testing::RunGame("--headless --frames 3 --settings '" + settings + "'");
+            EXPECT_EQ(second.status, 1) << settings << ": " << second.output;
+            EXPECT_NE(second.output.find("is in use by another wardhopper"), std::string::npos)
+                << settings << ": " << second.output;
+        }
+    Kiln::Log::Info("the first game's line after the refusals");
+    EXPECT_FALSE(fs::exists(directory / (std::string(AppServices::LogFileName) + ".1.log")));
+    EXPECT_FALSE(fs::exists(other / (std::string(AppServices::LogFileName) + ".log")));
+    const std::string kept = Read(log);
+    EXPECT_NE(kept.find("the first game's line\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("the first game's line after the refusals"), std::string::npos) << kept;
+}
+
 } // namespace
 } // namespace Orv::Wardhopper::App

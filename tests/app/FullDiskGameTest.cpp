@@ -1,6 +1,7 @@
 // The game on a disk that fills up while it plays: the autopilot plays on, every value the game
 // wrote is read back from memory, each key's failure is logged once, and once there is room again
 // the next write stores everything, with nothing stored before lost on the way.
+#include "AppServices.h"
 #include "FrameHook.h"
 #include "autopilot/AutopilotDriver.h"
 #include "checks/Invariants.h"
@@ -127,6 +128,25 @@ TEST_F(FullDiskGame, PlayGoesOnWhileTheDiskIsFullAndEverythingIsStoredOnceThereI
     Kiln::SqliteSettingsStore reopened(path);
     EXPECT_EQ(reopened.GetInt(MoneyKey, -1), MoneyHandler::MoneyData().Value());
     EXPECT_EQ(reopened.GetInt("IsTutorialComplete"), 1);
+}
+
+// The disk stays full to the end: the run's end says how much could not be stored and why.
+TEST(FullDiskExit, WhatCouldNotBeStoredIsSaidAtTheEnd)
+{
+    StorageTest::TempDir dir;
+    StorageTest::FailingVfs vfs;
+    Options options;
+    options.settingsPath = dir / "settings.db";
+    AppServices services(options, false);
+    services.Context().Settings().SetInt("Kept", 1);
+    EXPECT_EQ(services.UnstoredAtExit(), "");
+    vfs.SetMode(StorageTest::FailingVfs::Mode::DiskFull);
+    services.Context().Settings().SetInt("Money", 80);
+    services.Context().Settings().SetInt("HospitalLevel", 4);
+    EXPECT_EQ(services.UnstoredAtExit(), "2 changes of this game could not be stored in " + options.settingsPath
+            + " (database or disk is full); the progress they hold is lost");
+    vfs.SetMode(StorageTest::FailingVfs::Mode::Working);
+    EXPECT_EQ(services.UnstoredAtExit(), "");
 }
 
 } // namespace

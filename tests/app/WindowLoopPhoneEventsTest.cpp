@@ -113,6 +113,67 @@ TEST_F(WindowLoopPhoneEventsTest, SeveralFingersAreSeparateTouchesInPixelsFromTh
     EXPECT_EQ(input.FindTouch(first), nullptr);
 }
 
+// The window unmapped in the middle of a mouse drag and mapped again: the button was let go
+// while it was away, so SDL still holds it down and reports the next press only as motion with
+// the button held (and its release). That press begins a touch.
+TEST_F(WindowLoopPhoneEventsTest, TheFirstPressAfterTheWindowWasUnmappedMidDragBeginsATouch)
+{
+    OpenOrSkip();
+    const auto pushMouse = [](Uint32 type, int x, int y) {
+        SDL_Event event {};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    };
+    const auto pushWindow = [](Uint8 what) {
+        SDL_Event event {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    };
+    const Kiln::Input& input = engine.Input();
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    ASSERT_TRUE(loop->Step(engine));
+    pushMouse(SDL_MOUSEMOTION, 20, 20);
+    ASSERT_TRUE(loop->Step(engine));
+    ASSERT_EQ(input.TouchCount(), 1);
+    pushWindow(SDL_WINDOWEVENT_HIDDEN);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(loop->Step(engine));
+    EXPECT_EQ(input.TouchCount(), 0) << "the drag was not cancelled";
+    pushWindow(SDL_WINDOWEVENT_SHOWN);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_TRUE(loop->Step(engine));
+
+    pushMouse(SDL_MOUSEMOTION, 40, 60);
+    ASSERT_TRUE(loop->Step(engine));
+    ASSERT_EQ(input.TouchCount(), 1) << "the press was lost";
+    EXPECT_EQ(input.GetTouch(0).phase, Kiln::TouchPhase::Began);
+    EXPECT_NEAR(input.GetTouch(0).position.x, 40.5f, 0.01f);
+    pushMouse(SDL_MOUSEMOTION, 44, 60);
+    ASSERT_TRUE(loop->Step(engine));
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, Kiln::TouchPhase::Moved);
+    pushMouse(SDL_MOUSEBUTTONUP, 44, 60);
+    ASSERT_TRUE(loop->Step(engine));
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, Kiln::TouchPhase::Ended);
+    // SDL is in step again: an ordinary click after it is one touch, as ever.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 30, 30);
+    ASSERT_TRUE(loop->Step(engine));
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, Kiln::TouchPhase::Began);
+}
+
 TEST_F(WindowLoopPhoneEventsTest, ThePhonesBackKeyPressesBackOnce)
 {
     OpenOrSkip();

@@ -31,7 +31,7 @@ std::string TypeName(const nlohmann::json& value);
 
 // Text from the file made safe for a one-line message: control characters and bytes that are not
 // UTF-8 are written as escapes (\n, \x1B), so a name or a broken byte can neither break the line,
-// drive the terminal, nor make the message unprintable.
+// drive the terminal, nor make the message unprintable (Kiln::PrintableText).
 std::string Printable(std::string_view text);
 
 // Printable text in single quotes.

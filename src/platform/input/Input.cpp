@@ -250,6 +250,11 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
         if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT)
             return;
         const Vector2 p = mousePixels(b.x, b.y);
+        // A release with no press before it: the press SDL dropped, a tap.
+        if (event.type == SDL_MOUSEBUTTONUP && _mousePressUnreported)
+            Enqueue(Kind::Begin, TouchKey { Source::Mouse, 0, 0 }, p.x, p.y, screenWidth, screenHeight);
+        _mousePressUnreported = false;
+        _mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
         Enqueue(event.type == SDL_MOUSEBUTTONDOWN ? Kind::Begin : Kind::End, TouchKey { Source::Mouse, 0, 0 }, p.x, p.y,
             screenWidth, screenHeight);
         break;
@@ -259,6 +264,13 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
         if (m.which == SDL_TOUCH_MOUSEID)
             return;
         const Vector2 p = mousePixels(m.x, m.y);
+        // The button held in a motion after a release SDL missed: the press it dropped.
+        if (_mousePressUnreported && (m.state & SDL_BUTTON_LMASK) != 0) {
+            _mousePressUnreported = false;
+            _mouseDown = true;
+            Enqueue(Kind::Begin, TouchKey { Source::Mouse, 0, 0 }, p.x, p.y, screenWidth, screenHeight);
+            break;
+        }
         // Hovering moves the pointer but is no touch; a move for a mouse that is not down is
         // dropped in Poll like any other move without a begin.
         Enqueue(Kind::Move, TouchKey { Source::Mouse, 0, 0 }, p.x, p.y, screenWidth, screenHeight);
@@ -283,6 +295,16 @@ void Input::HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHe
         break;
     default:
         break;
+    }
+}
+
+void Input::SetMouseButtonDown(bool down)
+{
+    if (_mouseDown && !down) {
+        _mouseDown = false;
+        _mousePressUnreported = true;
+        // The lost release ends a drag that no cancel ended, where the pointer was last seen.
+        Push(RawEvent { Kind::End, TouchKey { Source::Mouse, 0, 0 }, Vector2 { 0.0f }, false });
     }
 }
 

@@ -83,6 +83,13 @@ public:
     // dropped, later ones count.
     void CancelAll();
 
+    // Whether the left mouse button is down now, as the system says (the window loop asks it when
+    // the window comes back). A button that went up while the window was away (unmapped in the
+    // middle of a drag) never told SDL, which then takes the next press for the same hold and
+    // drops it: from here that press is read from what SDL does report of it, the motion with the
+    // button held or the release, so the next press after a cancel begins a touch.
+    void SetMouseButtonDown(bool down);
+
     // Injected touches, in pixels from the bottom-left, through the same queue as real ones.
     // fingerId is the id the touch is reported with.
     void InjectBegin(int fingerId, Vector2 pixels);
@@ -151,6 +158,10 @@ private:
     int _touchCount = 0;
     std::uint64_t _nextOrder = 1;
     bool _cancelPending = false;
+    // The left button as SDL's button events say (down between a press and its release).
+    bool _mouseDown = false;
+    // SDL still holds the button down for a release it never saw: its next press is not reported.
+    bool _mousePressUnreported = false;
     std::int64_t _pollCount = 0;
     Vector2 _pointerPosition { 0.0f };
     const RenderWorld* _screen = nullptr;

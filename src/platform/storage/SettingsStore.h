@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,6 +48,11 @@ public:
     virtual void EndBatch() { }
     // Writes are already durable; kept so callers that flush by habit have somewhere to call.
     virtual void Save() { }
+    // Why the writes held in memory did not reach the store ("database or disk is full"), as the
+    // last failed write said; empty while everything written is stored.
+    virtual std::string_view WriteFailure() const { return {}; }
+    // Keys whose last write is held in memory only, waiting for a write that succeeds.
+    virtual std::size_t UnsavedCount() const { return 0; }
 };
 
 // Lives in memory only; what tests use.

@@ -548,27 +548,40 @@ bool SqliteSettingsStore::WriteDirty()
     // would succeed into a file nobody will ever open again: a failure, not a write.
     int moved = 0;
     _moved = sqlite3_file_control(_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
-    if (_moved)
+    if (_moved) {
+        _writeError = "the file was deleted or moved away while the game ran";
         return false;
+    }
     for (const Values::value_type* entry : _dirty)
         LogWrite(Logged::Writing, entry->first, ViewOf(entry->second.value));
-    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // Each failure's own error is read before a rollback, which sets one of its own.
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        NoteWriteError();
         return false;
+    }
     for (const Values::value_type* entry : _dirty) {
         if (!Write(entry->first, ViewOf(entry->second.value))) {
+            NoteWriteError();
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
     }
     if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        NoteWriteError();
         // A failed commit may leave the transaction open; it must not swallow later writes.
         if (!sqlite3_get_autocommit(_db))
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    _writeError.clear();
     for (const Values::value_type* entry : _dirty)
         LogWrite(Logged::Stored, entry->first, ViewOf(entry->second.value));
     return true;
+}
+
+void SqliteSettingsStore::NoteWriteError()
+{
+    _writeError = _db ? sqlite3_errmsg(_db) : "the store is closed";
 }
 
 namespace {
@@ -633,10 +646,10 @@ bool SqliteSettingsStore::Write(std::string_view key, ValueView value)
 
 void SqliteSettingsStore::ReportWriteFailure(std::string_view key) const
 {
-    const char* reason = _readOnly ? "the file cannot be written"
-        : _moved                   ? "the file was deleted or moved away while the game ran"
-        : _db                      ? sqlite3_errmsg(_db)
-                                   : "the store is closed";
+    const std::string reason = _readOnly ? std::string("the file cannot be written")
+        : !_writeError.empty()           ? _writeError
+        : _db                            ? std::string(sqlite3_errmsg(_db))
+                                         : std::string("the store is closed");
     const char* fate = _access == Access::ReadOnly ? "; the value is kept in memory only"
                                                    : "; the value is kept in memory and written with the next change";
     Log::Error("Settings: could not store \"" + std::string(key) + "\" in " + _path + ": " + reason + fate);

@@ -96,7 +96,16 @@ public:
     bool UsesWriteAheadLog() const { return _wal; }
     // Keys whose last write or delete is held only in memory: waiting for the batch to end, or
     // for the next retry.
-    std::size_t UnsavedCount() const { return _dirty.size(); }
+    std::size_t UnsavedCount() const override { return _dirty.size(); }
+    // Why the writes held in memory have not reached the file, as the failed write itself said
+    // (read before any rollback could replace it); empty while everything written is stored or
+    // only waits for the frame's batch to end (the error is cleared by each commit that succeeds).
+    std::string_view WriteFailure() const override
+    {
+        if (_dirty.empty())
+            return {};
+        return _readOnly ? std::string_view("the file cannot be written") : std::string_view(_writeError);
+    }
     // Commits the writes held in memory now rather than with the next write: the app is going to
     // the background and may not get another.
     void Save() override
@@ -142,6 +151,8 @@ private:
     // of them or the commit failed.
     bool WriteDirty();
     void ReportWriteFailure(std::string_view key) const;
+    // Keeps SQLite's error for the write that just failed.
+    void NoteWriteError();
     enum class Logged { Writing, Stored };
     static void LogWrite(Logged what, std::string_view key, ValueView value);
 
@@ -160,6 +171,8 @@ private:
     std::vector<Values::value_type*> _dirty;
     int _batchDepth = 0;
     bool _writtenInBatch = false;
+    // What the last failed write said; cleared when one succeeds.
+    std::string _writeError;
 };
 
 } // namespace Kiln

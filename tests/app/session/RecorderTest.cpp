@@ -18,6 +18,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -200,6 +201,39 @@ TEST_F(RecorderTest, ARecordingBeginsFromEveryStoredValueAndItsReplayDoesToo)
     const Testing::GameResult replayed = Testing::RunGame("--replay '" + first + "' --record '" + second + "'");
     ASSERT_EQ(replayed.status, 0) << replayed.output;
     EXPECT_EQ(HeadSettings(Testing::ReadFile(second)), expected);
+}
+
+// A recording still being written, as a kill would leave it: after every frame the file holds
+// that frame whole; cut anywhere in its last line, the game replays it up to its last whole frame.
+TEST_F(RecorderTest, TheFileHoldsEveryFrameAsItEndsAndACutOnePlays)
+{
+    TempFolder folder("recorder_cut");
+    const std::string path = folder.File("session.txt");
+    std::string error;
+    std::unique_ptr<Recorder> recorder = Recorder::Open(path, engine, Seed, settings, error);
+    ASSERT_TRUE(recorder) << error;
+    hooks = { recorder.get() };
+    for (int frame = 0; frame < 30; ++frame) {
+        engine.Input().InjectBegin(0, { 100.0f + static_cast<float>(frame), 300.0f });
+        Frame();
+        engine.Input().InjectEnd(0, { 100.0f + static_cast<float>(frame), 300.0f });
+        const std::string text = Testing::ReadFile(path);
+        const std::string last = std::to_string(frame) + " step 0.0166666675\n";
+        ASSERT_TRUE(text.ends_with(last)) << "after frame " << frame << " the file ends with '"
+                                          << text.substr(text.size() - std::min<std::size_t>(text.size(), 40)) << "'";
+    }
+    const std::string text = Testing::ReadFile(path);
+    hooks.clear();
+    ASSERT_TRUE(recorder->Close(error)) << error;
+
+    const std::string cut = folder.File("cut.txt");
+    std::ofstream(cut, std::ios::binary) << text << "30 touch begin injec";
+    const std::string report = folder.File("report.json");
+    const Testing::GameResult run = Testing::RunGame("--replay '" + cut + "' --report '" + report + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("warning: " + cut + ":"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the last line is cut short"), std::string::npos) << run.output;
+    EXPECT_NE(Testing::ReadFile(report).find("\"frames\": 30,"), std::string::npos) << Testing::ReadFile(report);
 }
 
 TEST_F(RecorderTest, TheGameRefusesAMalformedReplayNamingTheLine)

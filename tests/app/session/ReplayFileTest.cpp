@@ -142,6 +142,37 @@ TEST(ReplayFile, CommentsBlankLinesAndACutShortEndAreFine)
     EXPECT_TRUE(parsed.session.entries.empty());
 }
 
+// A recording stopped while a line was being written: whatever the cut line says (here a step
+// that would parse, with the wrong time), only the frames before it are played, with a warning.
+TEST(ReplayFile, ACutLastLineIsLeftOutWithAWarning)
+{
+    const std::string frames = Head + "0 step 0.0166666675\n1 touch begin injected 0 0 1 2\n1 step 0.0166666675\n";
+    for (const std::string cut : { "2 step 0.01", "2 touch beg", "2", "setting 3 Mo" }) {
+        const ReplayParseResult parsed = ParseReplay(frames + cut, "cut.txt");
+        ASSERT_TRUE(parsed.Ok()) << cut << ": " << parsed.error;
+        EXPECT_EQ(parsed.session.frames.size(), 2u) << cut;
+        EXPECT_EQ(parsed.session.entries.size(), 1u) << cut;
+        EXPECT_EQ(parsed.warning.rfind("cut.txt:7: the last line is cut short", 0), 0u) << parsed.warning;
+        EXPECT_NE(parsed.warning.find("2 whole frames"), std::string::npos) << parsed.warning;
+    }
+    EXPECT_EQ(ParseReplay(frames, "whole.txt").warning, "");
+    // Nothing whole before the cut: still refused, for what is missing.
+    const ReplayParseResult headOnly = ParseReplay(Head + "0 st", "cut.txt");
+    EXPECT_FALSE(headOnly.Ok());
+    EXPECT_NE(headOnly.error.find("no frames"), std::string::npos) << headOnly.error;
+}
+
+// What is not a recording is refused before it is read whole: a folder by name, an endless or
+// huge file at the limit.
+TEST(ReplayFile, AFolderAndAnEndlessFileAreRefusedByName)
+{
+    const std::string folder = ::testing::TempDir();
+    const ReplayParseResult directory = LoadReplay(folder);
+    EXPECT_EQ(directory.error, folder + ": this is a directory; --replay needs a recording's file");
+    const ReplayParseResult endless = LoadReplay("/dev/zero");
+    EXPECT_EQ(endless.error, "/dev/zero: the file is larger than a replay may be (at most 128 MiB); is it a recording?");
+}
+
 struct Malformed {
     const char* what;
     std::string text;
@@ -160,6 +191,8 @@ TEST_P(MalformedReplay, NamesTheLineAndWhatIsWrong)
     EXPECT_EQ(parsed.error.rfind(prefix, 0), 0u) << c.what << ": " << parsed.error;
     EXPECT_NE(parsed.error.find(c.says), std::string::npos) << c.what << ": " << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
+    for (const char ch : parsed.error)
+        EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << c.what << ": a control byte in " << parsed.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(ReplayFile, MalformedReplay,
@@ -182,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P(ReplayFile, MalformedReplay,
         Malformed { "kinds share a key", Head + "setting 1 Level\nsetting-float 2 Level\n", 5, "given twice" },
         Malformed { "head after frames", Head + "0 step 0.1\nsetting 1 Level\n", 5, "belongs in the head" },
         Malformed { "unknown word", Head + "jump 3\n", 4, "unknown line 'jump'" },
+        Malformed { "terminal controls", Head + "\x1b[2J\x1b]0;owned\x07 3\n", 4, "unknown line '\\x1B[2J\\x1B]0;owned\\x07'" },
+        Malformed { "controls in a key", Head + "setting 1 \"\\x1b[31m\"\nsetting 2 \"\\x1b[31m\"\n", 5, "'\\x1B[31m' is given twice" },
         Malformed { "frame skipped", Head + "0 step 0.1\n2 step 0.1\n", 5, "frame 2 is out of order" },
         Malformed { "frame number not whole", Head + "0x1 step 0.1\n", 4, "whole number" },
         Malformed { "frame says nothing", Head + "0\n", 4, "says nothing" },

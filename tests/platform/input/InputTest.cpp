@@ -349,6 +349,66 @@ TEST_F(Input, CancelAllEndsEveryTouchAsCancelledOnce)
     EXPECT_EQ(input.TouchCount(), 1);
 }
 
+// A release that happened while the window was away (SDL never saw it): a drag still held when
+// the window comes back stays cancelled, and the next press, which SDL reports only as the held
+// button's motion or its release, begins a touch.
+TEST_F(Input, ThePressAfterALostReleaseBeginsATouch)
+{
+    const auto heldMotion = [](int x, int y) {
+        SDL_Event e = MouseMotion(x, y);
+        e.motion.state = SDL_BUTTON_LMASK;
+        return e;
+    };
+    // Still held when the window comes back: the cancelled drag stays dead.
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    input.Poll();
+    input.CancelAll();
+    input.Poll();
+    input.Poll();
+    input.SetMouseButtonDown(true);
+    Send(heldMotion(20, 20));
+    input.Poll();
+    EXPECT_EQ(input.TouchCount(), 0);
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 20, 20));
+    input.Poll();
+    EXPECT_EQ(input.TouchCount(), 0);
+
+    // Let go while away, then a press and drag: SDL sends motion with the button held.
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    input.Poll();
+    input.CancelAll();
+    input.Poll();
+    input.Poll();
+    input.SetMouseButtonDown(false);
+    Send(heldMotion(300, 500));
+    input.Poll();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(First().phase, TouchPhase::Began);
+    EXPECT_NEAR(First().position.x, 300.5f, 1e-3f);
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 300, 500));
+    input.Poll();
+    EXPECT_EQ(First().phase, TouchPhase::Ended);
+    input.Poll();
+
+    // Let go while away with no cancel at all (only unmapped), then a tap: the drag ends where it
+    // was, and the tap's release alone begins and ends a touch.
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    input.Poll();
+    input.SetMouseButtonDown(false);
+    input.Poll();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(First().phase, TouchPhase::Ended);
+    input.Poll();
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 600, 700));
+    input.Poll();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(First().phase, TouchPhase::Began);
+    EXPECT_NEAR(First().position.x, 600.5f, 1e-3f);
+    input.Poll();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(First().phase, TouchPhase::Ended);
+}
+
 TEST_F(Input, GoingToTheBackgroundOrLosingFocusCancels)
 {
     SDL_Event background {};

@@ -127,6 +127,52 @@ TEST_F(FailingDisk, PlayGoesOnInMemoryLogsEachKeyOnceAndStoresEverythingOnceTheD
     }
 }
 
+// Each failure is logged, and kept for the game to show, with the write's own reason: not what
+// the rollback after it says ("cannot rollback - no transaction is active", "not an error").
+TEST_F(FailingDisk, AFailedWriteIsReportedWithItsOwnReasonUntilOneSucceeds)
+{
+    struct Case {
+        const char* name;
+        FailingVfs::Mode mode;
+        const char* reason;
+    };
+    for (const Case& c : { Case { "disk full", FailingVfs::Mode::DiskFull, "database or disk is full" },
+             Case { "made read-only while running", FailingVfs::Mode::ReadOnly, "" } }) {
+        SCOPED_TRACE(c.name);
+        vfs.SetMode(FailingVfs::Mode::Working);
+        fs::remove(path);
+        auto store = std::make_unique<Kiln::SqliteSettingsStore>(path);
+        store->SetInt("Money", 10);
+        EXPECT_EQ(store->WriteFailure(), "");
+        log.Clear();
+        vfs.SetMode(c.mode);
+        store->SetInt("Money", 20);
+        Kiln::SettingsBatch purchase;
+        purchase.SetInt("Money", 15);
+        purchase.SetInt("CharacterSpeedLevel", 2);
+        store->Apply(purchase);
+        store->SetInt("HospitalLevel", 3);
+        store->Save();
+        const std::string failure(store->WriteFailure());
+        EXPECT_NE(failure, "");
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+        int lines = 0;
+        for (const Kiln::RecordingLogSink::Line& line : log.Lines()) {
+            if (line.text.find("Settings: could not store") != 0)
+                continue;
+            ++lines;
+            EXPECT_EQ(line.text.find("cannot rollback"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("not an error"), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find(c.reason), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(lines, 3);
+        vfs.SetMode(FailingVfs::Mode::Working);
+        store->SetInt("Money", 16);
+        EXPECT_EQ(store->UnsavedCount(), 0u);
+        EXPECT_EQ(store->WriteFailure(), "");
+    }
+}
+
 // While writes wait in memory the listing is what the reads give: the waiting values in place of
 // the file's, a waiting delete hiding its key.
 TEST_F(FailingDisk, EntriesListTheWritesWaitingInMemory)
