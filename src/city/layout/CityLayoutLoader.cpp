@@ -79,7 +79,7 @@ LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
             "unknown patient kind " + Quoted(kind->get<std::string>())
                 + " (the kinds are 'CommonPatient', 'RarePatient', 'EpicPatient')");
     district.kind = *type;
-    for (const Entry& point : reader.List(reader.Child(entry, "spawnPoints"), true))
+    for (const Entry& point : reader.List(reader.Child(entry, "spawnPoints"), true, LayoutLimits::SpawnPoints))
         district.spawnPoints.push_back(reader.GroundPoint(point));
     const Entry amount = reader.Child(entry, "spawnAmount");
     district.spawnAmount = reader.Integer(amount, 1);
@@ -95,9 +95,9 @@ LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
         reader.RequireObject(*purchase, { "price", "hedges", "blockers", "buttonPivot" });
         district.locked = true;
         district.purchase.price = reader.Integer(reader.Child(*purchase, "price"), 0);
-        for (const Entry& hedge : reader.List(reader.Child(*purchase, "hedges"), true))
+        for (const Entry& hedge : reader.List(reader.Child(*purchase, "hedges"), true, LayoutLimits::Hedges))
             district.purchase.hedges.push_back(reader.Box(hedge));
-        for (const Entry& blocker : reader.List(reader.Child(*purchase, "blockers"), true))
+        for (const Entry& blocker : reader.List(reader.Child(*purchase, "blockers"), true, LayoutLimits::Blockers))
             district.purchase.blockers.push_back(reader.Box(blocker));
         const std::optional<Entry> pivot = reader.Optional(*purchase, "buttonPivot");
         district.purchase.buttonPivot = pivot ? reader.Point(*pivot) : district.purchase.hedges.front().center;
@@ -190,14 +190,14 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     layout.ground.size = reader.Size2(reader.Child(ground, "size"));
 
     if (const std::optional<Entry> roads = reader.Optional(root, "roads"))
-        for (const Entry& road : reader.List(*roads, false)) {
+        for (const Entry& road : reader.List(*roads, false, LayoutLimits::Roads)) {
             reader.RequireObject(road, { "center", "size" });
             layout.roads.push_back(
                 { reader.GroundPoint(reader.Child(road, "center")), reader.Size2(reader.Child(road, "size")) });
         }
 
     if (const std::optional<Entry> buildings = reader.Optional(root, "buildings"))
-        for (const Entry& entry : reader.List(*buildings, false)) {
+        for (const Entry& entry : reader.List(*buildings, false, LayoutLimits::Buildings)) {
             reader.RequireObject(entry, { "name", "center", "size", "turn", "color" });
             LayoutBuilding building;
             if (const std::optional<Entry> name = reader.Optional(entry, "name"))
@@ -214,7 +214,7 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
 
     std::vector<std::string> treePaths;
     if (const std::optional<Entry> trees = reader.Optional(root, "trees"))
-        for (const Entry& tree : reader.List(*trees, false)) {
+        for (const Entry& tree : reader.List(*trees, false, LayoutLimits::Trees)) {
             layout.trees.push_back(reader.GroundPoint(tree));
             treePaths.push_back(tree.path);
         }
@@ -241,7 +241,7 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     layout.paramedic.position = reader.GroundPoint(reader.Child(paramedic, "position"));
     layout.paramedic.turn = reader.Turn(paramedic);
 
-    const std::vector<Entry> districts = reader.List(reader.Child(root, "districts"), true);
+    const std::vector<Entry> districts = reader.List(reader.Child(root, "districts"), true, LayoutLimits::Districts);
     for (const Entry& entry : districts) {
         LayoutDistrict district = ReadDistrict(reader, entry);
         for (std::size_t i = 0; i < layout.districts.size(); ++i)
