@@ -149,6 +149,13 @@ std::string LimitsFault(const CityLayout& layout)
                 if (!WithinLimits(box.size))
                     return "district '" + d.name + "' hedge or blocker larger than the limit";
     }
+    // What the ambulance carries with it stands on the ground where it starts.
+    const Kiln::Quaternion turn = Kiln::Math::Euler(0.0f, layout.ambulance.turn, 0.0f);
+    for (const Kiln::Vector3& local : { layout.ambulance.receiveZone.center, layout.ambulance.exitPoint }) {
+        const Kiln::Vector3 at = layout.ambulance.position + turn * local;
+        if (!(std::fabs(at.x) <= layout.ground.size.x * 0.5f && std::fabs(at.z) <= layout.ground.size.y * 0.5f))
+            return "ambulance zone or exit point off the ground";
+    }
     return {};
 }
 

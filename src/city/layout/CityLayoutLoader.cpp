@@ -287,6 +287,8 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     const TutorialPaths tutorialPaths = ReadTutorial(reader, root, layout);
 
     const LayoutValidator where(reader, layout);
+    for (std::size_t i = 0; i < layout.roads.size(); ++i)
+        where.OnGround("roads[" + std::to_string(i) + "].center", layout.roads[i].center);
     for (std::size_t i = 0; i < layout.buildings.size(); ++i)
         where.OnGround("buildings[" + std::to_string(i) + "].center", layout.buildings[i].center);
     for (std::size_t i = 0; i < layout.trees.size(); ++i)
@@ -295,6 +297,13 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     where.OnGround("hospital.receivingPoint", layout.hospital.receivingPoint);
     where.OnGround("hospital.patientPathPoint", layout.hospital.patientPathPoint);
     where.OnOpenGround("ambulance.position", layout.ambulance.position);
+    // The zone and the exit point go where the ambulance goes; at its start they must stand on the
+    // ground like the rest (an offset far outside it would be looked for far outside the world).
+    const Kiln::Quaternion ambulanceTurn = Kiln::Math::Euler(0.0f, layout.ambulance.turn, 0.0f);
+    where.OnGround("ambulance.receiveZone.center",
+        layout.ambulance.position + ambulanceTurn * layout.ambulance.receiveZone.center, " where the ambulance starts");
+    where.OnGround("ambulance.exitPoint", layout.ambulance.position + ambulanceTurn * layout.ambulance.exitPoint,
+        " where the ambulance starts");
     where.OnOpenGround("paramedic.position", layout.paramedic.position);
     for (std::size_t d = 0; d < layout.districts.size(); ++d) {
         const LayoutDistrict& district = layout.districts[d];
@@ -310,6 +319,8 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
         for (std::size_t i = 0; i < district.purchase.blockers.size(); ++i)
             where.OnGround(
                 path + ".purchase.blockers[" + std::to_string(i) + "].center", district.purchase.blockers[i].center);
+        if (district.locked)
+            where.OnGround(path + ".purchase.buttonPivot", district.purchase.buttonPivot);
     }
     CheckTutorial(where, layout, tutorialPaths);
     if (layout.hasUpgradeZone)

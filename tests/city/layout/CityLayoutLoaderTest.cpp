@@ -331,6 +331,28 @@ TEST_F(CityLayoutLoaderTest, EachBrokenLayoutNamesTheFileTheEntryAndWhatIsWrong)
             },
             "test.json: hospital.receivingPoint[1]: needs a height from -100 to 100 m (the most a layout may hold), "
             "not 1e+09" },
+        { "receive zone far from the ambulance",
+            [](Json& j) {
+                j["ambulance"]["receiveZone"]["center"] = { 9.2e18, 1, -3 };
+            },
+            "test.json: ambulance.receiveZone.center: lies outside the ground where the ambulance starts (x and z "
+            "within +-20 and +-20)" },
+        { "exit point far from the ambulance",
+            [](Json& j) {
+                j["ambulance"]["exitPoint"] = { -2, 0, -1e20 };
+            },
+            "test.json: ambulance.exitPoint: lies outside the ground where the ambulance starts (x and z within +-20 "
+            "and +-20)" },
+        { "road off the ground",
+            [](Json& j) {
+                j["roads"][0]["center"] = { 1e6, 0 };
+            },
+            "test.json: roads[0].center: lies outside the ground (x and z within +-20 and +-20)" },
+        { "button pivot off the ground",
+            [](Json& j) {
+                j["districts"][0]["purchase"]["buttonPivot"] = { 1e10, 1, -10 };
+            },
+            "test.json: districts[0].purchase.buttonPivot: lies outside the ground (x and z within +-20 and +-20)" },
         { "too many buildings",
             [](Json& j) {
                 const Json building = j["buildings"][0];
