@@ -139,11 +139,14 @@ void AutopilotMap::AskingAbout(float radius, std::span<const AutopilotBlocker> b
 bool AutopilotMap::CellOf(Kiln::Vector2 p, int& x, int& z) const
 {
     const Kiln::Vector2 local = (p - _origin) / _cell;
-    if (!(local.x >= 0.0f && local.y >= 0.0f))
+    // Compared as floats before the conversion: a point far off the ground (or NaN) would not fit
+    // an int, and the conversion would give any cell at all.
+    if (!(local.x >= 0.0f && local.y >= 0.0f && local.x < static_cast<float>(_width)
+            && local.y < static_cast<float>(_depth)))
         return false;
-    x = static_cast<int>(local.x);
-    z = static_cast<int>(local.y);
-    return x < _width && z < _depth;
+    x = std::min(static_cast<int>(local.x), _width - 1);
+    z = std::min(static_cast<int>(local.y), _depth - 1);
+    return true;
 }
 
 Kiln::Vector2 AutopilotMap::CenterOf(int x, int z) const
@@ -201,11 +204,14 @@ bool AutopilotMap::IsClear(
     Kiln::Vector2 a, Kiln::Vector2 b, float radius, std::span<const AutopilotBlocker> blockers) const
 {
     AskingAbout(radius, blockers);
+    // Both ends on the map first, so the number of steps below is that of a line across it.
+    int x = 0, z = 0;
+    if (!CellOf(a, x, z) || !CellOf(b, x, z))
+        return false;
     const float length = glm::length(b - a);
     const int steps = std::max(1, static_cast<int>(std::ceil(length / (_cell * 0.5f))));
     for (int i = 0; i <= steps; ++i) {
         const Kiln::Vector2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
-        int x = 0, z = 0;
         if (!CellOf(p, x, z) || !CellFits(x, z, radius, blockers))
             return false;
     }
@@ -218,8 +224,13 @@ Kiln::Vector2 AutopilotMap::NearestFit(
     AskingAbout(radius, blockers);
     int cx = 0, cz = 0;
     if (!CellOf(p, cx, cz)) {
-        cx = std::clamp(static_cast<int>((p.x - _origin.x) / _cell), 0, _width - 1);
-        cz = std::clamp(static_cast<int>((p.y - _origin.y) / _cell), 0, _depth - 1);
+        // The nearest edge cell, clamped as floats so a far point converts safely (NaN: the corner).
+        const auto edge = [&](float at, float origin, int cells) {
+            const float local = (at - origin) / _cell;
+            return local > 0.0f ? static_cast<int>(std::min(local, static_cast<float>(cells - 1))) : 0;
+        };
+        cx = edge(p.x, _origin.x, _width);
+        cz = edge(p.y, _origin.y, _depth);
     }
     if (CellFits(cx, cz, radius, blockers))
         return CenterOf(cx, cz);

@@ -5,6 +5,7 @@
 #include "log/Log.h"
 #include "patients/Patient.h"
 #include "patients/PatientPool.h"
+#include "storage/StoredIntRange.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -53,13 +54,21 @@ int Payment(std::int32_t value, std::int32_t multiplier, std::int32_t level)
 void Hospital::Awake()
 {
     _receivingPoint = _recieverPoint;
+    Kiln::ISettingsStore& settings = Kiln::Context::Current().Settings();
     // Nothing stored reads as 0, which means level 1. The game never stores a level below 1,
     // so a smaller one is a damaged store: starting at 1 keeps payments from turning negative
-    // (which the money store refuses).
+    // (which the money store refuses). A level above the highest is played as it stands; the
+    // requirement and the payments saturate, so even the largest int is safe.
     const int storedLevel = LoadHospitalLevel();
-    _currentHospitalLevel = storedLevel < 1 ? 1 : storedLevel;
-    _currentPatientAmount = LoadHospitalPatientsAmount();
+    _currentHospitalLevel = storedLevel == 0
+        ? 1
+        : Kiln::IntoRange(settings, _hospitalLevelPrefsKey, storedLevel, { 1, std::numeric_limits<int>::max() });
     _requairedPatientAmount = PatientsForLevel(_patientsAmountForLevelUp, _currentHospitalLevel);
+    // The count stays below the requirement: one that reached it would have levelled up with its
+    // last patient. A larger one (and the next patient would overflow it) is a damaged store, read
+    // as one short of the requirement, so the next patient completes the level as it would have.
+    _currentPatientAmount = Kiln::IntoRange(settings, _hospitalPatientsAmountPrefsKey, LoadHospitalPatientsAmount(),
+        { 0, std::max(_requairedPatientAmount, 1) - 1 });
 }
 
 void Hospital::AddPatient(Patient& patient)

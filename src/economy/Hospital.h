@@ -51,7 +51,9 @@ public:
     std::int32_t PatientsAmountForLevelUp() const { return _patientsAmountForLevelUp; }
     void SetPatientsAmountForLevelUp(std::int32_t amount) { _patientsAmountForLevelUp = amount; }
 
-    // Reads level and count from stored settings.
+    // Reads level and count from stored settings. A level below 1 reads as 1 and a count outside
+    // 0 to one short of the requirement as the nearest of those, each with a warning naming its key
+    // and stored so (only a damaged store holds one); a level above MaxHospitalLevel is kept.
     void Awake() override;
 
 private:

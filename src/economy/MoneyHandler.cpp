@@ -28,7 +28,8 @@ struct MoneyStore {
     Kiln::Event<int> onValueSubtracted;
     Kiln::Event<int> onValueChanged;
     Kiln::Event<> onNotEnoughMoney;
-    IntDataValueSavable moneyData { std::string(MoneyHandler::MoneySaveKey) };
+    // Never below 0: a damaged store's negative balance reads as nothing.
+    IntDataValueSavable moneyData { std::string(MoneyHandler::MoneySaveKey), { 0, std::numeric_limits<int>::max() } };
 };
 
 MoneyStore& Store()

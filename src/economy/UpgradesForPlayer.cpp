@@ -9,10 +9,12 @@
 #include "patients/PatientsStacker.h"
 #include "scene/GameObject.h"
 #include "shell/MyButton.h"
+#include "storage/StoredIntRange.h"
 #include "ui/Image.h"
 #include "ui/TextLabel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -24,6 +26,16 @@ constexpr Kiln::Color OpenColor { 1.0f, 1.0f, 1.0f, 1.0f };
 // A purchase writes the balance and the four levels; the longest key is the balance's.
 constexpr std::size_t PurchaseWrites = 5;
 constexpr std::size_t PurchaseKeyBytes = 32;
+
+// A capacity grown by `level` steps. Levels are at most the maximum, but a scene may set a maximum
+// as large as an int holds: the sum stops at the top rather than wrapping to a capacity below 0,
+// which would carry no one.
+std::int32_t GrownCapacity(std::int32_t base, std::int32_t level, std::int32_t perLevel)
+{
+    const std::int64_t grown = base + static_cast<std::int64_t>(level) * perLevel;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        grown, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 } // namespace
 
 void UpgradesForPlayer::SetCostTexts(Kiln::TextLabel* characterSpeed, Kiln::TextLabel* characterCapacity,
@@ -147,9 +159,9 @@ std::int32_t UpgradesForPlayer::CalculateUpgradePrice(std::int32_t charateristic
 
 void UpgradesForPlayer::LoadPlayerUpgrades()
 {
-    const Kiln::ISettingsStore& settings = Kiln::Context::Current().Settings();
+    Kiln::ISettingsStore& settings = Kiln::Context::Current().Settings();
     for (Row& row : _rows)
-        row.level = settings.GetInt(row.prefsKey, 0);
+        row.level = Kiln::GetIntInRange(settings, row.prefsKey, 0, { 0, _maxCharacteristicLevel });
 }
 
 void UpgradesForPlayer::SavePlayerUpgrades(Kiln::SettingsBatch& batch) const
@@ -167,9 +179,9 @@ void UpgradesForPlayer::InitializePlayerStatsInGame()
     _ambulanceMovement->SetAcceleration(_ambulanceMovement->Acceleration() + carBoost);
     _ambulanceMovement->SetMaxSpeed(_ambulanceMovement->MaxSpeed() + carBoost);
     _stacker->SetCharacterCapacity(
-        _stacker->CharacterCapacity() + _rows[CharacterCapacity].level * _capacityBoostPerLevel);
+        GrownCapacity(_stacker->CharacterCapacity(), _rows[CharacterCapacity].level, _capacityBoostPerLevel));
     _ambulance->SetPatientsCapacity(
-        _ambulance->PatientsCapacity() + _rows[AmbulanceCapacity].level * _capacityBoostPerLevel);
+        GrownCapacity(_ambulance->PatientsCapacity(), _rows[AmbulanceCapacity].level, _capacityBoostPerLevel));
 }
 
 void UpgradesForPlayer::RefreshButtonValues()

@@ -6,6 +6,8 @@
 //
 // - On creation the stored levels are added on top of the base values the scene gave the
 //   paramedic's movement and stacker, the car and the ambulance (their owners never reset them).
+//   Only a damaged store holds a level below 0 or above the maximum (the game never sells one):
+//   it is read as 0 or the maximum, with a warning naming the key, and stored so.
 // - The panel opens while the paramedic or the ambulance stands in the zone and closes when any
 //   of them leaves or the exit button is tapped. Its texts, colours and buttons are refreshed only
 //   when it opens and after each purchase.

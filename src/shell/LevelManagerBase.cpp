@@ -2,14 +2,24 @@
 
 #include "shell/Statistics.h"
 
+#include <limits>
+
 namespace Harrowmint {
+
+namespace {
+// The next number, staying at the largest int (only a damaged store reaches it).
+int Next(int value)
+{
+    return value == std::numeric_limits<int>::max() ? value : value + 1;
+}
+} // namespace
 
 void LevelManagerBase::IncreaseLevelNumber()
 {
-    Statistics::SetPlayerLevel(Statistics::PlayerLevel() + 1);
+    Statistics::SetPlayerLevel(Next(Statistics::PlayerLevel()));
 
     const int count = LevelCount();
-    int next = Statistics::CurrentLevelIndex() + 1;
+    int next = Next(Statistics::CurrentLevelIndex());
     if (count > 0 && next >= count && !Statistics::AllLevelsCompleted())
         Statistics::SetAllLevelsCompleted(true);
 

@@ -1,6 +1,9 @@
 #include "shell/Statistics.h"
 
 #include "core/Context.h"
+#include "storage/StoredIntRange.h"
+
+#include <limits>
 
 namespace Harrowmint {
 
@@ -15,7 +18,8 @@ void Store(std::string_view key, int value)
 
 int Statistics::CurrentLevelIndex()
 {
-    return Kiln::Context::Current().Settings().GetInt(CurrentLevelNumberKey, 0);
+    return Kiln::GetIntInRange(
+        Kiln::Context::Current().Settings(), CurrentLevelNumberKey, 0, { 0, std::numeric_limits<int>::max() });
 }
 
 void Statistics::SetCurrentLevelIndex(int value)
@@ -25,7 +29,8 @@ void Statistics::SetCurrentLevelIndex(int value)
 
 int Statistics::PlayerLevel()
 {
-    return Kiln::Context::Current().Settings().GetInt(PlayerLevelKey, 1);
+    return Kiln::GetIntInRange(
+        Kiln::Context::Current().Settings(), PlayerLevelKey, 1, { 1, std::numeric_limits<int>::max() });
 }
 
 void Statistics::SetPlayerLevel(int value)

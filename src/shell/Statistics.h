@@ -11,7 +11,9 @@ public:
     static constexpr std::string_view PlayerLevelKey = "Level";
     static constexpr std::string_view AllLevelsCompletedKey = "AllLevelsCompleted";
 
-    // Index of the level to load; 0 when never stored.
+    // Index of the level to load; 0 when never stored. The two numbers are read into their ranges
+    // (an index from 0, a level from 1) with a warning naming the key, and stored so: only a
+    // damaged store holds one outside.
     static int CurrentLevelIndex();
     static void SetCurrentLevelIndex(int value);
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Orv::Wardhopper::Testing {
 namespace {
@@ -31,7 +32,7 @@ const Kiln::Vector3 Inside { 10.0f, 0.0f, 0.0f };
 class PurchasableDistrictTest : public TestCity {
 protected:
     // A district east of the paramedic, closed by two hedges whose volumes overlap in the middle.
-    void Build(int price = 50, Kiln::Vector3 pivot = { 6.5f, 1.5f, 0.0f })
+    void Build(int price = 50, Kiln::Vector3 pivot = { 6.5f, 1.5f, 0.0f }, std::vector<LayoutBox> hedges = {})
     {
         LayoutDistrict layout;
         layout.name = "Eastend";
@@ -42,8 +43,10 @@ protected:
         layout.spawnVolume = { { 12.0f, 1.0f, 0.0f }, { 1.5f, 2.0f, 6.0f } };
         layout.locked = true;
         layout.purchase.price = price;
-        layout.purchase.hedges
-            = { { { 7.5f, 0.6f, -1.5f }, { 0.9f, 1.2f, 3.0f } }, { { 7.5f, 0.6f, 1.5f }, { 0.9f, 1.2f, 3.0f } } };
+        layout.purchase.hedges = hedges.empty()
+            ? std::vector<LayoutBox> { { { 7.5f, 0.6f, -1.5f }, { 0.9f, 1.2f, 3.0f } },
+                  { { 7.5f, 0.6f, 1.5f }, { 0.9f, 1.2f, 3.0f } } }
+            : hedges;
         layout.purchase.blockers = { { { 7.5f, 1.25f, 0.0f }, { 1.0f, 2.5f, 6.0f } } };
         layout.purchase.buttonPivot = pivot;
         scene->Build([&] {
@@ -265,6 +268,20 @@ TEST_P(PurchaseKillTest, StoredMoneyAndPurchaseAgreeAfterAKillAtAnyWrite)
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterWrites, PurchaseKillTest, ::testing::Values(0, 1, 2));
+
+// A hedge is drawn in pieces of about a metre and a half, up to a cap: one as long as a layout may
+// hold gets a few longer pieces rather than hundreds.
+TEST_F(PurchasableDistrictTest, AHedgeAsLongAsALayoutAllowsIsDrawnInAFewLongerPieces)
+{
+    Build(50, { 6.5f, 1.5f, 0.0f },
+        { { { 7.5f, 0.6f, -1.5f }, { 0.9f, 1.2f, 3.0f } },
+            { { 7.5f, 0.6f, 1.5f }, { 0.9f, 1.2f, LayoutLimits::Size } } });
+    ASSERT_EQ(lock.hedges.size(), 2u);
+    EXPECT_EQ(lock.hedges[0]->HedgeTransforms().size(), 2u);
+    const std::size_t pieces = lock.hedges[1]->HedgeTransforms().size();
+    EXPECT_GT(pieces, 1u);
+    EXPECT_LE(pieces, static_cast<std::size_t>(PurchasableDistrictTuning {}.maxPieces));
+}
 
 } // namespace
 } // namespace Orv::Wardhopper::Testing

@@ -7,6 +7,7 @@
 #include <exception>
 #include <set>
 #include <typeinfo>
+#include <vector>
 
 namespace Orv::Wardhopper::Fuzz {
 namespace {
@@ -117,9 +118,52 @@ bool Positive(const Kiln::Vector3& v)
     return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f;
 }
 
+// Within the sizes a layout may hold: x and z up to LayoutLimits::Size, y up to LayoutLimits::Height.
+bool WithinLimits(const Kiln::Vector3& size)
+{
+    return size.x <= LayoutLimits::Size && size.y <= LayoutLimits::Height && size.z <= LayoutLimits::Size;
+}
+
+// What a loaded layout breaks of the limits that keep what is built from it small; empty when nothing.
+std::string LimitsFault(const CityLayout& layout)
+{
+    if (layout.ground.size.x > LayoutLimits::Size || layout.ground.size.y > LayoutLimits::Size)
+        return "ground larger than the limit";
+    if (layout.buildings.size() > LayoutLimits::Buildings || layout.trees.size() > LayoutLimits::Trees
+        || layout.roads.size() > LayoutLimits::Roads || layout.districts.size() > LayoutLimits::Districts)
+        return "more entries than the limit";
+    for (const LayoutBuilding& b : layout.buildings)
+        if (!WithinLimits(b.size))
+            return "building '" + b.name + "' larger than the limit";
+    for (const LayoutRoad& r : layout.roads)
+        if (r.size.x > LayoutLimits::Size || r.size.y > LayoutLimits::Size)
+            return "road larger than the limit";
+    if (!WithinLimits(layout.hospital.size) || !WithinLimits(layout.ambulance.receiveZone.size))
+        return "hospital or receive zone larger than the limit";
+    for (const LayoutDistrict& d : layout.districts) {
+        if (d.spawnPoints.size() > LayoutLimits::SpawnPoints || d.purchase.hedges.size() > LayoutLimits::Hedges
+            || d.purchase.blockers.size() > LayoutLimits::Blockers)
+            return "district '" + d.name + "' holds more entries than the limit";
+        for (const std::vector<LayoutBox>* boxes : { &d.purchase.hedges, &d.purchase.blockers })
+            for (const LayoutBox& box : *boxes)
+                if (!WithinLimits(box.size))
+                    return "district '" + d.name + "' hedge or blocker larger than the limit";
+    }
+    // What the ambulance carries with it stands on the ground where it starts.
+    const Kiln::Quaternion turn = Kiln::Math::Euler(0.0f, layout.ambulance.turn, 0.0f);
+    for (const Kiln::Vector3& local : { layout.ambulance.receiveZone.center, layout.ambulance.exitPoint }) {
+        const Kiln::Vector3 at = layout.ambulance.position + turn * local;
+        if (!(std::fabs(at.x) <= layout.ground.size.x * 0.5f && std::fabs(at.z) <= layout.ground.size.y * 0.5f))
+            return "ambulance zone or exit point off the ground";
+    }
+    return {};
+}
+
 // What a loaded layout breaks of what the game builds on; empty when nothing.
 std::string LoadedFault(const CityLayout& layout)
 {
+    if (std::string fault = LimitsFault(layout); !fault.empty())
+        return fault;
     if (layout.file != JudgedFile)
         return "file is '" + layout.file + "'";
     if (!(layout.ground.size.x > 0.0f && layout.ground.size.y > 0.0f && std::isfinite(layout.ground.size.x)

@@ -8,6 +8,7 @@
 #include "shell/TemplatesContainer.h"
 #include "support/EngineFixture.h"
 
+#include <limits>
 #include <string>
 
 namespace Harrowmint {
@@ -145,6 +146,17 @@ TEST_F(TemplateBasedLevelManagerTest, IncreaseLevelNumberCountsUpAndMarksTheEnd)
     EXPECT_EQ(Statistics::CurrentLevelIndex(), 4);
     manager->LoadLevel();
     EXPECT_EQ(manager->CurrentLevel()->Object().Name(), "Level 3");
+}
+
+// Numbers at the top of an int (only a damaged store holds them) stay there rather than wrapping.
+TEST_F(TemplateBasedLevelManagerTest, IncreaseLevelNumberStopsAtTheLargestNumber)
+{
+    Statistics::SetPlayerLevel(std::numeric_limits<int>::max());
+    Statistics::SetCurrentLevelIndex(std::numeric_limits<int>::max());
+    manager->IncreaseLevelNumber();
+    EXPECT_EQ(Statistics::PlayerLevel(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Statistics::CurrentLevelIndex(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(Statistics::AllLevelsCompleted());
 }
 
 TEST_F(TemplateBasedLevelManagerTest, RandomizerAfterTheEndNeverRepeatsTheLevelJustPlayed)

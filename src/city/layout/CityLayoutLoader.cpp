@@ -107,7 +107,7 @@ LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
             "unknown patient kind " + Quoted(kind->get<std::string>())
                 + " (the kinds are 'CommonPatient', 'RarePatient', 'EpicPatient')");
     district.kind = *type;
-    for (const Entry& point : reader.List(reader.Child(entry, "spawnPoints"), true))
+    for (const Entry& point : reader.List(reader.Child(entry, "spawnPoints"), true, LayoutLimits::SpawnPoints))
         district.spawnPoints.push_back(reader.GroundPoint(point));
     const Entry amount = reader.Child(entry, "spawnAmount");
     district.spawnAmount = reader.Integer(amount, 1);
@@ -123,9 +123,9 @@ LayoutDistrict ReadDistrict(LayoutReader& reader, const Entry& entry)
         reader.RequireObject(*purchase, { "price", "hedges", "blockers", "buttonPivot" });
         district.locked = true;
         district.purchase.price = reader.Integer(reader.Child(*purchase, "price"), 0);
-        for (const Entry& hedge : reader.List(reader.Child(*purchase, "hedges"), true))
+        for (const Entry& hedge : reader.List(reader.Child(*purchase, "hedges"), true, LayoutLimits::Hedges))
             district.purchase.hedges.push_back(reader.Box(hedge));
-        for (const Entry& blocker : reader.List(reader.Child(*purchase, "blockers"), true))
+        for (const Entry& blocker : reader.List(reader.Child(*purchase, "blockers"), true, LayoutLimits::Blockers))
             district.purchase.blockers.push_back(reader.Box(blocker));
         const std::optional<Entry> pivot = reader.Optional(*purchase, "buttonPivot");
         district.purchase.buttonPivot = pivot ? reader.Point(*pivot) : district.purchase.hedges.front().center;
@@ -218,14 +218,14 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     layout.ground.size = reader.Size2(reader.Child(ground, "size"));
 
     if (const std::optional<Entry> roads = reader.Optional(root, "roads"))
-        for (const Entry& road : reader.List(*roads, false)) {
+        for (const Entry& road : reader.List(*roads, false, LayoutLimits::Roads)) {
             reader.RequireObject(road, { "center", "size" });
             layout.roads.push_back(
                 { reader.GroundPoint(reader.Child(road, "center")), reader.Size2(reader.Child(road, "size")) });
         }
 
     if (const std::optional<Entry> buildings = reader.Optional(root, "buildings"))
-        for (const Entry& entry : reader.List(*buildings, false)) {
+        for (const Entry& entry : reader.List(*buildings, false, LayoutLimits::Buildings)) {
             reader.RequireObject(entry, { "name", "center", "size", "turn", "color" });
             LayoutBuilding building;
             if (const std::optional<Entry> name = reader.Optional(entry, "name"))
@@ -242,7 +242,7 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
 
     std::vector<std::string> treePaths;
     if (const std::optional<Entry> trees = reader.Optional(root, "trees"))
-        for (const Entry& tree : reader.List(*trees, false)) {
+        for (const Entry& tree : reader.List(*trees, false, LayoutLimits::Trees)) {
             layout.trees.push_back(reader.GroundPoint(tree));
             treePaths.push_back(tree.path);
         }
@@ -269,7 +269,7 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     layout.paramedic.position = reader.GroundPoint(reader.Child(paramedic, "position"));
     layout.paramedic.turn = reader.Turn(paramedic);
 
-    const std::vector<Entry> districts = reader.List(reader.Child(root, "districts"), true);
+    const std::vector<Entry> districts = reader.List(reader.Child(root, "districts"), true, LayoutLimits::Districts);
     for (const Entry& entry : districts) {
         LayoutDistrict district = ReadDistrict(reader, entry);
         for (std::size_t i = 0; i < layout.districts.size(); ++i)
@@ -315,6 +315,8 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     const TutorialPaths tutorialPaths = ReadTutorial(reader, root, layout);
 
     const LayoutValidator where(reader, layout);
+    for (std::size_t i = 0; i < layout.roads.size(); ++i)
+        where.OnGround("roads[" + std::to_string(i) + "].center", layout.roads[i].center);
     for (std::size_t i = 0; i < layout.buildings.size(); ++i)
         where.OnGround("buildings[" + std::to_string(i) + "].center", layout.buildings[i].center);
     for (std::size_t i = 0; i < layout.trees.size(); ++i)
@@ -323,6 +325,13 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
     where.OnGround("hospital.receivingPoint", layout.hospital.receivingPoint);
     where.OnGround("hospital.patientPathPoint", layout.hospital.patientPathPoint);
     where.OnOpenGround("ambulance.position", layout.ambulance.position);
+    // The zone and the exit point go where the ambulance goes; at its start they must stand on the
+    // ground like the rest (an offset far outside it would be looked for far outside the world).
+    const Kiln::Quaternion ambulanceTurn = Kiln::Math::Euler(0.0f, layout.ambulance.turn, 0.0f);
+    where.OnGround("ambulance.receiveZone.center",
+        layout.ambulance.position + ambulanceTurn * layout.ambulance.receiveZone.center, " where the ambulance starts");
+    where.OnGround("ambulance.exitPoint", layout.ambulance.position + ambulanceTurn * layout.ambulance.exitPoint,
+        " where the ambulance starts");
     where.OnOpenGround("paramedic.position", layout.paramedic.position);
     for (std::size_t d = 0; d < layout.districts.size(); ++d) {
         const LayoutDistrict& district = layout.districts[d];
@@ -338,6 +347,8 @@ CityLayout ReadLayout(LayoutReader& reader, const Json& document, const std::str
         for (std::size_t i = 0; i < district.purchase.blockers.size(); ++i)
             where.OnGround(
                 path + ".purchase.blockers[" + std::to_string(i) + "].center", district.purchase.blockers[i].center);
+        if (district.locked)
+            where.OnGround(path + ".purchase.buttonPivot", district.purchase.buttonPivot);
     }
     CheckTutorial(where, layout, tutorialPaths);
     if (layout.hasUpgradeZone)

@@ -112,12 +112,15 @@ std::optional<LayoutReader::Entry> LayoutReader::Optional(const Entry& object, c
     return Entry { &*it, Join(object.path, key) };
 }
 
-std::vector<LayoutReader::Entry> LayoutReader::List(const Entry& entry, bool atLeastOne) const
+std::vector<LayoutReader::Entry> LayoutReader::List(const Entry& entry, bool atLeastOne, std::size_t most) const
 {
     if (!entry->is_array())
         Fail(entry.path, "needs a list, not " + TypeName(*entry));
     if (atLeastOne && entry->empty())
         Fail(entry.path, "needs at least one entry");
+    if (entry->size() > most)
+        Fail(entry.path,
+            "holds " + std::to_string(entry->size()) + " entries; a layout may hold at most " + std::to_string(most));
     std::vector<Entry> items;
     items.reserve(entry->size());
     for (std::size_t i = 0; i < entry->size(); ++i)
@@ -180,6 +183,10 @@ Kiln::Vector3 LayoutReader::GroundPoint(const Entry& entry) const
 Kiln::Vector3 LayoutReader::Point(const Entry& entry) const
 {
     const std::vector<float> v = Numbers(entry, 3, "[x, y, z]");
+    if (std::fabs(v[1]) > LayoutLimits::Height)
+        Fail(entry.path + "[1]",
+            "needs a height from " + NumberText(-LayoutLimits::Height) + " to " + NumberText(LayoutLimits::Height)
+                + " m (the most a layout may hold), not " + NumberText(v[1]));
     return { v[0], v[1], v[2] };
 }
 
@@ -187,6 +194,8 @@ Kiln::Vector2 LayoutReader::Size2(const Entry& entry) const
 {
     const std::vector<float> v = Numbers(entry, 2, "[x, z]");
     RequirePositive(entry, v);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        RequireAtMost(entry, i, v[i], LayoutLimits::Size, false);
     return { v[0], v[1] };
 }
 
@@ -194,6 +203,8 @@ Kiln::Vector3 LayoutReader::Size3(const Entry& entry) const
 {
     const std::vector<float> v = Numbers(entry, 3, "[x, y, z]");
     RequirePositive(entry, v);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        RequireAtMost(entry, i, v[i], i == 1 ? LayoutLimits::Height : LayoutLimits::Size, i == 1);
     return { v[0], v[1], v[2] };
 }
 
@@ -241,6 +252,14 @@ std::vector<float> LayoutReader::Numbers(const Entry& entry, std::size_t count, 
     for (std::size_t i = 0; i < count; ++i)
         values.push_back(Number({ &(*entry)[i], entry.path + "[" + std::to_string(i) + "]" }));
     return values;
+}
+
+void LayoutReader::RequireAtMost(const Entry& entry, std::size_t index, float value, float most, bool height) const
+{
+    if (value > most)
+        Fail(entry.path + "[" + std::to_string(index) + "]",
+            std::string(height ? "needs a height of at most " : "needs a size of at most ") + NumberText(most)
+                + " m (the " + (height ? "tallest" : "largest") + " a layout may hold), not " + NumberText(value));
 }
 
 void LayoutReader::RequirePositive(const Entry& entry, const std::vector<float>& values) const

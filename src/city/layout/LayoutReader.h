@@ -69,8 +69,8 @@ public:
     Entry Child(const Entry& object, const char* key) const;
     // The object's value at `key`, if it has one.
     std::optional<Entry> Optional(const Entry& object, const char* key) const;
-    // The entry as a list; with `atLeastOne`, an empty list is an error.
-    std::vector<Entry> List(const Entry& entry, bool atLeastOne) const;
+    // The entry as a list of at most `most` entries; with `atLeastOne`, an empty list is an error.
+    std::vector<Entry> List(const Entry& entry, bool atLeastOne, std::size_t most) const;
 
     // A finite number that fits a float.
     float Number(const Entry& entry) const;
@@ -81,9 +81,10 @@ public:
     std::string Text(const Entry& entry) const;
     // [x, z] on the ground, held with y = 0.
     Kiln::Vector3 GroundPoint(const Entry& entry) const;
-    // [x, y, z].
+    // [x, y, z], y within LayoutLimits::Height of the ground.
     Kiln::Vector3 Point(const Entry& entry) const;
-    // [x, z] and [x, y, z] sizes, every one above 0.
+    // [x, z] and [x, y, z] sizes, every one above 0 and at most LayoutLimits::Size (x and z) or
+    // LayoutLimits::Height (y).
     Kiln::Vector2 Size2(const Entry& entry) const;
     Kiln::Vector3 Size3(const Entry& entry) const;
     // [r, g, b] or [r, g, b, a], each channel from 0 to 1; alpha 1 when not given.
@@ -98,6 +99,7 @@ private:
     static std::string Describe(const Json& value);
     std::vector<float> Numbers(const Entry& entry, std::size_t count, const char* shape) const;
     void RequirePositive(const Entry& entry, const std::vector<float>& values) const;
+    void RequireAtMost(const Entry& entry, std::size_t index, float value, float most, bool height) const;
 
     std::string _file;
     std::vector<std::string>& _warnings;

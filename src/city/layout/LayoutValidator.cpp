@@ -31,13 +31,15 @@ LayoutValidator::LayoutValidator(const LayoutReader& reader, const CityLayout& l
     _footprints.push_back({ "the hospital", layout.hospital.center, layout.hospital.size, layout.hospital.turn });
 }
 
-void LayoutValidator::OnGround(const std::string& path, const Kiln::Vector3& point) const
+void LayoutValidator::OnGround(const std::string& path, const Kiln::Vector3& point, const char* where) const
 {
     const float halfX = _layout.ground.size.x * 0.5f;
     const float halfZ = _layout.ground.size.y * 0.5f;
-    if (std::fabs(point.x) > halfX || std::fabs(point.z) > halfZ)
+    // Written so that a NaN (a sum of huge offsets) lies outside as well.
+    if (!(std::fabs(point.x) <= halfX && std::fabs(point.z) <= halfZ))
         _reader.Fail(path,
-            "lies outside the ground (x and z within +-" + NumberText(halfX) + " and +-" + NumberText(halfZ) + ")");
+            std::string("lies outside the ground") + where + " (x and z within +-" + NumberText(halfX) + " and +-"
+                + NumberText(halfZ) + ")");
 }
 
 void LayoutValidator::OnOpenGround(const std::string& path, const Kiln::Vector3& point) const

@@ -22,7 +22,9 @@ public:
     // Both must outlive the validator.
     LayoutValidator(const LayoutReader& reader, const CityLayout& layout);
 
-    void OnGround(const std::string& path, const Kiln::Vector3& point) const;
+    // `where` follows "lies outside the ground" in the message, for a point placed from another
+    // (" where the ambulance starts").
+    void OnGround(const std::string& path, const Kiln::Vector3& point, const char* where = "") const;
     // On the ground and clear of every building and the hospital.
     void OnOpenGround(const std::string& path, const Kiln::Vector3& point) const;
 

@@ -53,7 +53,8 @@ HospitalParts BuildHospital(Kiln::Scene& scene, const Kiln::Vector3& position, c
             { 0.0f, size.y * 0.5f + 0.46f, size.z * 0.05f }, { h * 0.7f, 0.04f, h * 0.16f });
 
         const float floorHeight = size.y / 2.5f;
-        const int columns = std::max(2, static_cast<int>(size.x / 1.8f));
+        const int columns = static_cast<int>(
+            std::clamp(size.x / 1.8f, 2.0f, static_cast<float>(std::max(2, tuning.maxWindowColumns))));
         for (int row = 0; row < 2; ++row)
             for (int c = 0; c < columns; ++c) {
                 const float x = -size.x * 0.5f + size.x * (static_cast<float>(c) + 0.5f) / static_cast<float>(columns);

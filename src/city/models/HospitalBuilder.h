@@ -30,6 +30,7 @@ struct HospitalTuning {
     Kiln::Color frameColor { 0.55f, 0.58f, 0.62f, 1.0f };
     Kiln::Color padColor { 0.32f, 0.34f, 0.38f, 1.0f };
     float entranceWidth = 2.2f; // metres
+    int maxWindowColumns = 24; // along the front; a wider front spaces them further apart
     // The drive-in box in front of the door, local to the root (centre, full size).
     Kiln::Vector3 triggerCenter { 0.0f, 1.5f, -9.5f };
     Kiln::Vector3 triggerSize { 10.0f, 3.0f, 6.0f };

@@ -60,7 +60,9 @@ SwitchableHedge& BuildHedge(Kiln::Scene& scene, Kiln::GameObject& parent, const 
     // Pieces along the hedge's long side, each shrinking about its own foot.
     const bool alongX = box.size.x >= box.size.z;
     const float length = alongX ? box.size.x : box.size.z;
-    const int count = std::max(1, static_cast<int>(std::lround(length / tuning.pieceLength)));
+    // Counted in float first: a hedge longer than maxPieces pieces gets longer ones.
+    const int count = static_cast<int>(
+        std::lround(std::clamp(length / tuning.pieceLength, 1.0f, static_cast<float>(std::max(1, tuning.maxPieces)))));
     const float piece = length / static_cast<float>(count);
     const float bottom = box.center.y - box.size.y * 0.5f;
     std::vector<Kiln::GameObject*> pieces;

@@ -36,7 +36,8 @@ struct PurchasableDistrictTuning {
     // before it meets the blocker.
     float hedgeReach = 1.2f;
     float triggerHeight = 2.5f;
-    float pieceLength = 1.5f;
+    float pieceLength = 1.5f; // metres; a hedge longer than maxPieces of them gets longer pieces
+    int maxPieces = 32;
     Kiln::Color hedgeColor { 0.24f, 0.58f, 0.30f, 1.0f };
     Kiln::Color hedgeTopColor { 0.34f, 0.70f, 0.38f, 1.0f };
     Kiln::Color poofColor { 0.45f, 0.80f, 0.40f, 1.0f };

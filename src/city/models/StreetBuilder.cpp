@@ -61,8 +61,10 @@ void BuildRoads(Kiln::Scene& scene, Kiln::GameObject& root, const CityLayout& la
         // Dashes down the middle along the road's length, left out where another road crosses.
         const bool alongX = r.size.x >= r.size.y;
         const float length = alongX ? r.size.x : r.size.y;
-        const float period = tuning.dashLength * 2.0f;
-        const int dashes = static_cast<int>(length / period);
+        // A road longer than maxDashes periods spaces its dashes further apart.
+        const int most = std::max(1, tuning.maxDashes);
+        const float period = std::max(tuning.dashLength * 2.0f, length / static_cast<float>(most));
+        const int dashes = std::min(most, static_cast<int>(length / period));
         for (int d = 0; d < dashes; ++d) {
             const float along
                 = -length * 0.5f + period * (static_cast<float>(d) + 0.5f) + (length - period * dashes) * 0.5f;
@@ -93,8 +95,17 @@ void Openings(Kiln::Scene& scene, Kiln::GameObject& building, const Kiln::Vector
 {
     const float length = onX ? size.z : size.x;
     const float face = (onX ? size.x : size.z) * 0.5f * sign + 0.03f * sign;
-    const int columns = std::max(1, static_cast<int>(length / tuning.windowSpacing));
-    const int rows = std::max(1, static_cast<int>((size.y - firstFloor) / tuning.floorHeight + 0.35f));
+    // Counted in float first: a face too long or tall for the caps gets them, spread further apart.
+    const auto capped = [](float count, int most) {
+        return static_cast<int>(std::clamp(count, 1.0f, static_cast<float>(std::max(1, most))));
+    };
+    const int columns = capped(length / tuning.windowSpacing, tuning.maxWindowColumns);
+    const float storeys = (size.y - firstFloor) / tuning.floorHeight + 0.35f;
+    const int rows = capped(storeys, tuning.maxWindowRows);
+    // A storey's height, or the face's height shared among the rows where they were capped.
+    const float rowHeight = storeys >= static_cast<float>(rows) + 1.0f
+        ? (size.y - firstFloor) / static_cast<float>(rows)
+        : tuning.floorHeight;
     auto at = [&](float along, float y) {
         return onX ? Kiln::Vector3 { face, y, along } : Kiln::Vector3 { along, y, face };
     };
@@ -105,7 +116,7 @@ void Openings(Kiln::Scene& scene, Kiln::GameObject& building, const Kiln::Vector
     for (int c = 0; c < columns; ++c) {
         const float along = -length * 0.5f + length * (static_cast<float>(c) + 0.5f) / static_cast<float>(columns);
         for (int row = 0; row < rows; ++row) {
-            const float y = bottom + firstFloor + tuning.floorHeight * (static_cast<float>(row) + 0.55f);
+            const float y = bottom + firstFloor + rowHeight * (static_cast<float>(row) + 0.55f);
             const bool door = doors && row == 0 && c % 2 == 0;
             if (door)
                 Detail(scene, building, "Door", Kiln::MeshKind::Box, tuning.doorColor,

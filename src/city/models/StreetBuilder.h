@@ -44,6 +44,11 @@ struct StreetTuning {
     float doorHeight = 2.0f;
     float roofMaxHeight = 1.8f;
     float roofOverhang = 0.3f;
+    // The most windows along and up one face, and dashes along one road: past them a long building
+    // or road spaces them further apart, so what is built does not grow with its size.
+    int maxWindowColumns = 16;
+    int maxWindowRows = 8;
+    int maxDashes = 128;
     Kiln::Color windowColor { 0.36f, 0.52f, 0.68f, 1.0f };
     Kiln::Color doorColor { 0.42f, 0.28f, 0.20f, 1.0f };
     Kiln::Color copingColor { 0.62f, 0.60f, 0.58f, 1.0f };

@@ -24,8 +24,10 @@
 #include <glm/geometric.hpp>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -288,6 +290,37 @@ TEST(AutopilotMap, BlockersCloseWaysAndBodiesTooWideFindNone)
     ASSERT_TRUE(map.FindPath({ 0.0f, -5.0f }, { 0.0f, 0.0f }, 0.45f, false, {}, way));
     EXPECT_NEAR(way.back().x, 0.0f, 0.5f);
     EXPECT_GT(std::abs(way.back().y), 0.9f);
+}
+
+// A point far outside the ground (a zone placed by a huge offset, a body flung off the world) is
+// off the map for every question, and a way to or from it is looked for from the nearest edge:
+// nothing indexes outside the grid.
+TEST(AutopilotMap, PointsFarOutsideTheGroundAreOffTheMap)
+{
+    const CityLayout layout = WalledGround();
+    AutopilotMap map(layout);
+    constexpr float Far = 9.2e18f;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Kiln::Vector2 inside { 0.0f, -5.0f };
+    std::vector<Kiln::Vector2> way;
+    for (const Kiln::Vector2 p : { Kiln::Vector2 { Far, 0.0f }, Kiln::Vector2 { 0.0f, Far },
+             Kiln::Vector2 { -Far, Far }, Kiln::Vector2 { 3e9f, -3e9f }, Kiln::Vector2 { inf, 0.0f },
+             Kiln::Vector2 { 0.0f, -inf }, Kiln::Vector2 { nan, 0.0f } }) {
+        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+        EXPECT_EQ(map.Clearance(p), 0.0f);
+        EXPECT_FALSE(map.Fits(p, 0.45f, {}));
+        EXPECT_FALSE(map.IsOnRoad(p));
+        EXPECT_FALSE(map.IsClear(inside, p, 0.45f, {}));
+        const Kiln::Vector2 near = map.NearestFit(p, 0.45f, {});
+        if (std::isfinite(p.x) && std::isfinite(p.y)) {
+            EXPECT_TRUE(near == p || map.Fits(near, 0.45f, {}));
+        }
+        map.FindPath(inside, p, 0.45f, false, {}, way);
+        for (const Kiln::Vector2& step : way)
+            EXPECT_TRUE(std::isfinite(step.x) && std::isfinite(step.y));
+        map.FindPath(p, inside, 0.45f, true, {}, way);
+    }
 }
 
 // The map keeps its answers between questions: one map asked in turn about blockers that come

@@ -196,9 +196,10 @@ TEST_F(InvariantsTest, TheRunLoopEndsWithStatusThree)
     EXPECT_TRUE(invariants.Breach());
 }
 
-// Through the game itself: a replay that starts from a negative stored balance breaks "money is
-// never negative" once the city is up; the run ends with 3 and its report says why.
-TEST(Invariants, TheGameEndsWithStatusThreeAndWritesTheReport)
+// Through the game itself: a replay that starts from a negative stored balance (a hand-edited
+// setting line) no longer breaks "money is never negative": the balance is read as 0 with a
+// warning naming the key, the checks hold all along, and the run ends with 0 and its report.
+TEST(Invariants, ANegativeStoredBalanceIsReadAsNothingAndTheChecksHold)
 {
     Testing::TempFolder folder("invariants_game");
     const std::string session = folder.File("negative.txt");
@@ -210,12 +211,14 @@ TEST(Invariants, TheGameEndsWithStatusThreeAndWritesTheReport)
     }
     const std::string report = folder.File("r.json");
     const Testing::GameResult run = Testing::RunGame("--replay '" + session + "' --check --report '" + report + "'");
-    EXPECT_EQ(run.status, 3) << run.output;
-    EXPECT_NE(run.output.find(": money is never negative: the balance is -5"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("'DataValue MoneyDataKey' holds -5, outside 0 to 2147483647; read and stored as 0"),
+        std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("money is never negative"), std::string::npos) << run.output;
     const std::string json = Testing::ReadFile(report);
-    EXPECT_NE(json.find("\"invariants\": { \"checked\": true, \"held\": false, \"frame\": "), std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"money\": { \"earned\": 0, \"spent\": 0, \"held\": -5 }"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"invariants\": { \"checked\": true, \"held\": true }"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"money\": { \"earned\": 0, \"spent\": 0, \"held\": 0 }"), std::string::npos) << json;
 }
 
 } // namespace

@@ -341,6 +341,61 @@ TEST_F(CityLayoutLoaderTest, EachBrokenLayoutNamesTheFileTheEntryAndWhatIsWrong)
                 j = Json::array({ 1, 2 });
             },
             "test.json: top level: needs an object, not a list" },
+        // Sizes, positions and counts a layout may hold, so that what the game and the autopilot
+        // build from it stays small.
+        { "ground too large", [](Json& j) { j["ground"]["size"][0] = 20000; },
+            "test.json: ground.size[0]: needs a size of at most 500 m (the largest a layout may hold), not 20000" },
+        { "building too tall", [](Json& j) { j["buildings"][0]["size"][1] = 2147483648.0; },
+            "test.json: buildings[0].size[1]: needs a height of at most 100 m (the tallest a layout may hold), not "
+            "2.14748e+09" },
+        { "road too long", [](Json& j) { j["roads"][0]["size"][1] = 4294967296.0; },
+            "test.json: roads[0].size[1]: needs a size of at most 500 m (the largest a layout may hold), not "
+            "4.29497e+09" },
+        { "hedge too wide", [](Json& j) { j["districts"][0]["purchase"]["hedges"][0]["size"][0] = 2147483648.0; },
+            "test.json: districts[0].purchase.hedges[0].size[0]: needs a size of at most 500 m (the largest a layout "
+            "may hold), not 2.14748e+09" },
+        { "point far above the ground",
+            [](Json& j) {
+                j["hospital"]["receivingPoint"] = { 0, 1e9, 12.8 };
+            },
+            "test.json: hospital.receivingPoint[1]: needs a height from -100 to 100 m (the most a layout may hold), "
+            "not 1e+09" },
+        { "receive zone far from the ambulance",
+            [](Json& j) {
+                j["ambulance"]["receiveZone"]["center"] = { 9.2e18, 1, -3 };
+            },
+            "test.json: ambulance.receiveZone.center: lies outside the ground where the ambulance starts (x and z "
+            "within +-20 and +-20)" },
+        { "exit point far from the ambulance",
+            [](Json& j) {
+                j["ambulance"]["exitPoint"] = { -2, 0, -1e20 };
+            },
+            "test.json: ambulance.exitPoint: lies outside the ground where the ambulance starts (x and z within +-20 "
+            "and +-20)" },
+        { "road off the ground",
+            [](Json& j) {
+                j["roads"][0]["center"] = { 1e6, 0 };
+            },
+            "test.json: roads[0].center: lies outside the ground (x and z within +-20 and +-20)" },
+        { "button pivot off the ground",
+            [](Json& j) {
+                j["districts"][0]["purchase"]["buttonPivot"] = { 1e10, 1, -10 };
+            },
+            "test.json: districts[0].purchase.buttonPivot: lies outside the ground (x and z within +-20 and +-20)" },
+        { "too many buildings",
+            [](Json& j) {
+                const Json building = j["buildings"][0];
+                j["buildings"] = Json::array();
+                for (int i = 0; i < 257; ++i)
+                    j["buildings"].push_back(building);
+            },
+            "test.json: buildings: holds 257 entries; a layout may hold at most 256" },
+        { "too many spawn points",
+            [](Json& j) {
+                for (int i = 0; i < 31; ++i)
+                    j["districts"][0]["spawnPoints"].push_back({ 14, -12 });
+            },
+            "test.json: districts[0].spawnPoints: holds 33 entries; a layout may hold at most 32" },
     };
     for (const Case& c : cases) {
         Json document = Json::parse(SmallLayout);

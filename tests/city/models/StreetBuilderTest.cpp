@@ -188,6 +188,45 @@ TEST_F(StreetBuilderTest, NothingWalksOffTheEdgeOfTheGround)
     }
 }
 
+// Windows and dashes come one per few metres, up to a cap: a building and a road as large as a
+// layout may hold get a few hundred objects, not tens of thousands. Small ones keep their spacing.
+TEST_F(StreetBuilderTest, WindowsAndDashesStopAtTheirCapOnTheLargestParts)
+{
+    CityLayout large;
+    large.ground.size = { LayoutLimits::Size, LayoutLimits::Size };
+    LayoutBuilding tower;
+    tower.name = "Tower";
+    tower.size = { LayoutLimits::Size, LayoutLimits::Height, 20.0f };
+    large.buildings.push_back(tower);
+    large.roads.push_back({ { 0.0f, 0.0f, 0.0f }, { 6.0f, LayoutLimits::Size } });
+    const StreetTuning tuning;
+    Kiln::GameObject& city = BuildStreet(*scene, nullptr, large, tuning);
+
+    const auto count = [](const Kiln::GameObject& parent, std::initializer_list<const char*> names) {
+        std::size_t n = 0;
+        for (const Kiln::GameObject* child : parent.Children())
+            for (const char* name : names)
+                n += child->Name() == name;
+        return n;
+    };
+    std::size_t windows = 0, dashes = 0;
+    for (Kiln::GameObject* group : city.Children())
+        for (Kiln::GameObject* part : group->Children()) {
+            if (group->Name() == "Buildings")
+                windows += count(*part, { "Window", "Door" });
+            if (group->Name() == "Roads")
+                dashes += count(*part, { "Marking" });
+        }
+    // Two faces of at most the cap's columns and rows each.
+    EXPECT_GT(windows, 0u);
+    EXPECT_LE(windows, 2u * tuning.maxWindowColumns * tuning.maxWindowRows);
+    EXPECT_GT(dashes, 0u);
+    EXPECT_LE(dashes, static_cast<std::size_t>(tuning.maxDashes));
+
+    // The small layout's 40 m road keeps one dash every 3.2 m (12, less the crossing).
+    EXPECT_GE(count(Part("Roads", 0), { "Marking" }), 10u);
+}
+
 TEST_F(StreetBuilderTest, ShippedCityBuildsWithAColliderOnEveryBuildingAndTree)
 {
     const CityLayout shipped = LoadCityLayout(std::string(WH_ASSET_DIR) + "/city.json");
