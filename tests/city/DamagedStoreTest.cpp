@@ -7,6 +7,7 @@
 #include "ambulance/Ambulance.h"
 #include "city/CityAssets.h"
 #include "city/GameScenes.h"
+#include "city/layout/CityLayoutLoader.h"
 #include "economy/Hospital.h"
 #include "economy/MoneyHandler.h"
 #include "economy/UpgradesForPlayer.h"
@@ -35,34 +36,53 @@ namespace {
 constexpr int Top = std::numeric_limits<int>::max();
 constexpr int Bottom = std::numeric_limits<int>::min();
 
+// Where the shipped city's own tuning sets the top of a range.
+enum class ShippedTop { None, UpgradeLevel, PatientsAtLevelOne };
+
 struct DamagedValue {
     const char* key;
     int stored;
-    // What the game plays with, and finds in the store after its start.
+    // What the game plays with, and finds in the store after its start (unless `top` says it is
+    // the top of a range the shipped city sets).
     int readAs;
+    ShippedTop top = ShippedTop::None;
 };
+
+// The value a case is read as, with the tops taken from the shipped layout.
+int ReadAs(const DamagedValue& damaged)
+{
+    const CityTuning tuning = LoadCityLayout(Testing::ShippedCityPath()).tuning;
+    switch (damaged.top) {
+    case ShippedTop::UpgradeLevel:
+        return tuning.upgradeMaxLevel;
+    case ShippedTop::PatientsAtLevelOne:
+        // One short of the level's requirement: the next patient completes the level.
+        return tuning.hospitalPatientsPerLevel - 1;
+    case ShippedTop::None:
+        break;
+    }
+    return damaged.readAs;
+}
 
 std::ostream& operator<<(std::ostream& out, const DamagedValue& v)
 {
     return out << v.key << " = " << v.stored;
 }
 
-// The shipped city sells four levels of each upgrade, and its hospital needs 10 patients at
-// level 1.
 const DamagedValue Cases[] = {
-    { "CharacterSpeedLevel", Top, 4 },
+    { "CharacterSpeedLevel", Top, 0, ShippedTop::UpgradeLevel },
     { "CharacterSpeedLevel", -5, 0 },
-    { "CharacterCapacityLevel", Top, 4 },
+    { "CharacterCapacityLevel", Top, 0, ShippedTop::UpgradeLevel },
     { "CharacterCapacityLevel", -5, 0 },
-    { "AmbulanceSpeedLevel", Top, 4 },
+    { "AmbulanceSpeedLevel", Top, 0, ShippedTop::UpgradeLevel },
     { "AmbulanceSpeedLevel", Bottom, 0 },
-    { "AmbulanceCapacityLevel", Top, 4 },
+    { "AmbulanceCapacityLevel", Top, 0, ShippedTop::UpgradeLevel },
     { "AmbulanceCapacityLevel", -5, 0 },
     { "HospitalLevel", -5, 1 },
     { "HospitalLevel", Bottom, 1 },
     // Above the highest level is played as it stands: it pays at that level and rises no more.
     { "HospitalLevel", Top, Top },
-    { "CurrentPatientsAmount", Top, 9 },
+    { "CurrentPatientsAmount", Top, 0, ShippedTop::PatientsAtLevelOne },
     { "CurrentPatientsAmount", -5, 0 },
     { "DataValue MoneyDataKey", -5, 0 },
     { "DataValue MoneyDataKey", Bottom, 0 },
@@ -124,8 +144,9 @@ TEST_P(DamagedStoreTest, IsReadIntoRangeOnceWithAWarningAndTheGamePlaysOn)
         = std::count_if(log.Lines().begin(), log.Lines().end(), [&](const Kiln::RecordingLogSink::Line& l) {
               return l.level == Kiln::LogLevel::Warning && l.text.find(quoted) != std::string::npos;
           });
-    EXPECT_EQ(warnings, damaged.stored == damaged.readAs ? 0 : 1);
-    EXPECT_EQ(store->GetInt(damaged.key, -1), damaged.readAs);
+    const int readAs = ReadAs(damaged);
+    EXPECT_EQ(warnings, damaged.stored == readAs ? 0 : 1);
+    EXPECT_EQ(store->GetInt(damaged.key, -1), readAs);
 
     // The paramedic and the ambulance can carry.
     PatientsStacker* stacker = city.paramedic.stacker;
