@@ -66,6 +66,9 @@ AppServices::AppServices(const Options& options, bool rumble)
         _settingsLock = std::make_unique<SettingsFileLock>(path);
 #endif
         _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
+        // A damaged file was moved aside and a new one started: the lock goes with the name.
+        if (_settingsLock)
+            _settingsLock->FollowPath(path);
     }
     _context->SetSettings(*_settings);
     // A screenshot renders its frames as fast as it can: no sound for it.

@@ -202,5 +202,29 @@ TEST_F(AppServicesTest, ARefusedGameTouchesNoLogAndLinksToTheFileAreRefused)
     EXPECT_NE(kept.find("the first game's line after the refusals"), std::string::npos) << kept;
 }
 
+// A damaged settings file is moved aside and a fresh store started under its name: the lock goes
+// to the fresh file, so a second game starting then is refused, and the file moved aside is free.
+TEST_F(AppServicesTest, TheLockFollowsADamagedFileToTheFreshStoreStartedInItsPlace)
+{
+    Options options;
+    options.settingsPath = (directory / "settings.db").string();
+    std::ofstream(options.settingsPath) << "these bytes were never a settings store";
+    AppServices first(options, false);
+    first.Context().Settings().SetInt("Kept", 5);
+    fs::path movedAside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        if (entry.path().filename().string().starts_with("settings.db.broken-"))
+            movedAside = entry.path();
+    ASSERT_FALSE(movedAside.empty()) << "the damaged file was not moved aside";
+
+    EXPECT_THROW(SettingsFileLock again(options.settingsPath), Kiln::SettingsStoreError);
+    const Testing::GameResult second
+        = Testing::RunGame("--headless --frames 3 --settings '" + options.settingsPath + "'");
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("is in use by another wardhopper"), std::string::npos) << second.output;
+    EXPECT_NO_THROW(SettingsFileLock aside(movedAside.string()));
+    EXPECT_EQ(first.Context().Settings().GetInt("Kept"), 5);
+}
+
 } // namespace
 } // namespace Orv::Wardhopper::App
