@@ -32,16 +32,21 @@ AppServices::AppServices(const Options& options, bool rumble)
     if (!options.IsReplay())
         _settingsLock = std::make_unique<SettingsFileLock>(path);
 #endif
-    Kiln::RotatingFileLogDef logDef;
-    logDef.directory = std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
-    logDef.name = LogFileName;
-    logDef.maxBytes = LogFileBytes;
-    logDef.keepFiles = LogFilesKept;
-    logDef.minimum = options.logLevel;
-    _fileLog = std::make_unique<Kiln::RotatingFileLogSink>(logDef);
-    _log = std::make_unique<Kiln::TeeLogSink>(_stderrLog, *_fileLog);
-    if (!_fileLog->IsOpen())
-        _stderrLog.Write(Kiln::LogLevel::Warning, _fileLog->Error() + "; logging to standard error only");
+    // A replay takes no lock, so a game may be running on the same folder: it logs to standard
+    // error only, and never rotates that game's log files.
+    if (!options.IsReplay()) {
+        Kiln::RotatingFileLogDef logDef;
+        logDef.directory = std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
+        logDef.name = LogFileName;
+        logDef.maxBytes = LogFileBytes;
+        logDef.keepFiles = LogFilesKept;
+        logDef.minimum = options.logLevel;
+        _fileLog = std::make_unique<Kiln::RotatingFileLogSink>(logDef);
+        _log = std::make_unique<Kiln::TeeLogSink>(_stderrLog, *_fileLog);
+        if (!_fileLog->IsOpen())
+            _stderrLog.Write(Kiln::LogLevel::Warning, _fileLog->Error() + "; logging to standard error only");
+    }
+    Kiln::ILogSink& log = _log ? static_cast<Kiln::ILogSink&>(*_log) : _stderrLog;
 
 #ifdef __EMSCRIPTEN__
     if (rumble)
@@ -54,7 +59,7 @@ AppServices::AppServices(const Options& options, bool rumble)
         _haptics = std::make_unique<Kiln::NullHaptics>();
     // Without --seed every run differs, but the seed is logged so a run can be repeated.
     _seed = options.seed ? *options.seed : (std::uint64_t { std::random_device {}() } << 32 | std::random_device {}());
-    _context = std::make_unique<Kiln::Context>(_bootSettings, *_haptics, *_log, _seed);
+    _context = std::make_unique<Kiln::Context>(_bootSettings, *_haptics, log, _seed);
     _installed = std::make_unique<Kiln::ScopedContext>(*_context);
     // A replay plays from the stored values it recorded, in memory (the caller fills them in):
     // the player's own progress is neither read nor changed by it.
@@ -66,6 +71,9 @@ AppServices::AppServices(const Options& options, bool rumble)
         _settingsLock = std::make_unique<SettingsFileLock>(path);
 #endif
         _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
+        // A damaged file was moved aside and a new one started: the lock goes with the name.
+        if (_settingsLock)
+            _settingsLock->FollowPath(path);
     }
     _context->SetSettings(*_settings);
     // A screenshot renders its frames as fast as it can: no sound for it.
@@ -94,7 +102,7 @@ std::string AppServices::UnstoredAtExit()
 
 std::string AppServices::LogFilePath() const
 {
-    return _fileLog->IsOpen() ? _fileLog->Path() : std::string();
+    return _fileLog && _fileLog->IsOpen() ? _fileLog->Path() : std::string();
 }
 
 AppServices::~AppServices() = default;

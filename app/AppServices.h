@@ -6,7 +6,9 @@
 // The log goes to standard error and to LogFileName in the settings file's folder (the per-user
 // data directory unless --settings says otherwise), LogFilesKept runs' files of at most
 // LogFileBytes each, so a player can attach them to a bug report. A log file that cannot be
-// written is said once on standard error, and the game plays on.
+// written is said once on standard error, and the game plays on. A replay logs to standard error
+// only: it takes no lock on the settings, so a game may be running beside it whose logs it must
+// leave alone.
 #include "Options.h"
 #include "SettingsFileLock.h"
 
@@ -41,7 +43,7 @@ public:
 
     Kiln::Context& Context() { return *_context; }
     std::uint64_t Seed() const { return _seed; }
-    // The newest log file, or empty when it could not be opened.
+    // The newest log file, or empty when it could not be opened or for a replay.
     std::string LogFilePath() const;
     // At the end of a run: tries the writes held in memory once more, and when some still could
     // not be stored, the one line saying so (how many, where, why); empty when all is stored.
@@ -49,6 +51,7 @@ public:
 
 private:
     Kiln::StderrLogSink _stderrLog;
+    // Both null for a replay, which logs to standard error alone.
     std::unique_ptr<Kiln::RotatingFileLogSink> _fileLog;
     std::unique_ptr<Kiln::TeeLogSink> _log;
     // Stands in until the real store is open, so what opening it logs reaches the log file too.

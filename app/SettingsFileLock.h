@@ -31,8 +31,19 @@ public:
 
     bool Held() const { return _fd >= 0; }
 
+    // Call once the store is open. A store that finds its file damaged moves it aside and starts
+    // a new one under the same name, and this lock stays on the file moved aside: a second game
+    // starting then would find the new file free. When the path names another file than the one
+    // locked (device and inode), the lock moves to that file; throws Kiln::SettingsStoreError, as
+    // the constructor does, when another game holds it.
+    void FollowPath(const std::string& settingsPath);
+
 private:
     int _fd = -1;
+    // A descriptor of the store's file that FollowPath could not lock (another game holds it),
+    // open until this object goes, after the store has closed: closing a descriptor of a file
+    // drops every POSIX lock the process holds on it, SQLite's for the store included.
+    int _unlockedFd = -1;
 };
 
 } // namespace Orv::Wardhopper::App

@@ -192,6 +192,8 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         MoneyCounterTuning moneyTuning;
         moneyTuning.burstsMadeAhead = 3;
         city.money = BuildMoneyCounter(*screen.hud, moneyTuning);
+        // While the store refuses writes, the notice that progress is not being saved.
+        city.unsavedProgress = BuildUnsavedProgressNotice(*screen.hud);
         // An open upgrade panel covers the play screen: lifted over the markers and the counter
         // built after it, so no marker draws on its card.
         if (city.upgrades.panel)

@@ -4,7 +4,8 @@
 // Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
 // buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
 // On the given screen canvas: the joystick, the pick-up indicator, the enter and exit buttons, the
-// upgrade panel, the locked districts' price buttons, the markers and the money counter; the
+// upgrade panel, the locked districts' price buttons, the markers, the money counter and the
+// notice shown while progress is not being saved; the
 // effects and the sounds of play follow them all. The
 // first-run tutorial (last under the root) keeps the enter and exit buttons' object off until it
 // has shown the way to the ambulance; on later runs it fills the start district.
@@ -21,6 +22,7 @@
 #include "city/screens/CarInteractionBuilder.h"
 #include "city/screens/MarkersBuilder.h"
 #include "city/screens/MoneyCounterBuilder.h"
+#include "city/screens/UnsavedProgressNoticeBuilder.h"
 #include "city/screens/UpgradesBuilder.h"
 #include "patients/PatientRepisitorySO.h"
 
@@ -71,6 +73,8 @@ struct CityParts {
     MoneyCounterParts money;
     // The balance shown with the upgrade panel (null parts without an upgrade zone).
     MoneyViewParts upgradesMoney;
+    // On the play screen, under an open panel: shown while the stored settings refuse writes.
+    UnsavedProgressNoticeParts unsavedProgress;
     EffectsParts effects;
     SoundPlayer* sounds = nullptr;
 };

@@ -202,5 +202,54 @@ TEST_F(AppServicesTest, ARefusedGameTouchesNoLogAndLinksToTheFileAreRefused)
     EXPECT_NE(kept.find("the first game's line after the refusals"), std::string::npos) << kept;
 }
 
+// A replay takes no lock (it plays from memory), so it may run beside a game on the same folder:
+// it logs to standard error only and leaves that game's log files as they are, however often.
+TEST_F(AppServicesTest, AReplayBesideAGameLeavesItsLogsAlone)
+{
+    Options options;
+    options.settingsPath = (directory / "settings.db").string();
+    AppServices first(options, false);
+    const fs::path log = directory / (std::string(AppServices::LogFileName) + ".log");
+    Kiln::Log::Info("the game's line");
+    Options replay = options;
+    replay.replayPath = (directory / "session.txt").string();
+    for (int again = 0; again < 2; ++again) {
+        AppServices beside(replay, false);
+        EXPECT_EQ(beside.LogFilePath(), "");
+        Kiln::Log::Info("the replay's line");
+    }
+    Kiln::Log::Info("the game's line after the replays");
+    EXPECT_FALSE(fs::exists(directory / (std::string(AppServices::LogFileName) + ".1.log")));
+    EXPECT_EQ(first.LogFilePath(), log.string());
+    const std::string kept = Read(log);
+    EXPECT_NE(kept.find("the game's line\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("the game's line after the replays"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("the replay's line"), std::string::npos) << kept;
+}
+
+// A damaged settings file is moved aside and a fresh store started under its name: the lock goes
+// to the fresh file, so a second game starting then is refused, and the file moved aside is free.
+TEST_F(AppServicesTest, TheLockFollowsADamagedFileToTheFreshStoreStartedInItsPlace)
+{
+    Options options;
+    options.settingsPath = (directory / "settings.db").string();
+    std::ofstream(options.settingsPath) << "these bytes were never a settings store";
+    AppServices first(options, false);
+    first.Context().Settings().SetInt("Kept", 5);
+    fs::path movedAside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        if (entry.path().filename().string().starts_with("settings.db.broken-"))
+            movedAside = entry.path();
+    ASSERT_FALSE(movedAside.empty()) << "the damaged file was not moved aside";
+
+    EXPECT_THROW(SettingsFileLock again(options.settingsPath), Kiln::SettingsStoreError);
+    const Testing::GameResult second
+        = Testing::RunGame("--headless --frames 3 --settings '" + options.settingsPath + "'");
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("is in use by another wardhopper"), std::string::npos) << second.output;
+    EXPECT_NO_THROW(SettingsFileLock aside(movedAside.string()));
+    EXPECT_EQ(first.Context().Settings().GetInt("Kept"), 5);
+}
+
 } // namespace
 } // namespace Orv::Wardhopper::App
