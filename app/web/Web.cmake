@@ -24,7 +24,7 @@ add_custom_target(web_fonts DEPENDS ${web_assets}/fonts/DejaVuSans.ttf ${web_ass
 add_dependencies(wardhopper web_fonts)
 
 set_target_properties(wardhopper PROPERTIES OUTPUT_NAME index SUFFIX .html
-  LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/shell.html;${PROJECT_SOURCE_DIR}/assets/city.json")
+  LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/shell.html;${CMAKE_CURRENT_LIST_DIR}/node-pre.js;${PROJECT_SOURCE_DIR}/assets/city.json")
 target_link_options(wardhopper PRIVATE
   "SHELL:--shell-file ${CMAKE_CURRENT_LIST_DIR}/shell.html"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/city.json@/assets/city.json"

@@ -15,6 +15,7 @@
 #include "physics/Rigidbody.h"
 #include "scene/GameObject.h"
 #include "time/Time.h"
+#include "support/WebSkip.h"
 
 #include <glm/geometric.hpp>
 
@@ -200,6 +201,7 @@ TEST_F(InvariantsTest, TheRunLoopEndsWithStatusThree)
 // never negative" once the city is up; the run ends with 3 and its report says why.
 TEST(Invariants, TheGameEndsWithStatusThreeAndWritesTheReport)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     Testing::TempFolder folder("invariants_game");
     const std::string session = folder.File("negative.txt");
     {
