@@ -37,6 +37,12 @@ struct Running {
     Kiln::Engine* engine = nullptr;
 };
 
+Running& RunningState()
+{
+    static Running running;
+    return running;
+}
+
 void BrowserFrame(void* state)
 {
     auto* running = static_cast<Running*>(state);
@@ -90,11 +96,16 @@ bool ViewportSize(int& width, int& height)
     return true;
 }
 
+Kiln::Engine* RunningEngine()
+{
+    return RunningState().engine;
+}
+
 void RunInBrowser(WindowLoop& loop, Kiln::Engine& engine)
 {
     // The caller's frame stays where it is (its stack is not unwound), so the engine, the scene and
     // the hooks it owns live on for as long as the page does.
-    static Running running;
+    Running& running = RunningState();
     running = { &loop, &engine };
     emscripten_set_main_loop_arg(BrowserFrame, &running, 0, 1);
     std::abort(); // not reached: the call above does not return
