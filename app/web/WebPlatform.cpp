@@ -8,7 +8,9 @@
 #include <emscripten/html5.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace Orv::Wardhopper::App::Web {
 namespace {
@@ -43,12 +45,27 @@ Running& RunningState()
     return running;
 }
 
+// The page (shell.html) defines Module.whStopped: the game has stopped for good, saying why.
+EM_JS(void, TellPageStopped, (const char* why), {
+    if (Module["whStopped"])
+        Module["whStopped"](UTF8ToString(why));
+});
+
 void BrowserFrame(void* state)
 {
     auto* running = static_cast<Running*>(state);
-    if (!running->loop->Step(*running->engine)) {
+    try {
+        if (!running->loop->Step(*running->engine)) {
+            emscripten_cancel_main_loop();
+            ScheduleStoreSync();
+        }
+    } catch (const std::exception& e) {
+        // What main's handler does on the desktop (a scene that cannot be built: a missing or
+        // broken city file), here where the browser's frame would otherwise get the exception:
+        // stop, say why, and keep what was stored.
         emscripten_cancel_main_loop();
-        ScheduleStoreSync();
+        std::fprintf(stderr, "wardhopper: %s\n", e.what());
+        TellPageStopped(e.what());
     }
 }
 

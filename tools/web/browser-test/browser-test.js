@@ -6,7 +6,9 @@
 //   patient walks the paramedic (the pixels where it stood change) and picks it up (the game's
 //   stack holds it); a second tab on the same store is refused with a message; the built-in
 //   player earns money and finishes the tutorial, and after a reload the game holds the same
-//   money and tutorial state, read from the game (app/web/WebStatus.cpp), and the same store bytes.
+//   money and tutorial state, read from the game (app/web/WebStatus.cpp), and the same store bytes;
+//   a GL context lost and given back is said on the page and the game starts again with its
+//   progress; a missing or broken city file is refused on the page, and loses nothing.
 //   node browser-test.js URL [--screenshot FILE]
 // Chromium is found as $CHROMIUM, else on PATH (chromium, chromium-browser).
 "use strict";
@@ -183,6 +185,34 @@ async function storeBytes(page) {
     const after = await storeBytes(page);
     check(after === before, "after a reload the store holds the same bytes (money, tutorial, upgrades)");
     check(errors.length === 0, `no console errors${errors.length ? ": " + errors.join(" | ") : ""}`);
+
+    // Bad input. The GL context lost and given back: a message, the store kept, a fresh start.
+    await page.evaluate(() => {
+      window.whTestLose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+      window.whTestLose.loseContext();
+    });
+    await sleep(1500);
+    const lostSays = await page.evaluate(() => document.getElementById("message").textContent);
+    check(/graphics were lost/.test(lostSays) && !(await page.evaluate(() => window.whFailed)),
+      "a lost GL context is said on the page and nothing fails");
+    await Promise.all([page.waitForNavigation({ timeout: 30000 }), page.evaluate(() => window.whTestLose.restoreContext())]);
+    check((await waitRunning(page)) === null, "once the context is back the page starts again");
+    const restored = await waitStatus(page, (st) => st.city, 20000);
+    check(restored.money === kept.money && restored.tutorialDone, `and the game holds the same progress (money ${restored.money})`);
+
+    // A city file missing, or one that is not a city: a clear message, the store untouched.
+    for (const [what, city] of [["missing", "/assets/no-such-city.json"], ["broken", "/assets/fonts/DejaVuSans.ttf"]]) {
+      await page.goto(url + "?args=" + encodeURIComponent("--city " + city));
+      // The city is read in the game's first frames, after the page has started it.
+      await page.waitForFunction(() => window.whFailed, { timeout: 30000 }).catch(() => {});
+      const said = await page.evaluate(() => window.whFailed || null);
+      check(said !== null && /could not start/.test(said) && said.includes(city) && /progress is kept/.test(said),
+        `a ${what} city file is refused on the page, naming it (${said})`);
+    }
+    await page.goto(url);
+    check((await waitRunning(page)) === null, "the next start with the shipped city plays");
+    const untouched = await waitStatus(page, (st) => st.city, 20000);
+    check(untouched.money === kept.money && untouched.tutorialDone, `and the refused starts lost nothing (money ${untouched.money})`);
   } finally {
     await browser.close();
     fs.rmSync(userDataDir, { recursive: true, force: true });
