@@ -34,7 +34,11 @@ wh_web_library(wh_bullet LIBS BulletDynamics BulletCollision LinearMath INCLUDES
 wh_web_library(wh_stb INCLUDES stb)
 if(WH_BUILD_TESTS)
   wh_web_library(GTest::gtest LIBS gtest INCLUDES .)
-  wh_web_library(GTest::gtest_main LIBS gtest_main INCLUDES .)
+  # The tests run under Node (CTest's emulator) and read the checkout's files and temporary
+  # folders as the desktop's tests do: Node's own file system, not a page's in-memory one.
+  wh_web_library(GTest::gtest_main LIBS gtest_main INCLUDES . OPTIONS -sNODERAWFS=1)
+  # A change to the Node prelude links the tests again.
+  set_property(TARGET GTest::gtest_main PROPERTY INTERFACE_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/node-pre.js)
   wh_web_library(GTest::gmock LIBS gmock INCLUDES .)
 endif()
 

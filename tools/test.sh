@@ -29,6 +29,8 @@ for preset in ci sanitize; do
   echo "== $preset: test"
   ctest --preset "$preset" -j "$jobs"
 done
-# The browser build, played by touch in chromium (its libraries are cached after the first run).
+# The unit tests built for the browser's engine and run under Node, then the browser build played
+# by touch in chromium (their libraries are cached after the first run).
+bash tools/web-unit-tests.sh
 bash tools/web-test.sh
 echo "== all tests passed in both builds and in the browser"

@@ -4,20 +4,23 @@
 #   bash tools/web.sh --build         build only (build/web/app/index.html and its files)
 #   bash tools/web.sh --port N        serve on another port
 #   bash tools/web.sh --host 0.0.0.0  let phones on the same network open it (off by default)
+#   bash tools/web.sh --deps-only     install what the build needs and build its libraries, no more
 # Installs Debian's emscripten and what the build needs; SDL 2, Bullet, SQLite and FreeType come
 # from Debian's source archive, built once into ${XDG_CACHE_HOME:-~/.cache}/wardhopper-web
 # (tools/web/deps.sh); the game builds with the `web` CMake preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_only=0
+deps_only=0
 port=8080
 host=127.0.0.1
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build_only=1 ;;
+    --deps-only) deps_only=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
     --host) host="${2:?--host needs an address}"; shift ;;
-    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -51,6 +54,7 @@ fi
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 WH_WEB_DEPS="$(bash tools/web/deps.sh | tail -1)"
 export WH_WEB_DEPS
+[ "$deps_only" -eq 1 ] && exit 0
 echo "== web: configure and build"
 cmake --preset web > /dev/null
 cmake --build --preset web -j "$(nproc)"

@@ -1,6 +1,6 @@
 # The browser build of the game: the same app, its web back end (WebPlatform.cpp), the page shell,
 # and the city and fonts preloaded into the page's file system (assets/ at /assets).
-target_sources(wardhopper_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WebPlatform.cpp)
+target_sources(wardhopper_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WebPlatform.cpp ${CMAKE_CURRENT_LIST_DIR}/WebStatus.cpp)
 target_link_libraries(wardhopper_app PUBLIC idbfs.js)
 
 # The fonts the page downloads hold only the glyphs the game can draw: printable ASCII and every
@@ -24,12 +24,15 @@ add_custom_target(web_fonts DEPENDS ${web_assets}/fonts/DejaVuSans.ttf ${web_ass
 add_dependencies(wardhopper web_fonts)
 
 set_target_properties(wardhopper PROPERTIES OUTPUT_NAME index SUFFIX .html
-  LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/shell.html;${PROJECT_SOURCE_DIR}/assets/city.json")
+  LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/shell.html;${CMAKE_CURRENT_LIST_DIR}/node-pre.js;${PROJECT_SOURCE_DIR}/assets/city.json")
 target_link_options(wardhopper PRIVATE
   "SHELL:--shell-file ${CMAKE_CURRENT_LIST_DIR}/shell.html"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/city.json@/assets/city.json"
   "SHELL:--preload-file ${web_assets}/fonts@/assets/fonts"
-  -sEXPORTED_RUNTIME_METHODS=[FS,callMain,addRunDependency,removeRunDependency]
+  -sEXPORTED_RUNTIME_METHODS=[FS,callMain,addRunDependency,removeRunDependency,UTF8ToString]
+  # main, and the read-only status the page's tests read (WebStatus.cpp; named here, or the
+  # linker would leave its unreferenced object out of the library).
+  -sEXPORTED_FUNCTIONS=[_main,_wh_status]
   -sFORCE_FILESYSTEM=1
   # SDL's browser audio asks for these JS helpers, which Emscripten's own SDL port adds by itself
   # (read from a file: their names start with a $, which does not survive the build's quoting).

@@ -8,7 +8,9 @@
 #include <emscripten/html5.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace Orv::Wardhopper::App::Web {
 namespace {
@@ -37,12 +39,33 @@ struct Running {
     Kiln::Engine* engine = nullptr;
 };
 
+Running& RunningState()
+{
+    static Running running;
+    return running;
+}
+
+// The page (shell.html) defines Module.whStopped: the game has stopped for good, saying why.
+EM_JS(void, TellPageStopped, (const char* why), {
+    if (Module["whStopped"])
+        Module["whStopped"](UTF8ToString(why));
+});
+
 void BrowserFrame(void* state)
 {
     auto* running = static_cast<Running*>(state);
-    if (!running->loop->Step(*running->engine)) {
+    try {
+        if (!running->loop->Step(*running->engine)) {
+            emscripten_cancel_main_loop();
+            ScheduleStoreSync();
+        }
+    } catch (const std::exception& e) {
+        // What main's handler does on the desktop (a scene that cannot be built: a missing or
+        // broken city file), here where the browser's frame would otherwise get the exception:
+        // stop, say why, and keep what was stored.
         emscripten_cancel_main_loop();
-        ScheduleStoreSync();
+        std::fprintf(stderr, "wardhopper: %s\n", e.what());
+        TellPageStopped(e.what());
     }
 }
 
@@ -90,11 +113,16 @@ bool ViewportSize(int& width, int& height)
     return true;
 }
 
+Kiln::Engine* RunningEngine()
+{
+    return RunningState().engine;
+}
+
 void RunInBrowser(WindowLoop& loop, Kiln::Engine& engine)
 {
     // The caller's frame stays where it is (its stack is not unwound), so the engine, the scene and
     // the hooks it owns live on for as long as the page does.
-    static Running running;
+    Running& running = RunningState();
     running = { &loop, &engine };
     emscripten_set_main_loop_arg(BrowserFrame, &running, 0, 1);
     std::abort(); // not reached: the call above does not return

@@ -36,6 +36,8 @@ void InstallStoreSync();
 void ScheduleStoreSync();
 // The page's CSS size in pixels (the canvas fills it); false outside a page.
 bool ViewportSize(int& width, int& height);
+// The engine the browser's frames run, once RunInBrowser has started them; else null.
+Kiln::Engine* RunningEngine();
 // Runs the window loop off the browser's animation frames; does not return.
 [[noreturn]] void RunInBrowser(WindowLoop& loop, Kiln::Engine& engine);
 

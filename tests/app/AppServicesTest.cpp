@@ -4,6 +4,7 @@
 #include "audio/SdlAudio.h"
 #include "log/Log.h"
 #include "storage/SettingsStoreError.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ protected:
 
 TEST_F(AppServicesTest, LinesGoToStandardErrorAndToTheLogFileBesideTheSettings)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_STDERR);
     Options options;
     options.settingsPath = (directory / "profile" / "settings.db").string();
     options.seed = 5;
@@ -76,6 +78,7 @@ TEST_F(AppServicesTest, LinesGoToStandardErrorAndToTheLogFileBesideTheSettings)
 
 TEST_F(AppServicesTest, TheLogLevelAppliesToBothSinks)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_STDERR);
     Options options;
     options.settingsPath = (directory / "settings.db").string();
     options.logLevel = Kiln::LogLevel::Warning;
@@ -97,6 +100,7 @@ TEST_F(AppServicesTest, TheLogLevelAppliesToBothSinks)
 // A log file that cannot be written costs the report, not the game.
 TEST_F(AppServicesTest, AnUnwritableLogFileIsSaidOnceAndTheGamePlaysOn)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_STDERR);
     Options options;
     options.settingsPath = (directory / "settings.db").string();
     // Folders, each with something in it, where the log files should be: none can be moved
@@ -121,6 +125,7 @@ TEST_F(AppServicesTest, AnUnwritableLogFileIsSaidOnceAndTheGamePlaysOn)
 // samples and plays them nowhere); headless runs and screenshots stay silent without asking for one.
 TEST_F(AppServicesTest, AWindowedRunPlaysThroughSdl)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Options options;
     options.settingsPath = (directory / "settings.db").string();
@@ -147,6 +152,7 @@ TEST_F(AppServicesTest, HeadlessRunsAndScreenshotsAreSilent)
 // first one's money and purchases with its own: it is refused, and only while the first one runs.
 TEST_F(AppServicesTest, ASecondGameOnTheSameSettingsIsRefusedWhileTheFirstRuns)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     Options options;
     options.settingsPath = (directory / "settings.db").string();
     const std::string game = "--headless --frames 3 --settings '" + options.settingsPath + "'";

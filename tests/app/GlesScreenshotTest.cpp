@@ -2,6 +2,7 @@
 // context, the phones' API, and must give the desktop context's picture. Both runs start from the
 // same seed and a fresh settings file, so only the context differs.
 #include "GameRun.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ protected:
 
 TEST_F(GlesScreenshotTest, TheEsContextDrawsTheDesktopPicture)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     const GameResult desktop = Shoot("desktop", "");
     if (desktop.status != 0 && desktop.output.find("cannot open a window") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL here: " << desktop.output;

@@ -7,6 +7,7 @@
 #include "input/Input.h"
 #include "render/RenderWorld.h"
 #include "support/EngineFixture.h"
+#include "support/WebSkip.h"
 
 #include <SDL.h>
 
@@ -44,6 +45,7 @@ protected:
 
 TEST_F(WindowLoopHighDensityTest, MousePointsLandOnTheDrawablesPixels)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     Options options;
     options.width = Points;
     options.height = Points * 3 / 2;

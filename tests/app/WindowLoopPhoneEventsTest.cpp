@@ -10,6 +10,7 @@
 #include "storage/SqliteSettingsStore.h"
 #include "support/EngineFixture.h"
 #include "time/Time.h"
+#include "support/WebSkip.h"
 
 #include <SDL.h>
 #include <sqlite3.h>
@@ -76,6 +77,7 @@ protected:
 
 TEST_F(WindowLoopPhoneEventsTest, SeveralFingersAreSeparateTouchesInPixelsFromTheBottomLeft)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     OpenOrSkip();
     PushFinger(SDL_FINGERDOWN, 101, 0.25f, 0.25f);
     PushFinger(SDL_FINGERDOWN, 102, 0.5f, 0.5f);
@@ -176,6 +178,7 @@ TEST_F(WindowLoopPhoneEventsTest, TheFirstPressAfterTheWindowWasUnmappedMidDragB
 
 TEST_F(WindowLoopPhoneEventsTest, ThePhonesBackKeyPressesBackOnce)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     OpenOrSkip();
     SDL_Event event {};
     event.type = SDL_KEYDOWN;
@@ -205,6 +208,7 @@ public:
 
 TEST_F(WindowLoopPhoneEventsTest, GoingToTheBackgroundPausesWithEveryWriteOnDiskAndResumesAfter)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     const fs::path file = fs::path(::testing::TempDir()) / ("background_" + std::to_string(::getpid()) + ".db");
     fs::remove(file);
     {
@@ -261,6 +265,7 @@ TEST_F(WindowLoopPhoneEventsTest, GoingToTheBackgroundPausesWithEveryWriteOnDisk
 // background is the last chance to put it on disk, since the system may end the process there.
 TEST_F(WindowLoopPhoneEventsTest, GoingToTheBackgroundRetriesTheWritesHeldInMemory)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     const fs::path file = fs::path(::testing::TempDir()) / ("background_retry_" + std::to_string(::getpid()) + ".db");
     fs::remove(file);
     const auto exec = [&](const char* sql) {

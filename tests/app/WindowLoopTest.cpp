@@ -7,6 +7,7 @@
 #include "scene/SceneManager.h"
 #include "support/EngineFixture.h"
 #include "time/Time.h"
+#include "support/WebSkip.h"
 
 #include <SDL.h>
 
@@ -82,6 +83,7 @@ TEST(WindowLoop, WithoutADisplaySaysSoAndPointsAtHeadless)
 // not run until killed, unless the user asked for that driver by name.
 TEST(WindowLoop, WithoutADisplayTheSilentOffscreenFallbackIsRefused)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     ScopedEnv display("DISPLAY", nullptr);
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
@@ -144,6 +146,7 @@ protected:
 
 TEST_F(WindowLoopTest, MinimisedOrInTheBackgroundNoFramesRun)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     Options options;
     options.width = 64;
     options.height = 96;
@@ -206,6 +209,7 @@ void BuildBoxScene(Kiln::Scene& scene)
 
 TEST_F(WindowLoopTest, ScreenshotShowsTheLastFrameAtTheWindowSize)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     Options options;
     options.width = 90;
     options.height = 160;
@@ -235,6 +239,7 @@ TEST_F(WindowLoopTest, ScreenshotShowsTheLastFrameAtTheWindowSize)
 
 TEST_F(WindowLoopTest, UnwritableScreenshotFailsWithStatusOne)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     Options options;
     options.width = 32;
     options.height = 32;
@@ -248,6 +253,7 @@ TEST_F(WindowLoopTest, UnwritableScreenshotFailsWithStatusOne)
 // itself is left alone (it is not a half-written file to clean up).
 TEST_F(WindowLoopTest, ScreenshotOntoAFullDiskFailsWithStatusOneAndSaysWhy)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
     Options options;
@@ -272,6 +278,7 @@ TEST_F(WindowLoopTest, ScreenshotOntoAFullDiskFailsWithStatusOneAndSaysWhy)
 // lower limit stands in for a GPU that draws less than the screen allows.
 TEST_F(WindowLoopTest, SizeBeyondWhatTheGpuDrawsIsRefusedWithStatusTwo)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     Options options;
     options.width = 90;
     options.height = 160;

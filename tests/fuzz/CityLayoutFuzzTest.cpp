@@ -16,6 +16,7 @@
 #include "city/layout/CityLayoutLoader.h"
 #include "support/EngineFixture.h"
 #include "support/GameProcess.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,7 @@ class CityLayoutFuzzTest : public Kiln::Testing::EngineFixture { };
 
 TEST_F(CityLayoutFuzzTest, EveryInputLoadsUsableOrIsRefusedNamingTheEntry)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_THREADS);
     const std::string replay = EnvText("WH_FUZZ_REPLAY", "");
     if (!replay.empty()) {
         const LayoutVerdict verdict = JudgeLayout(ReadFile(replay));
@@ -290,6 +292,9 @@ TEST(LayoutVerdictTest, MessagesThatNameNoEntryOrBreakTheLineAreFaults)
 // The harness's own guard: an input that hangs or kills the process is kept, with its label.
 TEST(InputWatchdogDeathTest, AnInputThatHangsOrDiesIsKeptAndNamed)
 {
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "death tests fork a process, which this platform (WebAssembly under Node) has not";
+#else
     // Forked, not re-run: the child writes where this process looks, and the watchdog's thread
     // starts only in the child.
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -321,10 +326,12 @@ TEST(InputWatchdogDeathTest, AnInputThatHangsOrDiesIsKeptAndNamed)
     EXPECT_EQ(ReadFile(folder / "layout-fuzz-death.json"), input);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+#endif
 }
 
 TEST(CityLayoutFuzzGameTest, ABrokenLayoutEndsTheGameWithItsMessageAndExitOne)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     const fs::path folder = fs::path(::testing::TempDir()) / ("layout_fuzz_game_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     // One not JSON, one broken entry, and every input a fuzz run found a fault with.

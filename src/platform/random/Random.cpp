@@ -9,10 +9,21 @@ int Random::Range(int minInclusive, int maxExclusive)
 {
     if (maxExclusive <= minInclusive)
         return minInclusive;
-    // Draw over the 64-bit span so ranges near the int limits do not overflow.
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    std::uniform_int_distribution<std::uint64_t> dist(0, span - 1);
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(dist(_engine)));
+    // The span of an int range is at most 2^32 - 1, so it fits 32 bits (see the header).
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    auto x = static_cast<std::uint32_t>(_engine() >> 32);
+    std::uint64_t m = static_cast<std::uint64_t>(x) * span;
+    auto low = static_cast<std::uint32_t>(m);
+    if (low < span) {
+        // 2^32 mod span, computed in 32 bits as (2^32 - span) mod span.
+        const std::uint32_t threshold = (0u - span) % span;
+        while (low < threshold) {
+            x = static_cast<std::uint32_t>(_engine() >> 32);
+            m = static_cast<std::uint64_t>(x) * span;
+            low = static_cast<std::uint32_t>(m);
+        }
+    }
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(m >> 32));
 }
 
 float Random::Range(float min, float max)

@@ -15,6 +15,7 @@
 #include "physics/Rigidbody.h"
 #include "scene/GameObject.h"
 #include "time/Time.h"
+#include "support/WebSkip.h"
 
 #include <glm/geometric.hpp>
 
@@ -201,6 +202,7 @@ TEST_F(InvariantsTest, TheRunLoopEndsWithStatusThree)
 // warning naming the key, the checks hold all along, and the run ends with 0 and its report.
 TEST(Invariants, ANegativeStoredBalanceIsReadAsNothingAndTheChecksHold)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     Testing::TempFolder folder("invariants_game");
     const std::string session = folder.File("negative.txt");
     {

@@ -9,6 +9,7 @@
 #include "economy/MoneyHandler.h"
 #include "patients/PatientPool.h"
 #include "time/Time.h"
+#include "support/WebSkip.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,7 @@ TEST_F(ReportTest, DeliveriesLevelsAndPurchasesWithTheirGameTimes)
 
 TEST_F(ReportTest, TwoHeadlessRunsWithOneSeedWriteTheSameReport)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     Testing::TempFolder folder("report_runs");
     const auto run = [&](const std::string& name) {
         const std::string report = folder.File(name + ".json");
@@ -130,6 +132,7 @@ TEST_F(ReportTest, TwoHeadlessRunsWithOneSeedWriteTheSameReport)
 
 TEST_F(ReportTest, AReportThatCannotBeWrittenFailsTheRun)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     Testing::TempFolder folder("report_unwritable");
     const Testing::GameResult result = Testing::RunGame("--headless --frames 2 --settings '" + folder.File("s.db")
         + "' --report '" + folder.File("no/such/dir/r.json") + "'");
@@ -140,6 +143,7 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenFailsTheRun)
 
 TEST_F(ReportTest, TheBalancePlotDrawsReports)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     if (std::system("/usr/bin/python3 -c 'import matplotlib' > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no matplotlib for the system's python3 (tools/install-deps.sh installs it)";
     Testing::TempFolder folder("balance_plot");

@@ -14,6 +14,7 @@
 #include "render/RenderWorld.h"
 #include "scene/GameObject.h"
 #include "storage/SqliteSettingsStore.h"
+#include "support/WebSkip.h"
 
 #include <glm/geometric.hpp>
 
@@ -77,6 +78,7 @@ protected:
 
 TEST_F(RecorderTest, AScriptedSessionReplaysToTheSameReportAndPlace)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     TempFolder folder("recorder");
     const std::string recording = folder.File("session.txt");
     const std::string recorded = RecordScript(recording);
@@ -158,6 +160,7 @@ std::vector<std::string> HeadSettings(const std::string& recording)
 // its replay recorded again, begin from all of them (the replay's store is what it records).
 TEST_F(RecorderTest, ARecordingBeginsFromEveryStoredValueAndItsReplayDoesToo)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     TempFolder folder("recorder_stored");
     const std::string store = folder.File("changed.db");
     {
@@ -238,6 +241,7 @@ TEST_F(RecorderTest, TheFileHoldsEveryFrameAsItEndsAndACutOnePlays)
 
 TEST_F(RecorderTest, TheGameRefusesAMalformedReplayNamingTheLine)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     TempFolder folder("recorder_bad");
     const std::string path = folder.File("bad.txt");
     std::ofstream(path) << "wardhopper-replay 1\nseed 1\nscreen 540 960\n0 step 0.0166\n1 touch begin pen 0 0 1 1\n";

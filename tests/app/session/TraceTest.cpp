@@ -1,6 +1,7 @@
 // --trace: one line of game state a frame, the same for a recorded run and its replay, and
 // tracing changes nothing in the run it watches.
 #include "app/GameRun.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 TEST(Trace, ARunAndItsReplayTraceAlikeAndTracingChangesNothing)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     TempFolder folder("trace");
     const std::string settings = " --settings '" + folder.File("settings.db") + "'";
     const std::string autoplay = "--headless --autoplay --frames 900 --seed 3";
@@ -60,6 +62,7 @@ TEST(Trace, ARunAndItsReplayTraceAlikeAndTracingChangesNothing)
 
 TEST(Trace, AFileThatCannotBeWrittenEndsTheRunWithStatusOne)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     TempFolder folder("trace_bad");
     const Testing::GameResult run = RunGame("--headless --frames 5 --settings '" + folder.File("settings.db")
         + "' --trace '" + folder.File("no/such/folder/t.trace") + "'");

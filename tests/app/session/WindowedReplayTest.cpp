@@ -5,6 +5,7 @@
 // Skipped where there is no xvfb-run.
 #include "app/GameRun.h"
 #include "session/ReplayFile.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ Testing::GameResult RunWindowed(const std::string& arguments)
 
 TEST(WindowedReplay, AWindowedAutoplayReplaysHeadlessToTheSameReport)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no xvfb-run here";
     TempFolder folder("windowed_replay");

@@ -1,6 +1,7 @@
 // The SDL haptics back end: short rumbles when a controller exists, silence otherwise, never an
 // error.
 #include "haptics/SdlHaptics.h"
+#include "support/WebSkip.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ TEST(SdlHaptics, WithoutSdlPlayingDoesNothingAndNeverFails)
 
 TEST(SdlHaptics, WithSdlButNoControllerPlayingDoesNothing)
 {
+    WH_SKIP_ON_WEB("SDL's game controllers in the browser read the page's navigator, which Node has not");
     if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0)
         GTEST_SKIP() << SDL_GetError();
     {

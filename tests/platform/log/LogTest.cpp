@@ -3,6 +3,7 @@
 #include "core/Context.h"
 #include "haptics/Haptics.h"
 #include "storage/SettingsStore.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 TEST(Log, WithNoContextLinesGoToStandardErrorTaggedByLevel)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_STDERR);
     ASSERT_FALSE(Context::HasCurrent());
     testing::internal::CaptureStderr();
     Log::Info("booting");
@@ -31,6 +33,7 @@ TEST(Log, WithNoContextLinesGoToStandardErrorTaggedByLevel)
 
 TEST(Log, StandardErrorShowsOnlyTheLevelAskedForAndAbove)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_STDERR);
     StderrLogSink sink(LogLevel::Warning);
     testing::internal::CaptureStderr();
     sink.Write(LogLevel::Info, "chatter");

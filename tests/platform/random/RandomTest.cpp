@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -33,6 +34,38 @@ TEST(Random, SameSeedRepeatsTheSameRun)
 
     Kiln::Random other(43);
     EXPECT_NE(Draws(other, 200), first);
+}
+
+// The draws are our own (Random.h), so a seed gives these numbers on every platform and standard
+// library; they were worked out apart from this code, from the header's description of the method.
+// A change here changes every seeded run, report and recording: it needs a commit that says so.
+TEST(Random, ASeedDrawsTheSameNumbersEverywhere)
+{
+    // The generator itself: the standard fixes mt19937_64's 10000th output from the default seed.
+    std::mt19937_64 standard;
+    standard.discard(9999);
+    EXPECT_EQ(standard(), 9981545732273789042ull);
+
+    Kiln::Random random(42);
+    struct Case {
+        int min;
+        int max;
+        int draws[4];
+    };
+    // {-2, INT_MAX} spans 2^31 + 1 values, where about half of all tries are rejected.
+    const Case cases[] = {
+        { 0, 10, { 7, 6, 7, 1 } },
+        { -1000, 1000, { 806, -812, 149, -255 } },
+        { INT_MIN, INT_MAX, { -971203339, -471282977, -2094300052, 101814728 } },
+        { -2, INT_MAX, { 1368673237, 964039929, 100508712, 138715671 } },
+        { 7, 8, { 7, 7, 7, 7 } },
+    };
+    for (const Case& c : cases)
+        for (int expected : c.draws)
+            EXPECT_EQ(random.Range(c.min, c.max), expected) << "[" << c.min << ", " << c.max << ")";
+    const float floats[] = { -3.560859441757202f, -4.058276176452637f, 0.3016129434108734f, -0.5380306243896484f };
+    for (float expected : floats)
+        EXPECT_EQ(random.Range(-5.0f, 5.0f), expected);
 }
 
 TEST(Random, IntegerRangeNeverReachesTheTopAndCoversTheRest)

@@ -1,6 +1,7 @@
 // The window's share of Mesa's software rasteriser: one drawing thread for each 540x960 of
 // window, and a thread count the player set is left alone.
 #include "render/gl/GlWindow.h"
+#include "support/WebSkip.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ private:
 
 TEST_F(GlWindowThreadsTest, AWindowWithoutAThreadCountAsksForItsShare)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     unsetenv("LP_NUM_THREADS");
     const auto window = Open();
     ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
@@ -85,6 +87,7 @@ TEST_F(GlWindowThreadsTest, AWindowWithoutAThreadCountAsksForItsShare)
 
 TEST_F(GlWindowThreadsTest, AThreadCountAlreadySetStands)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     setenv("LP_NUM_THREADS", "0", 1);
     const auto window = Open();
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "0");

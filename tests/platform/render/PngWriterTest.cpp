@@ -1,4 +1,5 @@
 #include "render/PngWriter.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ TEST(PngWriterTest, FullDeviceFailsWithTheReasonAndIsLeftInPlace)
 // A disk that fills up half-way through: the truncated file is removed, not left as an image.
 TEST(PngWriterTest, FileCutShortByAFullDiskIsRemoved)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_POSIX);
     const fs::path path = fs::path(::testing::TempDir()) / "png_writer_cut_short.png";
     fs::remove(path);
     // The file-size limit stands in for a full disk: writes past it fail (EFBIG) instead of the

@@ -6,6 +6,7 @@
 #include "AsNormalUser.h"
 #include "FailingVfs.h"
 #include "StoreFixture.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -245,6 +246,7 @@ TEST_F(FailingDisk, AWriteCutOffAtAnyPointLeavesTheFileWholeWithAllOfTheBatchOrN
 // writes anything, so as root the body runs in a child dropped to a normal user.
 TEST_F(FailingDisk, RealFolderMadeReadOnlyWhileRunning)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_POSIX);
     AsNormalUser(dir.Path(), [&] {
         auto store = std::make_unique<Kiln::SqliteSettingsStore>(path);
         store->SetInt("Money", 10);

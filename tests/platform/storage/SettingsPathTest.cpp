@@ -1,6 +1,7 @@
 #include "storage/SettingsPath.h"
 
 #include "StoreFixture.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ using namespace StorageTest;
 
 TEST(SettingsPath, LivesInThePerUserDataDirectory)
 {
+    WH_SKIP_ON_WEB("SDL's browser build keeps the per-user folder at /libsdl (the page's IndexedDB), not under HOME");
     TempDir home;
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;

@@ -3,6 +3,7 @@
 #include "AsNormalUser.h"
 #include "FailingVfs.h"
 #include "StoreFixture.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -185,6 +186,7 @@ TEST_F(SqliteSettingsStore, MissingDirectoriesAreCreated)
 
 TEST_F(SqliteSettingsStore, DirectoryThatCannotBeMadeIsAClearError)
 {
+    WH_SKIP_ON_WEB("Node's file system names a file in the way EEXIST, not ENOTDIR");
     WriteBytes(dir.Path() / "file", "a regular file, not a directory");
     const std::vector<std::string> paths = { dir / "file/sub/settings.db", dir / "file/settings.db" };
     for (const std::string& bad : paths) {
@@ -229,6 +231,7 @@ std::string RealStoreBytes(const std::string& path)
 
 TEST_F(SqliteSettingsStore, FileThatIsNotOurStoreIsMovedAsideAndPlayStartsFresh)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_POSIX);
     std::vector<BrokenCase> cases = {
         { "text",
             [](const std::string& p) {
@@ -500,6 +503,7 @@ TEST_F(SqliteSettingsStore, StoreOpenedReadOnlyLoadsProgressAndKeepsChangesInMem
 // The permissions of a normal user; as root the cases run as one (root writes anything).
 TEST_F(SqliteSettingsStore, ReadOnlyFileOrDirectoryIsLoadedNotMovedAsideAndStoredOnceWritable)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_POSIX);
     AsNormalUser(dir.Path(), [&] {
         struct Case {
             const char* name;

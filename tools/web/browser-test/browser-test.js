@@ -1,10 +1,14 @@
 #!/usr/bin/env node
 // Plays the browser build in Debian's chromium (SwiftShader's WebGL 2) on an emulated 390x844
 // touch phone at pixel ratio 3, through puppeteer-core, and fails on the first thing that is wrong:
-//   the page loads with no console error and draws at the capped pixel ratio; a tap starts play;
-//   a touch drag walks the paramedic (the pixels where it stood change) to the first patient and
-//   picks it up (the patient's marker is gone); the store reaches IndexedDB and a reload opens the
-//   same bytes; a second tab on the same store is refused with a message.
+//   the page loads with no console error and draws at the capped pixel ratio; a tap on the
+//   "TAP TO PLAY" button where the game says it is starts play; a touch drag towards the first
+//   patient walks the paramedic (the pixels where it stood change) and picks it up (the game's
+//   stack holds it); a second tab on the same store is refused with a message; the built-in
+//   player earns money and finishes the tutorial, and after a reload the game holds the same
+//   money and tutorial state, read from the game (app/web/WebStatus.cpp), and the same store bytes;
+//   a GL context lost and given back is said on the page and the game starts again with its
+//   progress; a missing or broken city file is refused on the page, and loses nothing.
 //   node browser-test.js URL [--screenshot FILE]
 // Chromium is found as $CHROMIUM, else on PATH (chromium, chromium-browser).
 "use strict";
@@ -75,6 +79,27 @@ async function waitRunning(page) {
   await page.waitForFunction(() => window.whRunning || window.whFailed, { timeout: 60000 });
   return page.evaluate(() => window.whFailed || null);
 }
+// What the game holds (app/web/WebStatus.cpp), with its screen points in CSS pixels.
+async function status(page) {
+  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._wh_status())));
+  if (!s.city) return s;
+  const css = await page.evaluate(() => { const c = document.getElementById("canvas"); return [c.clientWidth, c.clientHeight]; });
+  const scale = (p) => (p ? [p[0] * css[0] / s.screen[0], p[1] * css[1] / s.screen[1]] : null);
+  s.paramedic = scale(s.paramedic);
+  s.tapToPlay = scale(s.tapToPlay);
+  s.patients = s.patients.map(scale);
+  return s;
+}
+async function waitStatus(page, what, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const s = await status(page);
+    if (what(s) || Date.now() > end) return s;
+    await sleep(250);
+  }
+}
+const box = (p, w, h) => [Math.round(p[0] - w / 2), Math.round(p[1] - h / 2), w, h];
+
 async function storeBytes(page) {
   return page.evaluate(() => {
     try { return Array.from(FS.readFile("/store/settings.db")).join(","); } catch (e) { return ""; }
@@ -97,22 +122,34 @@ async function storeBytes(page) {
     check(size[0] === Phone.width * PixelRatioCap && size[1] === Phone.height * PixelRatioCap,
       `the canvas draws at the capped pixel ratio (${size.join("x")})`);
 
-    const button = await pixels(page, 120, 640, 150, 40);
-    await page.touchscreen.tap(195, 660);
-    await sleep(1500);
-    check(changedShare(button, await pixels(page, 120, 640, 150, 40)) > 0.3, "a tap on TAP TO PLAY starts play");
+    const ready = await waitStatus(page, (st) => st.city && st.tapToPlay, 20000);
+    check(ready.city && ready.tapToPlay !== null, `the game shows TAP TO PLAY (at ${ready.tapToPlay && ready.tapToPlay.map(Math.round)})`);
+    const tap = ready.tapToPlay || [195, 660];
+    // The button covers the screen (its words are drawn low on it); a tap where the game says.
+    await page.touchscreen.tap(tap[0], tap[1]);
+    const playing = await waitStatus(page, (st) => st.tapToPlay === null && st.paramedic && st.patients.length > 0, 15000);
+    check(playing.tapToPlay === null, "a tap on TAP TO PLAY starts play (the game offers the button no more)");
+    check(playing.patients.length > 0 && playing.stacked === 0, "a patient lies on screen and nobody is carried yet");
 
-    const medic = await pixels(page, 175, 430, 40, 60);
-    const marker = await pixels(page, 175, 285, 40, 40);
-    check(redShare(marker) > 0.2, "the first patient's marker is on screen");
-    await page.touchscreen.touchStart(195, 600);
-    for (let i = 1; i <= 10; i++) { await page.touchscreen.touchMove(195, 600 - 6 * i); await sleep(30); }
-    await sleep(1800);
+    // The joystick: a finger down below the paramedic and dragged the way to the nearest patient.
+    const medicAt = playing.paramedic || [195, 460];
+    const patient = (playing.patients.length ? playing.patients : [[195, 300]])
+      .reduce((a, b) => (Math.hypot(a[0] - medicAt[0], a[1] - medicAt[1]) <= Math.hypot(b[0] - medicAt[0], b[1] - medicAt[1]) ? a : b));
+    const way = [patient[0] - medicAt[0], patient[1] - medicAt[1]];
+    const length = Math.hypot(way[0], way[1]) || 1;
+    const medic = await pixels(page, ...box(medicAt, 40, 60));
+    const finger = [195, 600];
+    await page.touchscreen.touchStart(finger[0], finger[1]);
+    for (let i = 1; i <= 10; i++) {
+      await page.touchscreen.touchMove(finger[0] + 6 * i * way[0] / length, finger[1] + 6 * i * way[1] / length);
+      await sleep(30);
+    }
+    const walked = await waitStatus(page, (st) => st.stacked > 0, 8000);
     await page.touchscreen.touchEnd();
-    check(changedShare(medic, await pixels(page, 175, 430, 40, 60)) > 0.2, "a touch drag moves the paramedic");
-    await sleep(4000);
+    check(changedShare(medic, await pixels(page, ...box(medicAt, 40, 60))) > 0.2, "a touch drag moves the paramedic (the pixels where it stood change)");
+    const carried = walked.stacked > 0 ? walked : await waitStatus(page, (st) => st.stacked > 0, 6000);
     if (screenshot) await page.screenshot({ path: screenshot });
-    check(redShare(await pixels(page, 175, 285, 40, 40)) < 0.05, "the paramedic picks the patient up (its marker is gone)");
+    check(carried.stacked === 1, `the paramedic picks the patient up (the game's stack holds ${carried.stacked})`);
 
     // The second tab while the first plays: refused, with a message.
     const secondErrors = [];
@@ -121,15 +158,61 @@ async function storeBytes(page) {
     check(refusal !== null && /another tab/.test(refusal), "a second tab on the same store is refused");
     await second.close();
 
-    // Hide and reload: what is stored reaches IndexedDB and comes back.
-    await page.waitForFunction(() => (window.whSyncs || 0) > 0, { timeout: 20000 }).catch(() => {});
+    // The built-in player plays on the same store until it has money and the tutorial is done;
+    // then what the game stored must come back after a reload.
+    await page.goto(url + "?args=" + encodeURIComponent("--autoplay --seed 5"));
+    check((await waitRunning(page)) === null, "the page starts again on the same store, the built-in player playing");
+    const earned = await waitStatus(page, (st) => st.city && st.money > 0 && st.tutorialStored === 1, 240000);
+    check(earned.money > 0 && earned.tutorialStored === 1,
+      `the built-in player earns money and finishes the tutorial (money ${earned.money}, tutorial stored ${earned.tutorialStored})`);
+    // Money moves while it plays: hide the tab (the game pauses and stores), then read.
+    await page.evaluate(() => {
+      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await sleep(1000);
+    const syncsBefore = await page.evaluate(() => window.whSyncs || 0);
+    await page.waitForFunction((n) => (window.whSyncs || 0) > n, { timeout: 20000 }, syncsBefore).catch(() => {});
+    const kept = await status(page);
     const before = await storeBytes(page);
     check(before.length > 0, "the store is on the page's file system");
-    await page.reload();
+    await page.goto(url);
     check((await waitRunning(page)) === null, "the reloaded page starts");
+    const back = await waitStatus(page, (st) => st.city, 20000);
+    check(back.money === kept.money, `after a reload the game holds the money it had (${kept.money}, now ${back.money})`);
+    check(back.tutorialStored === 1 && back.tutorialDone, "after a reload the tutorial is stored done and is not played again");
     const after = await storeBytes(page);
-    check(after === before, "after a reload the store holds what the game stored (money, tutorial, upgrades)");
+    check(after === before, "after a reload the store holds the same bytes (money, tutorial, upgrades)");
     check(errors.length === 0, `no console errors${errors.length ? ": " + errors.join(" | ") : ""}`);
+
+    // Bad input. The GL context lost and given back: a message, the store kept, a fresh start.
+    await page.evaluate(() => {
+      window.whTestLose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+      window.whTestLose.loseContext();
+    });
+    await sleep(1500);
+    const lostSays = await page.evaluate(() => document.getElementById("message").textContent);
+    check(/graphics were lost/.test(lostSays) && !(await page.evaluate(() => window.whFailed)),
+      "a lost GL context is said on the page and nothing fails");
+    await Promise.all([page.waitForNavigation({ timeout: 30000 }), page.evaluate(() => window.whTestLose.restoreContext())]);
+    check((await waitRunning(page)) === null, "once the context is back the page starts again");
+    const restored = await waitStatus(page, (st) => st.city, 20000);
+    check(restored.money === kept.money && restored.tutorialDone, `and the game holds the same progress (money ${restored.money})`);
+
+    // A city file missing, or one that is not a city: a clear message, the store untouched.
+    for (const [what, city] of [["missing", "/assets/no-such-city.json"], ["broken", "/assets/fonts/DejaVuSans.ttf"]]) {
+      await page.goto(url + "?args=" + encodeURIComponent("--city " + city));
+      // The city is read in the game's first frames, after the page has started it.
+      await page.waitForFunction(() => window.whFailed, { timeout: 30000 }).catch(() => {});
+      const said = await page.evaluate(() => window.whFailed || null);
+      check(said !== null && /could not start/.test(said) && said.includes(city) && /progress is kept/.test(said),
+        `a ${what} city file is refused on the page, naming it (${said})`);
+    }
+    await page.goto(url);
+    check((await waitRunning(page)) === null, "the next start with the shipped city plays");
+    const untouched = await waitStatus(page, (st) => st.city, 20000);
+    check(untouched.money === kept.money && untouched.tutorialDone, `and the refused starts lost nothing (money ${untouched.money})`);
   } finally {
     await browser.close();
     fs.rmSync(userDataDir, { recursive: true, force: true });
