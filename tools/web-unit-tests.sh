@@ -6,8 +6,9 @@
 #   bash tools/web-unit-tests.sh [ctest arguments, e.g. -R Random]
 # Tests that need what WebAssembly under Node has not (another process, a window or GL, the
 # desktop's fonts or file permissions) are skipped there, each saying why in CTest's output.
-# Two CTest tests are left out by the web-tests test preset, being scripts around the desktop's
-# executable: InstalledGame (installs and starts the desktop game) and KillTest (kills it).
+# Three CTest groups are left out by the web-tests test preset, being scripts around the desktop's
+# executable: InstalledGame (installs and starts the desktop game), KillTest (kills it) and Balance
+# (plays it for hours).
 # The libraries come from tools/web/deps.sh's cache, as for tools/web.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,7 @@ echo "== web tests: configure and build"
 cmake --preset web-tests > /dev/null
 cmake --build --preset web-tests -j "$jobs"
 echo "== web tests: under Node"
-echo "web tests: InstalledGame and KillTest are not run (they install and kill the desktop game)"
+echo "web tests: InstalledGame, KillTest and Balance are not run (they install, kill and play the desktop game)"
 ctest --preset web-tests -j "$jobs" "$@"
 echo "== web tests: a desktop recording replayed by the browser build"
 game="${WH_DESKTOP_GAME:-build/ci/app/wardhopper}"

@@ -180,6 +180,7 @@ TEST_F(AppServicesTest, ASecondGameOnTheSameSettingsIsRefusedWhileTheFirstRuns)
 // refused), and a link to the file, symbolic or hard, is the same file: refused too.
 TEST_F(AppServicesTest, ARefusedGameTouchesNoLogAndLinksToTheFileAreRefused)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     Options options;
     options.settingsPath = (directory / "settings.db").string();
     AppServices first(options, false);
@@ -237,6 +238,7 @@ TEST_F(AppServicesTest, AReplayBesideAGameLeavesItsLogsAlone)
 // to the fresh file, so a second game starting then is refused, and the file moved aside is free.
 TEST_F(AppServicesTest, TheLockFollowsADamagedFileToTheFreshStoreStartedInItsPlace)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     Options options;
     options.settingsPath = (directory / "settings.db").string();
     std::ofstream(options.settingsPath) << "these bytes were never a settings store";

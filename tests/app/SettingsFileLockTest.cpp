@@ -5,6 +5,7 @@
 
 #include "storage/SettingsStoreError.h"
 #include "support/GameProcess.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ protected:
 
 TEST_F(SettingsFileLockTest, TheLockMovesToTheNewFileAndLetsTheOldOneGo)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_FILE_LOCKS);
     SettingsFileLock lock(path);
     ASSERT_TRUE(lock.Held());
     ReplaceFile();
@@ -44,6 +46,7 @@ TEST_F(SettingsFileLockTest, TheLockMovesToTheNewFileAndLetsTheOldOneGo)
 
 TEST_F(SettingsFileLockTest, AGameThatTookTheNewFileMeanwhileKeepsItAndThisOneIsRefused)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_FILE_LOCKS);
     SettingsFileLock lock(path);
     ReplaceFile();
     SettingsFileLock second(path);
@@ -62,6 +65,7 @@ TEST_F(SettingsFileLockTest, AGameThatTookTheNewFileMeanwhileKeepsItAndThisOneIs
 
 TEST_F(SettingsFileLockTest, TheSameFileUnderItsNameStaysLocked)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_FILE_LOCKS);
     SettingsFileLock lock(path);
     lock.FollowPath(path);
     EXPECT_TRUE(lock.Held());

@@ -3,6 +3,7 @@
 // that signal, as a shell expects (128 + N).
 #include "session/ReplayFile.h"
 #include "support/GameProcess.h"
+#include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,7 @@ class StopSignals : public ::testing::TestWithParam<Stop> { };
 
 TEST_P(StopSignals, EndTheRunAfterItsFrameWithEverythingWritten)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     const Stop& c = GetParam();
     TempFolder folder(std::string("stop_") + c.name);
     const std::string recording = folder.File("run.txt");

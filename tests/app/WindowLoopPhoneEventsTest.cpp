@@ -120,6 +120,7 @@ TEST_F(WindowLoopPhoneEventsTest, SeveralFingersAreSeparateTouchesInPixelsFromTh
 // the button held (and its release). That press begins a touch.
 TEST_F(WindowLoopPhoneEventsTest, TheFirstPressAfterTheWindowWasUnmappedMidDragBeginsATouch)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_WINDOW);
     OpenOrSkip();
     const auto pushMouse = [](Uint32 type, int x, int y) {
         SDL_Event event {};

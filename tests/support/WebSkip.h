@@ -24,3 +24,6 @@
 #define WH_WEB_NEEDS_POSIX "forks or limits the process's file size, which WebAssembly cannot"
 // It starts a thread; the browser build is built without them.
 #define WH_WEB_NEEDS_THREADS "starts a thread; the browser build has none"
+// It locks a file with flock, which WebAssembly has not; the browser build keeps one game per
+// store with the page's Web Locks instead, which the browser test checks.
+#define WH_WEB_NEEDS_FILE_LOCKS "locks a file with flock, which WebAssembly has not"

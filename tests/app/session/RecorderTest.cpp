@@ -210,6 +210,7 @@ TEST_F(RecorderTest, ARecordingBeginsFromEveryStoredValueAndItsReplayDoesToo)
 // that frame whole; cut anywhere in its last line, the game replays it up to its last whole frame.
 TEST_F(RecorderTest, TheFileHoldsEveryFrameAsItEndsAndACutOnePlays)
 {
+    WH_SKIP_ON_WEB(WH_WEB_NEEDS_PROCESS);
     TempFolder folder("recorder_cut");
     const std::string path = folder.File("session.txt");
     std::string error;
