@@ -117,6 +117,10 @@ AutopilotMap::AutopilotMap(const CityLayout& layout, float cellSize)
     _open.reserve(cells / 2);
     _waiting.reserve(cells / 2);
     _fitKept.assign(cells, 0);
+    _binsAcross = (_width + CellsPerBin - 1) / CellsPerBin;
+    _binHead.assign(
+        static_cast<std::size_t>(_binsAcross) * static_cast<std::size_t>((_depth + CellsPerBin - 1) / CellsPerBin), -1);
+    _binEntries.reserve(4096);
     _fitBlockers.reserve(256);
 }
 
@@ -129,6 +133,7 @@ void AutopilotMap::AskingAbout(float radius, std::span<const AutopilotBlocker> b
         return;
     _fitRadius = radius;
     _fitBlockers.assign(blockers.begin(), blockers.end());
+    _binned = false;
     // A stamp that came round to 0 again would find old answers valid.
     if (++_fitStamp == (1u << 31)) {
         std::fill(_fitKept.begin(), _fitKept.end(), 0u);
@@ -174,20 +179,64 @@ bool AutopilotMap::CellFits(int x, int z, float radius, std::span<const Autopilo
     return (kept & 1u) != 0;
 }
 
+void AutopilotMap::SortIntoBins(float radius, std::span<const AutopilotBlocker> blockers) const
+{
+    _binned = true;
+    std::fill(_binHead.begin(), _binHead.end(), -1);
+    _binEntries.clear();
+    // The cells a blocker can stand in the way of, a cell more each side for rounding; clamped
+    // as floats, so a blocker reaching past the ground (or NaN) takes every bin on that side.
+    const auto cellRange = [&](float center, float reach, float origin, int cells, int& first, int& last) {
+        const float lo = std::floor((center - reach - origin) / _cell) - 1.0f;
+        const float hi = std::floor((center + reach - origin) / _cell) + 1.0f;
+        const float top = static_cast<float>(cells - 1);
+        first = lo >= 0.0f ? static_cast<int>(std::min(lo, top)) : 0;
+        last = hi <= top ? static_cast<int>(std::max(hi, 0.0f)) : cells - 1;
+    };
+    for (std::size_t i = 0; i < blockers.size(); ++i) {
+        const AutopilotBlocker& b = blockers[i];
+        const float reach = b.halfSize.x + b.halfSize.y + radius;
+        int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        cellRange(b.center.x, reach, _origin.x, _width, x0, x1);
+        cellRange(b.center.y, reach, _origin.y, _depth, z0, z1);
+        for (int bz = z0 / CellsPerBin; bz <= z1 / CellsPerBin; ++bz)
+            for (int bx = x0 / CellsPerBin; bx <= x1 / CellsPerBin; ++bx) {
+                // More than the room made at the start (blockers the size of the city): the
+                // plain loop over them all does, and nothing is allocated during play.
+                if (_binEntries.size() == _binEntries.capacity()) {
+                    _binned = false;
+                    return;
+                }
+                int& head = _binHead[static_cast<std::size_t>(bz * _binsAcross + bx)];
+                _binEntries.push_back({ static_cast<int>(i), head });
+                head = static_cast<int>(_binEntries.size() - 1);
+            }
+    }
+}
+
 bool AutopilotMap::WorkOutCellFits(int x, int z, float radius, std::span<const AutopilotBlocker> blockers) const
 {
     if (_clearance[static_cast<std::size_t>(Index(x, z))] <= radius)
         return false;
     const Kiln::Vector2 p = CenterOf(x, z);
-    for (const AutopilotBlocker& b : blockers) {
+    const auto blocks = [&](const AutopilotBlocker& b) {
         // Far off along either axis is far off: hx + hy reaches past a box's corners, turned or
         // not, and past a disc's edge. The exact measure only for those close by.
         const float reach = b.halfSize.x + b.halfSize.y + radius;
         if (std::abs(p.x - b.center.x) > reach || std::abs(p.y - b.center.y) > reach)
-            continue;
-        if (b.Distance(p) <= radius)
             return false;
+        return b.Distance(p) <= radius;
+    };
+    if (_binned) {
+        const int bin = (z / CellsPerBin) * _binsAcross + x / CellsPerBin;
+        for (int e = _binHead[static_cast<std::size_t>(bin)]; e >= 0; e = _binEntries[static_cast<std::size_t>(e)].next)
+            if (blocks(blockers[static_cast<std::size_t>(_binEntries[static_cast<std::size_t>(e)].blocker)]))
+                return false;
+        return true;
     }
+    for (const AutopilotBlocker& b : blockers)
+        if (blocks(b))
+            return false;
     return true;
 }
 
@@ -348,6 +397,9 @@ bool AutopilotMap::FindPath(Kiln::Vector2 from, Kiln::Vector2 to, float radius, 
 {
     path.clear();
     AskingAbout(radius, blockers);
+    // A search asks about thousands of cells: worth sorting the blockers by where they stand.
+    if (!_binned && blockers.size() > 4)
+        SortIntoBins(radius, blockers);
     // A body pushed against a wall stands on a cell it does not fit: start from the nearest one
     // that fits, and end at the nearest one to the goal.
     const Kiln::Vector2 start = NearestFit(from, radius, blockers, 3.0f);

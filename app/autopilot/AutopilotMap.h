@@ -125,6 +125,19 @@ private:
     mutable std::uint32_t _fitStamp = 1;
     mutable float _fitRadius = -1.0f;
     mutable std::vector<AutopilotBlocker> _fitBlockers;
+    // The blockers asked about, listed by the square bins of the grid (CellsPerBin cells a side)
+    // whose cells each might stand in the way of: a cell's answer looks only at its bin's. Made
+    // for a search, forgotten with the kept answers.
+    static constexpr int CellsPerBin = 8;
+    struct BinEntry {
+        int blocker;
+        int next;
+    };
+    void SortIntoBins(float radius, std::span<const AutopilotBlocker> blockers) const;
+    mutable bool _binned = false;
+    int _binsAcross = 0;
+    mutable std::vector<int> _binHead;
+    mutable std::vector<BinEntry> _binEntries;
 };
 
 } // namespace Orv::Wardhopper::App
