@@ -8,7 +8,9 @@ line per figure with its goal:
   above one that draws a shaded triangle (its --triangle);
   CPU per frame of the whole process (user + sys) on Mesa's software rasteriser at 540x960 with
   the full city, with LP_NUM_THREADS left to the game (one drawing thread for a 540x960 window)
-  and with 0 (drawing on the main thread).
+  and with 0 (drawing on the main thread);
+  an hour of headless autoplay with --check on 16 copies of the city (tools/tile-city.py) beside
+  the shipped one's, seed by seed in turn, as the median of the ratios of their wall times.
 
 Windows open on a private Xvfb display. Run from anywhere; it uses build/ci unless --build says
 otherwise (build it first: cmake --preset ci && cmake --build --preset ci).
@@ -18,6 +20,8 @@ otherwise (build it first: cmake --preset ci && cmake --build --preset ci).
   tools/measure.py --short    three game minutes headless, two windowed, 300 frames for each CPU
                               figure (about 3 minutes)
   tools/measure.py --window-minutes 60   the windowed hour at real time (an hour and 5 minutes)
+  tools/measure.py --only city-growth    only the 16-copy hour beside the shipped one (5 seeds,
+                                         about 30 s; --short: 3 seeds)
 
 Exit status 0 when every figure meets its goal, 1 when one misses, 2 when one cannot be measured.
 """
@@ -269,6 +273,46 @@ def cpu_per_frame(game, work, figures, display, store, frames):
                          "wardhopper --autoplay --frames N, user+sys of N minus the first 120")
 
 
+def city_growth(game, work, figures, seeds):
+    """The hour with --check on 16 copies of the city beside the shipped city's hour, one seed after
+    the other so both meet the same load, judged on the median of the per-seed ratios. The stores
+    lie in memory where the system has a tmpfs: the disk's syncs are the disk's, not the city's
+    (the shipped hour delivers more and so syncs more)."""
+    name = "an hour of autoplay with --check, 16 copies of the city beside the shipped one"
+    layout = os.path.join(work, "city16.json")
+    made = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "tile-city.py"),
+                           "--city", os.path.join(ROOT, "assets", "city.json"), "-o", layout],
+                          capture_output=True, text=True)
+    if made.returncode != 0:
+        figures.unmeasurable(name, f"tools/tile-city.py failed: {made.stderr.strip()}")
+        return
+    stores = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else work
+    walls = {"shipped": [], "16 copies": []}
+    cpus = {"shipped": [], "16 copies": []}
+    for seed in seeds:
+        for city, extra in (("shipped", []), ("16 copies", ["--city", layout])):
+            with tempfile.TemporaryDirectory(prefix="wardhopper-growth-", dir=stores) as where:
+                report = os.path.join(where, "report.json")
+                args = extra + ["--headless", "--autoplay", "--check", "--frames", str(60 * FRAMES_PER_MINUTE),
+                                "--seed", str(seed), "--settings", os.path.join(where, "s.db"), "--report", report]
+                started = time.monotonic()
+                _, _, _, usage, status = run_game(game, args, base_env())
+                wall = time.monotonic() - started
+                if status != 0:
+                    figures.unmeasurable(name, f"the {city} hour, seed {seed}, ended with status {status}")
+                    return
+            walls[city].append(wall)
+            cpus[city].append(usage.ru_utime + usage.ru_stime)
+    ratios = [big / small for big, small in zip(walls["16 copies"], walls["shipped"])]
+    ratio = statistics.median(ratios)
+    cpu_ratio = statistics.median(big / small for big, small in zip(cpus["16 copies"], cpus["shipped"]))
+    seed_text = f"seeds {seeds[0]}-{seeds[-1]}" if len(seeds) > 1 else f"seed {seeds[0]}"
+    figures.line(name, f"{ratio:.2f}x (median over {seed_text}; {min(ratios):.2f}-{max(ratios):.2f}x; "
+                 f"{statistics.median(walls['16 copies']):.2f} s against {statistics.median(walls['shipped']):.2f} s; "
+                 f"CPU {cpu_ratio:.2f}x)", "within 3x", ratio <= 3.0,
+                 "wardhopper [--city city16.json] --headless --autoplay --check --frames 216000 --seed N")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "ci"), help="the build folder (build/ci)")
@@ -277,6 +321,7 @@ def main():
                         help="minutes of windowed play at real time (3; --short 2)")
     parser.add_argument("--headless-minutes", type=int, default=None,
                         help="minutes of game time of headless autoplay (60; --short 3)")
+    parser.add_argument("--only", choices=["city-growth"], help="measure only this figure")
     options = parser.parse_args()
 
     game = os.path.join(options.build, "app", "wardhopper")
@@ -289,7 +334,13 @@ def main():
     runs = 3 if options.short else 7
 
     figures = Figures()
+    growth_seeds = [1, 2, 3] if options.short else [1, 2, 3, 4, 5]
+    if options.only == "city-growth":
+        with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
+            city_growth(game, work, figures, growth_seeds)
+        return 2 if figures.unmeasured else 1 if figures.missed else 0
     with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
+        city_growth(game, work, figures, growth_seeds)
         headless_memory(game, work, figures, headless_minutes)
         store = settled_store(game, work)
         try:

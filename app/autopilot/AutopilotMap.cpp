@@ -111,12 +111,16 @@ AutopilotMap::AutopilotMap(const CityLayout& layout, float cellSize)
                 _road[i] = 1;
         });
     }
-    _cost.assign(cells, 0.0f);
-    _from.assign(cells, -1);
-    _seen.assign(cells, 0);
-    _open.reserve(cells);
-    _fitSeen.assign(cells, 0);
-    _fits.assign(cells, 0);
+    _bucketsPerMetre = static_cast<float>(BucketsPerCell) / _cell;
+    _nodes.assign(cells, Node {});
+    // Between them the heap and the buckets hold what one heap over all would: the room it had.
+    _open.reserve(cells / 2);
+    _waiting.reserve(cells / 2);
+    _fitKept.assign(cells, 0);
+    _binsAcross = (_width + CellsPerBin - 1) / CellsPerBin;
+    _binHead.assign(
+        static_cast<std::size_t>(_binsAcross) * static_cast<std::size_t>((_depth + CellsPerBin - 1) / CellsPerBin), -1);
+    _binEntries.reserve(4096);
     _fitBlockers.reserve(256);
 }
 
@@ -129,9 +133,10 @@ void AutopilotMap::AskingAbout(float radius, std::span<const AutopilotBlocker> b
         return;
     _fitRadius = radius;
     _fitBlockers.assign(blockers.begin(), blockers.end());
+    _binned = false;
     // A stamp that came round to 0 again would find old answers valid.
-    if (++_fitStamp == 0) {
-        std::fill(_fitSeen.begin(), _fitSeen.end(), 0);
+    if (++_fitStamp == (1u << 31)) {
+        std::fill(_fitKept.begin(), _fitKept.end(), 0u);
         _fitStamp = 1;
     }
 }
@@ -168,12 +173,45 @@ bool AutopilotMap::IsOnRoad(Kiln::Vector2 p) const
 
 bool AutopilotMap::CellFits(int x, int z, float radius, std::span<const AutopilotBlocker> blockers) const
 {
-    const std::size_t i = static_cast<std::size_t>(Index(x, z));
-    if (_fitSeen[i] != _fitStamp) {
-        _fitSeen[i] = _fitStamp;
-        _fits[i] = WorkOutCellFits(x, z, radius, blockers) ? 1 : 0;
+    std::uint32_t& kept = _fitKept[static_cast<std::size_t>(Index(x, z))];
+    if (kept >> 1 != _fitStamp)
+        kept = _fitStamp << 1 | (WorkOutCellFits(x, z, radius, blockers) ? 1u : 0u);
+    return (kept & 1u) != 0;
+}
+
+void AutopilotMap::SortIntoBins(float radius, std::span<const AutopilotBlocker> blockers) const
+{
+    _binned = true;
+    std::fill(_binHead.begin(), _binHead.end(), -1);
+    _binEntries.clear();
+    // The cells a blocker can stand in the way of, a cell more each side for rounding; clamped
+    // as floats, so a blocker reaching past the ground (or NaN) takes every bin on that side.
+    const auto cellRange = [&](float center, float reach, float origin, int cells, int& first, int& last) {
+        const float lo = std::floor((center - reach - origin) / _cell) - 1.0f;
+        const float hi = std::floor((center + reach - origin) / _cell) + 1.0f;
+        const float top = static_cast<float>(cells - 1);
+        first = lo >= 0.0f ? static_cast<int>(std::min(lo, top)) : 0;
+        last = hi <= top ? static_cast<int>(std::max(hi, 0.0f)) : cells - 1;
+    };
+    for (std::size_t i = 0; i < blockers.size(); ++i) {
+        const AutopilotBlocker& b = blockers[i];
+        const float reach = b.halfSize.x + b.halfSize.y + radius;
+        int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        cellRange(b.center.x, reach, _origin.x, _width, x0, x1);
+        cellRange(b.center.y, reach, _origin.y, _depth, z0, z1);
+        for (int bz = z0 / CellsPerBin; bz <= z1 / CellsPerBin; ++bz)
+            for (int bx = x0 / CellsPerBin; bx <= x1 / CellsPerBin; ++bx) {
+                // More than the room made at the start (blockers the size of the city): the
+                // plain loop over them all does, and nothing is allocated during play.
+                if (_binEntries.size() == _binEntries.capacity()) {
+                    _binned = false;
+                    return;
+                }
+                int& head = _binHead[static_cast<std::size_t>(bz * _binsAcross + bx)];
+                _binEntries.push_back({ static_cast<int>(i), head });
+                head = static_cast<int>(_binEntries.size() - 1);
+            }
     }
-    return _fits[i] != 0;
 }
 
 bool AutopilotMap::WorkOutCellFits(int x, int z, float radius, std::span<const AutopilotBlocker> blockers) const
@@ -181,15 +219,24 @@ bool AutopilotMap::WorkOutCellFits(int x, int z, float radius, std::span<const A
     if (_clearance[static_cast<std::size_t>(Index(x, z))] <= radius)
         return false;
     const Kiln::Vector2 p = CenterOf(x, z);
-    for (const AutopilotBlocker& b : blockers) {
+    const auto blocks = [&](const AutopilotBlocker& b) {
         // Far off along either axis is far off: hx + hy reaches past a box's corners, turned or
         // not, and past a disc's edge. The exact measure only for those close by.
         const float reach = b.halfSize.x + b.halfSize.y + radius;
         if (std::abs(p.x - b.center.x) > reach || std::abs(p.y - b.center.y) > reach)
-            continue;
-        if (b.Distance(p) <= radius)
             return false;
+        return b.Distance(p) <= radius;
+    };
+    if (_binned) {
+        const int bin = (z / CellsPerBin) * _binsAcross + x / CellsPerBin;
+        for (int e = _binHead[static_cast<std::size_t>(bin)]; e >= 0; e = _binEntries[static_cast<std::size_t>(e)].next)
+            if (blocks(blockers[static_cast<std::size_t>(_binEntries[static_cast<std::size_t>(e)].blocker)]))
+                return false;
+        return true;
     }
+    for (const AutopilotBlocker& b : blockers)
+        if (blocks(b))
+            return false;
     return true;
 }
 
@@ -259,11 +306,100 @@ Kiln::Vector2 AutopilotMap::NearestFit(
     return p;
 }
 
+namespace {
+
+// Cheapest first; a tie in f goes to the lower cell, so the order taken is fixed.
+struct Later {
+    template <typename Open> bool operator()(const Open& a, const Open& b) const
+    {
+        return a.f > b.f || (a.f == b.f && a.cell > b.cell);
+    }
+};
+
+// How far ahead of the cheapest waiting entry a new one can lie, in cells' lengths of f: a step's
+// dearest cost (a diagonal, at the walls' threefold and off the road) plus the most the estimate
+// can change over it, and one for the bucket's own width and float rounding.
+constexpr float FurthestAhead = 1.41421356f * 3.0f * OffRoadCost + 1.41421356f + 1.0f;
+
+} // namespace
+
+float AutopilotMap::Estimate(int x, int z) const
+{
+    const float dx = static_cast<float>(std::abs(x - _goalX)), dz = static_cast<float>(std::abs(z - _goalZ));
+    return (std::max(dx, dz) + 0.41421356f * std::min(dx, dz)) * _cell;
+}
+
+bool AutopilotMap::IsStale(Open entry) const
+{
+    // The cell was reached more cheaply since the entry was queued.
+    return entry.f > _nodes[static_cast<std::size_t>(entry.cell)].cost
+        + Estimate(entry.cell % _width, entry.cell / _width) + 1e-4f;
+}
+
+void AutopilotMap::Queue(Open entry)
+{
+    static_assert(FurthestAhead * BucketsPerCell < static_cast<float>(Buckets - 1),
+        "the bucket ring reaches past every new entry");
+    // f at or below the heap's bucket joins the heap; otherwise its own bucket. Dividing is
+    // monotonic, so a bucket further on never holds a smaller f than one before it.
+    const std::int64_t bucket = std::min(static_cast<std::int64_t>(entry.f * _bucketsPerMetre), _bucket + Buckets - 1);
+    if (bucket <= _bucket) {
+        _open.push_back(entry);
+        std::push_heap(_open.begin(), _open.end(), Later {});
+        return;
+    }
+    int& head = _bucketHead[bucket % Buckets];
+    int slot = _freeWaiting;
+    if (slot >= 0) {
+        _freeWaiting = _waiting[static_cast<std::size_t>(slot)].next;
+        _waiting[static_cast<std::size_t>(slot)] = { entry, head };
+    } else {
+        slot = static_cast<int>(_waiting.size());
+        _waiting.push_back({ entry, head });
+    }
+    head = slot;
+    ++_waitingCount;
+}
+
+bool AutopilotMap::TakeCheapest(Open& entry)
+{
+    while (_open.empty()) {
+        if (_waitingCount == 0)
+            return false;
+        // The next bucket that holds anything becomes the heap.
+        int* head = nullptr;
+        do {
+            ++_bucket;
+            head = &_bucketHead[_bucket % Buckets];
+        } while (*head < 0);
+        for (int slot = *head; slot >= 0;) {
+            Waiting& w = _waiting[static_cast<std::size_t>(slot)];
+            // Stale now is stale for good (costs only fall): it need not go through the heap.
+            if (!IsStale(w.entry))
+                _open.push_back(w.entry);
+            const int next = w.next;
+            w.next = _freeWaiting;
+            _freeWaiting = slot;
+            slot = next;
+            --_waitingCount;
+        }
+        *head = -1;
+        std::make_heap(_open.begin(), _open.end(), Later {});
+    }
+    std::pop_heap(_open.begin(), _open.end(), Later {});
+    entry = _open.back();
+    _open.pop_back();
+    return true;
+}
+
 bool AutopilotMap::FindPath(Kiln::Vector2 from, Kiln::Vector2 to, float radius, bool preferRoads,
     std::span<const AutopilotBlocker> blockers, std::vector<Kiln::Vector2>& path)
 {
     path.clear();
     AskingAbout(radius, blockers);
+    // A search asks about thousands of cells: worth sorting the blockers by where they stand.
+    if (!_binned && blockers.size() > 4)
+        SortIntoBins(radius, blockers);
     // A body pushed against a wall stands on a cell it does not fit: start from the nearest one
     // that fits, and end at the nearest one to the goal.
     const Kiln::Vector2 start = NearestFit(from, radius, blockers, 3.0f);
@@ -273,43 +409,57 @@ bool AutopilotMap::FindPath(Kiln::Vector2 from, Kiln::Vector2 to, float radius, 
         return false;
     const int startCell = Index(sx, sz), goalCell = Index(gx, gz);
 
-    const auto heuristic = [&](int x, int z) {
-        const float dx = static_cast<float>(std::abs(x - gx)), dz = static_cast<float>(std::abs(z - gz));
-        return (std::max(dx, dz) + 0.41421356f * std::min(dx, dz)) * _cell;
-    };
-    const auto later = [](const Open& a, const Open& b) { return a.f > b.f || (a.f == b.f && a.cell > b.cell); };
+    _goalX = gx;
+    _goalZ = gz;
+    const auto heuristic = [&](int x, int z) { return Estimate(x, z); };
     // A search within the box round both ends and SearchMargin beyond it first: without walls
     // to stop it, one over a large city spread over all of it. Only a way that must leave the box
     // needs the whole ground.
     const auto search = [&](int x0, int z0, int x1, int z1) {
-        ++_stamp;
+        // A stamp that came round to 0 again would find the cells of old searches seen.
+        if (++_stamp == 0) {
+            for (Node& node : _nodes)
+                node.seen = 0;
+            _stamp = 1;
+        }
         _open.clear();
-        _seen[static_cast<std::size_t>(startCell)] = _stamp;
-        _cost[static_cast<std::size_t>(startCell)] = 0.0f;
-        _from[static_cast<std::size_t>(startCell)] = -1;
-        _open.push_back({ heuristic(sx, sz), startCell });
+        _waiting.clear();
+        _freeWaiting = -1;
+        _waitingCount = 0;
+        std::fill(std::begin(_bucketHead), std::end(_bucketHead), -1);
+        Node& first = _nodes[static_cast<std::size_t>(startCell)];
+        first = { 0.0f, -1, _stamp };
+        const float f = heuristic(sx, sz);
+        _bucket = static_cast<std::int64_t>(f * _bucketsPerMetre);
+        _open.push_back({ f, startCell });
 
         static constexpr int Dx[8] = { 1, -1, 0, 0, 1, 1, -1, -1 };
         static constexpr int Dz[8] = { 0, 0, 1, -1, 1, -1, 1, -1 };
-        while (!_open.empty()) {
-            std::pop_heap(_open.begin(), _open.end(), later);
-            const Open current = _open.back();
-            _open.pop_back();
+        // The sides a diagonal step passes between: the straight steps along its x and its z.
+        static constexpr int SideX[8] = { 0, 0, 0, 0, 0, 0, 1, 1 };
+        static constexpr int SideZ[8] = { 0, 0, 0, 0, 2, 3, 2, 3 };
+        Open current {};
+        while (TakeCheapest(current)) {
             const std::size_t ci = static_cast<std::size_t>(current.cell);
             const int cx = current.cell % _width, cz = current.cell / _width;
-            // A stale entry: the cell was reached more cheaply since it was queued.
-            if (current.f > _cost[ci] + heuristic(cx, cz) + 1e-4f)
+            const float here = _nodes[ci].cost;
+            if (IsStale(current))
                 continue;
             if (current.cell == goalCell)
                 return true;
+            bool open[4] = {};
             for (int k = 0; k < 8; ++k) {
                 const int nx = cx + Dx[k], nz = cz + Dz[k];
-                if (nx < x0 || nz < z0 || nx > x1 || nz > z1 || !CellFits(nx, nz, radius, blockers))
+                if (k < 4) {
+                    open[k] = nx >= x0 && nz >= z0 && nx <= x1 && nz <= z1 && CellFits(nx, nz, radius, blockers);
+                    if (!open[k])
+                        continue;
+                } else if (nx < x0 || nz < z0 || nx > x1 || nz > z1 || !CellFits(nx, nz, radius, blockers)) {
                     continue;
-                // No cutting a corner between two blocked cells.
-                if (k >= 4
-                    && (!CellFits(cx + Dx[k], cz, radius, blockers) || !CellFits(cx, cz + Dz[k], radius, blockers)))
+                } else if (!open[SideX[k]] || !open[SideZ[k]]) {
+                    // No cutting a corner between two blocked cells.
                     continue;
+                }
                 const std::size_t ni = static_cast<std::size_t>(Index(nx, nz));
                 float step = (k < 4 ? 1.0f : 1.41421356f) * _cell;
                 const float spare = _clearance[ni] - radius;
@@ -317,14 +467,12 @@ bool AutopilotMap::FindPath(Kiln::Vector2 from, Kiln::Vector2 to, float radius, 
                     step *= 1.0f + 2.0f * (Comfort - spare) / Comfort;
                 if (preferRoads && !_road[ni])
                     step *= OffRoadCost;
-                const float cost = _cost[ci] + step;
-                if (_seen[ni] == _stamp && _cost[ni] <= cost)
+                const float cost = here + step;
+                Node& next = _nodes[ni];
+                if (next.seen == _stamp && next.cost <= cost)
                     continue;
-                _seen[ni] = _stamp;
-                _cost[ni] = cost;
-                _from[ni] = current.cell;
-                _open.push_back({ cost + heuristic(nx, nz), static_cast<int>(ni) });
-                std::push_heap(_open.begin(), _open.end(), later);
+                next = { cost, current.cell, _stamp };
+                Queue({ cost + heuristic(nx, nz), static_cast<int>(ni) });
             }
         }
         return false;
@@ -337,7 +485,7 @@ bool AutopilotMap::FindPath(Kiln::Vector2 from, Kiln::Vector2 to, float radius, 
         reached = search(0, 0, _width - 1, _depth - 1);
     if (!reached)
         return false;
-    for (int cell = goalCell; cell != -1; cell = _from[static_cast<std::size_t>(cell)])
+    for (int cell = goalCell; cell != -1; cell = _nodes[static_cast<std::size_t>(cell)].from)
         path.push_back(CenterOf(cell % _width, cell / _width));
     std::reverse(path.begin(), path.end());
     // The goal itself when the body fits there, rather than its cell's centre.

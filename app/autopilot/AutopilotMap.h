@@ -83,21 +83,61 @@ private:
     std::vector<float> _clearance; // metres, per cell
     std::vector<std::uint8_t> _road; // 1: on a road
     // Search buffers, reused.
+    struct Node {
+        float cost = 0.0f; // metres from the start, valid when `seen` holds the search's stamp
+        int from = -1;
+        std::uint32_t seen = 0;
+    };
     struct Open {
         float f;
         int cell;
     };
-    std::vector<float> _cost;
-    std::vector<int> _from;
-    std::vector<std::uint32_t> _seen; // search stamp: the cell's cost is valid for this search
+    // Cells waiting to be looked at, taken cheapest first (by f, then by cell), in the order one
+    // heap over them all would give. f grows in small steps as a search goes on, so only those
+    // in the cheapest bucket (a sixteenth of a cell's length of f) are a heap (_open); those
+    // further on wait unsorted in a ring of buckets and become the heap in their turn, leaving
+    // behind the ones reached more cheaply since. Each heap stays small.
+    static constexpr int BucketsPerCell = 16;
+    static constexpr int Buckets = 512;
+    struct Waiting {
+        Open entry;
+        int next;
+    };
+    // The estimate of the way left from (x, z) to the search's goal: the distance over the grid's
+    // eight directions, which no way beats.
+    float Estimate(int x, int z) const;
+    bool IsStale(Open entry) const;
+    void Queue(Open entry);
+    bool TakeCheapest(Open& entry);
+    std::vector<Node> _nodes;
     std::vector<Open> _open;
+    std::vector<Waiting> _waiting; // the buckets' entries, linked; a free list holds the spare ones
+    int _bucketHead[Buckets] {};
+    int _freeWaiting = -1;
+    float _bucketsPerMetre = 1.0f;
+    std::int64_t _bucket = 0; // the bucket _open holds
+    std::size_t _waitingCount = 0;
     std::uint32_t _stamp = 0;
-    // Kept CellFits answers: valid where _fitSeen holds _fitStamp.
-    mutable std::vector<std::uint32_t> _fitSeen;
-    mutable std::vector<std::uint8_t> _fits;
+    int _goalX = 0, _goalZ = 0;
+    // Kept CellFits answers: cell i's is known when _fitKept[i] >> 1 is _fitStamp, and its low bit
+    // is the answer.
+    mutable std::vector<std::uint32_t> _fitKept;
     mutable std::uint32_t _fitStamp = 1;
     mutable float _fitRadius = -1.0f;
     mutable std::vector<AutopilotBlocker> _fitBlockers;
+    // The blockers asked about, listed by the square bins of the grid (CellsPerBin cells a side)
+    // whose cells each might stand in the way of: a cell's answer looks only at its bin's. Made
+    // for a search, forgotten with the kept answers.
+    static constexpr int CellsPerBin = 8;
+    struct BinEntry {
+        int blocker;
+        int next;
+    };
+    void SortIntoBins(float radius, std::span<const AutopilotBlocker> blockers) const;
+    mutable bool _binned = false;
+    int _binsAcross = 0;
+    mutable std::vector<int> _binHead;
+    mutable std::vector<BinEntry> _binEntries;
 };
 
 } // namespace Orv::Wardhopper::App

@@ -16,18 +16,19 @@
 
 namespace Orv::Wardhopper {
 
-// The most a layout may hold. A city several times the shipped one fits easily; what is built
-// from it (an object per window, dash and hedge piece, the autopilot's map of the ground) stays
-// small enough to build in moments. The loader refuses more, naming the entry and the limit.
+// The most a layout may hold. Sixteen copies of the shipped city side by side fit (464 buildings,
+// 304 trees, 96 roads, 112 districts: tools/tile-city.py lays them out to measure how the game
+// grows with the city); what is built from it (an object per window, dash and hedge piece, the
+// autopilot's map of the ground) stays small enough to build in moments. The loader refuses more, naming the entry and the limit.
 struct LayoutLimits {
     static constexpr float Size = 500.0f; // metres: each side of the ground, and any size along x or z
     static constexpr float Height
         = 100.0f; // metres: any size along y, and how far a point lies above or below the ground
     // Entries in one list.
-    static constexpr std::size_t Buildings = 256;
-    static constexpr std::size_t Trees = 256;
-    static constexpr std::size_t Roads = 64;
-    static constexpr std::size_t Districts = 32;
+    static constexpr std::size_t Buildings = 512;
+    static constexpr std::size_t Trees = 512;
+    static constexpr std::size_t Roads = 128;
+    static constexpr std::size_t Districts = 128;
     // In each district.
     static constexpr std::size_t SpawnPoints = 32;
     static constexpr std::size_t Hedges = 16;

@@ -368,6 +368,46 @@ TEST(AutopilotMap, KeptAnswersFollowBlockersThatMoveAndBodiesThatGrow)
     }
 }
 
+// A search sorts many blockers by where they stand; each still counts where it reaches, a long
+// one past the ground's edge as well, and the way found is one a map asked point by point (with
+// no search made, so no sorting) finds clear.
+TEST(AutopilotMap, ManyBlockersEachCountWhereTheyReach)
+{
+    const CityLayout layout = WalledGround();
+    std::vector<AutopilotBlocker> blockers;
+    // Discs along the ground's south and north edges, out of every way's road.
+    for (int i = 0; i < 12; ++i) {
+        const float x = -9.0f + 1.5f * static_cast<float>(i);
+        blockers.push_back({ { x, -9.6f }, { 0.2f, 0.2f }, 0.0f, true });
+        blockers.push_back({ { x, 9.6f }, { 0.2f, 0.2f }, 0.0f, true });
+    }
+    // A bar turned across the wall's east end, reaching well past the ground's edge.
+    blockers.push_back({ { 12.0f, 0.0f }, { 5.0f, 1.0f }, 0.0f, false });
+    AutopilotMap map(layout);
+    std::vector<Kiln::Vector2> way;
+    ASSERT_TRUE(map.FindPath({ 0.0f, -5.0f }, { 0.0f, 5.0f }, 0.45f, false, blockers, way));
+    AutopilotMap asked(layout);
+    float east = 0.0f, west = 0.0f;
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        EXPECT_TRUE(asked.Fits(way[i], 0.45f, blockers)) << "point " << i;
+        east = std::max(east, way[i].x);
+        west = std::min(west, way[i].x);
+    }
+    // West round the wall: the east end is shut.
+    EXPECT_LT(west, -7.0f);
+    EXPECT_LT(east, 1.0f);
+    // The west end shut as well, last in the list: no way.
+    blockers.push_back({ { -8.5f, 0.0f }, { 1.5f, 1.5f }, 0.0f, false });
+    EXPECT_FALSE(map.FindPath({ 0.0f, -5.0f }, { 0.0f, 5.0f }, 0.45f, false, blockers, way));
+    // And open again when the bar goes: east, round the end it shut.
+    blockers.erase(blockers.end() - 2);
+    ASSERT_TRUE(map.FindPath({ 0.0f, -5.0f }, { 0.0f, 5.0f }, 0.45f, false, blockers, way));
+    east = 0.0f;
+    for (const Kiln::Vector2& p : way)
+        east = std::max(east, p.x);
+    EXPECT_GT(east, 7.0f);
+}
+
 TEST(AutopilotMap, TurnedBoxesAndDiscsMeasureFromTheirEdges)
 {
     struct Case {

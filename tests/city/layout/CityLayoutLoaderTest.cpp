@@ -386,10 +386,10 @@ TEST_F(CityLayoutLoaderTest, EachBrokenLayoutNamesTheFileTheEntryAndWhatIsWrong)
             [](Json& j) {
                 const Json building = j["buildings"][0];
                 j["buildings"] = Json::array();
-                for (int i = 0; i < 257; ++i)
+                for (int i = 0; i < 513; ++i)
                     j["buildings"].push_back(building);
             },
-            "test.json: buildings: holds 257 entries; a layout may hold at most 256" },
+            "test.json: buildings: holds 513 entries; a layout may hold at most 512" },
         { "too many spawn points",
             [](Json& j) {
                 for (int i = 0; i < 31; ++i)
