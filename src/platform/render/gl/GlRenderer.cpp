@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,7 @@ struct GlRenderer::Gpu {
     std::vector<UiInstance> ui;
 
     float cameraNear = 0.3f, cameraFar = 1000.0f;
+    std::chrono::steady_clock::time_point lap; // pass timing: when the last pass was finished
 };
 
 GlRenderer::GlRenderer() = default;
@@ -128,6 +130,11 @@ void GlRenderer::Render(Engine& engine)
     _list.clearColor = lighting.clearColor;
     world.Collect(_list);
 
+    _passTimes = {};
+    if (_passTiming) {
+        glFinish();
+        g.lap = std::chrono::steady_clock::now();
+    }
     g.frameTarget = FrameTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, g.frameTarget);
     glViewport(0, 0, _width, _height);
@@ -135,16 +142,31 @@ void GlRenderer::Render(Engine& engine)
     glDisable(GL_BLEND);
     glClearColor(_list.clearColor.r, _list.clearColor.g, _list.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Lap(_passTimes.clear);
 
     if (_hasCamera) {
         SortMeshes();
         UploadMeshInstances();
+        Lap(_passTimes.prepare);
         DrawShadowMap();
+        Lap(_passTimes.shadow);
         DrawMeshes();
         DrawParticles();
+        Lap(_passTimes.particles);
     }
     DrawUi();
+    Lap(_passTimes.ui);
     glBindVertexArray(0);
+}
+
+void GlRenderer::Lap(double& pass)
+{
+    if (!_passTiming)
+        return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    pass += std::chrono::duration<double, std::milli>(now - _gpu->lap).count();
+    _gpu->lap = now;
 }
 
 void GlRenderer::SortMeshes()
@@ -299,6 +321,7 @@ void GlRenderer::DrawMeshes()
     for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k)
         drawRange(
             k, g.batches.first[k][CasterInView], g.batches.count[k][CasterInView] + g.batches.count[k][OpaqueInView]);
+    Lap(_passTimes.opaque);
 
     // Translucent over the opaque scene, without hiding one another.
     glEnable(GL_BLEND);
@@ -309,6 +332,7 @@ void GlRenderer::DrawMeshes()
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    Lap(_passTimes.translucent);
 }
 
 void GlRenderer::DrawParticles()

@@ -51,6 +51,23 @@ public:
     // Meshes the last Render drew into the shadow map: those whose shadow can fall in view.
     int LastFrameShadowCasters() const { return _shadowCasters; }
 
+    // Wall time of each pass of the last Render, in milliseconds, while pass timing is on. Each
+    // pass is finished (glFinish) before the clock is read again, so the drawing a software
+    // rasteriser does for a pass is counted in that pass. Off by default: finishing between passes
+    // stalls a GPU, and splits a software rasteriser's frame into more flushes than it would make.
+    struct PassTimes {
+        double clear = 0.0; // clearing the frame
+        double prepare = 0.0; // culling, sorting and uploading the meshes' instances (CPU)
+        double shadow = 0.0; // the shadow map
+        double opaque = 0.0; // meshes in view with alpha 1: the lit pass over the scene
+        double translucent = 0.0; // meshes in view blended over it
+        double particles = 0.0;
+        double ui = 0.0;
+    };
+    bool PassTiming() const { return _passTiming; }
+    void SetPassTiming(bool on) { _passTiming = on; }
+    const PassTimes& LastFramePassTimes() const { return _passTimes; }
+
     // A shadow map costs one extra pass per mesh kind; phones with weak GPUs may turn it off.
     bool ShadowsEnabled() const { return _shadowsEnabled; }
     void SetShadowsEnabled(bool enabled) { _shadowsEnabled = enabled; }
@@ -75,6 +92,8 @@ private:
     void DrawMeshes();
     void DrawParticles();
     void DrawUi();
+    // With pass timing on: finishes what GL was given and adds the time since the last lap to `pass`.
+    void Lap(double& pass);
     // The framebuffer this frame draws into: 0 (the window) or the offscreen target, resized.
     unsigned int FrameTarget();
 
@@ -83,6 +102,8 @@ private:
     bool _initialized = false;
     bool _shadowsEnabled = true;
     bool _offscreen = false;
+    bool _passTiming = false;
+    PassTimes _passTimes;
     bool _hasCamera = false;
     int _width = 0, _height = 0;
     int _drawCalls = 0;
