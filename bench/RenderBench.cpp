@@ -5,7 +5,9 @@
 // "Frame" times Engine::Frame with the renderer attached (the CPU side: collecting draws, sorting
 // instances, uploading and issuing draws). "Finished" adds glFinish, so a software rasteriser's
 // work is counted too. Allocations are counted by the process's operator new; a steady frame
-// must show 0.
+// must show 0. The C heap calls of the whole process, the GL driver's among them, are counted too
+// (`driver mallocs/op`) when tools/heap-calls.c is preloaded:
+//   LD_PRELOAD=build/ci/tools/libheap-calls.so build/ci/bench/wardhopper_bench --benchmark_filter=RenderCity
 #include "AllocationCounter.h"
 
 #include "DemoScene.h"
@@ -29,7 +31,9 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <string>
 
@@ -111,6 +115,14 @@ void BuildCrowd(Kiln::Scene& scene, int count)
     });
 }
 
+// Allocations through the C heap so far, from every thread, when tools/heap-calls.c is preloaded;
+// null without it.
+using HeapCount = unsigned long long (*)();
+HeapCount HeapCallsCounter()
+{
+    return reinterpret_cast<HeapCount>(dlsym(RTLD_DEFAULT, "HeapCallsAllocations"));
+}
+
 void RunFrames(benchmark::State& state, GlStage& stage, bool finish)
 {
     // Warm-up: scene load, first glyph rasterising, buffers grown to size.
@@ -118,6 +130,8 @@ void RunFrames(benchmark::State& state, GlStage& stage, bool finish)
         stage.engine->Frame(1.0f / 60.0f);
     glFinish();
 
+    const HeapCount heap = HeapCallsCounter();
+    const std::uint64_t heapStart = heap ? heap() : 0;
     Bench::AllocationScope allocations;
     for (auto _ : state) {
         stage.engine->Frame(1.0f / 60.0f);
@@ -126,6 +140,12 @@ void RunFrames(benchmark::State& state, GlStage& stage, bool finish)
     }
     state.counters["allocs/op"]
         = benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    if (heap) {
+        // Finished, so the drawing threads' share of the last frames is in.
+        glFinish();
+        state.counters["driver mallocs/op"]
+            = benchmark::Counter(static_cast<double>(heap() - heapStart), benchmark::Counter::kAvgIterations);
+    }
     state.counters["draws"] = stage.renderer->LastFrameDrawCalls();
     state.counters["meshes"] = static_cast<double>(stage.renderer->LastDrawList().meshes.size());
     state.counters["drawn"] = stage.renderer->LastFrameMeshesDrawn();
