@@ -291,6 +291,7 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
     struct Size {
         int width, height;
         double lit = 0.0, triangle = 0.0; // ms summed over the iterations
+        double shaded = 0.0; // opaque fragments shaded per pixel, the last frame
     };
     Size sizes[] = { { 540, 960 }, { 1080, 1920 } };
     stage.renderer->SetOffscreen(true);
@@ -299,6 +300,7 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
         stage.engine->Render().SetScreenSize(size.width, size.height);
         stage.engine->Frame(1.0f / 60.0f);
         const Kiln::GlRenderer::PassTimes& passes = stage.renderer->LastFramePassTimes();
+        size.shaded = passes.opaqueShaded;
         return passes.opaque + passes.translucent;
     };
     // Each size once, so targets are made and the camera has the aspect before timing.
@@ -329,6 +331,7 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
         state.counters["lit/triangle " + std::to_string(size.width) + "x" + std::to_string(size.height)]
             = size.triangle > 0.0 ? size.lit / size.triangle : 0.0;
     state.counters["drawn"] = stage.renderer->LastFrameMeshesDrawn();
+    state.counters["shaded/pixel"] = sizes[0].shaded;
 }
 
 void CrowdFrame(benchmark::State& state, bool finish)

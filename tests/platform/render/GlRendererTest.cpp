@@ -375,6 +375,74 @@ TEST_F(GlRendererTest, FogFadesDepthIntoTheSkyColour)
     }
 }
 
+// Opaque meshes are drawn near to far, whatever order they were added in, so what a wall hides is
+// never shaded; flat layers seen from above show the top one. Desktop GL only: ES cannot count
+// shaded fragments.
+TEST_F(GlRendererTest, HiddenMeshesAreNotShadedAndTheTopLayerShows)
+{
+    renderer->SetPassTiming(true);
+    Camera& ahead = MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 4; ++i)
+        made.push_back(&MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 4.0f + 2.0f * static_cast<float>(i) }, Vector3(1.5f),
+            Color { 0.0f, 1.0f, 0.0f, 1.0f })
+                            .Object());
+    made.push_back(
+        &MakeMesh(MeshKind::Sphere, { 0.0f, 0.0f, 3.0f }, Vector3(2.0f), Color { 0.0f, 0.0f, 1.0f, 1.0f }).Object());
+    // A wall over the whole view, added last.
+    made.push_back(
+        &MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, { 40.0f, 40.0f, 1.0f }, Color { 1.0f, 0.0f, 0.0f, 1.0f })
+             .Object());
+    Draw();
+    if (renderer->LastFramePassTimes().opaqueShaded == 0.0)
+        GTEST_SKIP() << "this context cannot count shaded fragments";
+    EXPECT_LT(renderer->LastFramePassTimes().opaqueShaded, 1.001);
+    EXPECT_GT(At(Width / 2, Height / 2).r, 100) << At(Width / 2, Height / 2);
+    EXPECT_LT(At(Width / 2, Height / 2).g, 10) << At(Width / 2, Height / 2);
+    for (GameObject* object : made)
+        object->SetActive(false);
+    ahead.Object().SetActive(false);
+
+    // Ground, pavement, road and a marking strip, each a little above the last, added bottom first
+    // and top first: each shows where it is the top layer, and nothing under another is shaded.
+    struct Layer {
+        float height;
+        Vector3 scale;
+        Color color;
+    };
+    const Layer layers[] = {
+        { 0.0f, { 60.0f, 1.0f, 60.0f }, { 0.2f, 0.8f, 0.2f, 1.0f } }, // green ground
+        { 0.005f, { 8.0f, 1.0f, 60.0f }, { 0.8f, 0.8f, 0.8f, 1.0f } }, // light pavement
+        { 0.01f, { 6.0f, 1.0f, 60.0f }, { 0.1f, 0.1f, 0.1f, 1.0f } }, // dark road
+        { 0.015f, { 0.6f, 1.0f, 60.0f }, { 1.0f, 1.0f, 0.0f, 1.0f } }, // yellow marking
+    };
+    for (const bool topFirst : { false, true }) {
+        SCOPED_TRACE(topFirst ? "added top first" : "added bottom first");
+        made.clear();
+        Camera& camera = MakeCamera({ 0.0f, 20.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+        made.push_back(&camera.Object());
+        for (int i = 0; i < 4; ++i) {
+            const Layer& l = layers[topFirst ? 3 - i : i];
+            MeshRenderer& layer = MakeMesh(MeshKind::Plane, { 0.0f, l.height, 0.0f }, l.scale, l.color);
+            layer.SetCastShadows(false);
+            made.push_back(&layer.Object());
+        }
+        Draw();
+        const auto seen = [&](float x) {
+            const Vector3 p = camera.WorldToScreenPoint({ x, 0.0f, 1.0f });
+            return At(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        const Rgb marking = seen(0.0f), road = seen(2.0f), pavement = seen(3.5f), ground = seen(5.5f);
+        EXPECT_TRUE(marking.r > 100 && marking.g > 100 && marking.b < 60) << "marking " << marking;
+        EXPECT_TRUE(road.r < 60 && road.g < 60 && road.b < 60) << "road " << road;
+        EXPECT_TRUE(pavement.r > 100 && pavement.b > 100) << "pavement " << pavement;
+        EXPECT_TRUE(ground.g > ground.r + 40 && ground.g > ground.b + 40) << "ground " << ground;
+        EXPECT_LT(renderer->LastFramePassTimes().opaqueShaded, 1.001);
+        for (GameObject* object : made)
+            object->SetActive(false);
+    }
+}
+
 // A box whose middle lies past the screen's left edge still shows its half in view.
 TEST_F(GlRendererTest, MeshesAtTheScreenEdgeAreKept)
 {

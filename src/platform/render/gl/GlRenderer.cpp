@@ -31,6 +31,13 @@ namespace {
 constexpr float FogStart = 90.0f;
 constexpr float FogEnd = 220.0f;
 
+// The lit pass draws kinds in this order: the large closed shapes the city is built of first, the
+// flat grounds, roads and markings last, so most ground hidden behind a building is rejected by its
+// depth before it is shaded.
+constexpr std::array<MeshKind, MeshKindCount> LitOrder { MeshKind::Box, MeshKind::Wedge, MeshKind::Cylinder,
+    MeshKind::Cone, MeshKind::Capsule, MeshKind::Sphere, MeshKind::Plane };
+static_assert(static_cast<int>(MeshKind::Count) == 7, "a new mesh kind needs its place in LitOrder");
+
 void CopyMatrix(float* out, const glm::mat4& m)
 {
     std::copy_n(glm::value_ptr(m), 16, out);
@@ -47,6 +54,8 @@ struct GlRenderer::Gpu {
     // Per frame, capacity kept between frames.
     std::vector<Bounds> bounds; // of each draw list mesh
     std::vector<std::int8_t> groups; // MeshGroup of each draw list mesh, -1 when culled
+    std::vector<float> keys; // of each draw list mesh: opaque ones are drawn by it, smallest first
+    std::vector<int> order; // draw list index of each instance
     ShadowVolume shadowVolume;
     std::vector<MeshInstance> instances;
     MeshBatches batches;
@@ -54,6 +63,13 @@ struct GlRenderer::Gpu {
 
     float cameraNear = 0.3f, cameraFar = 1000.0f;
     std::chrono::steady_clock::time_point lap; // pass timing: when the last pass was finished
+    GLuint shadedQuery = 0; // pass timing: counts the opaque pass's shaded fragments
+
+    ~Gpu()
+    {
+        if (shadedQuery)
+            glDeleteQueries(1, &shadedQuery);
+    }
 };
 
 GlRenderer::GlRenderer() = default;
@@ -72,6 +88,8 @@ bool GlRenderer::Initialize(std::string& error)
 
     g.bounds.reserve(1024);
     g.groups.reserve(1024);
+    g.keys.reserve(1024);
+    g.order.reserve(1024);
     g.instances.reserve(1024);
     g.ui.reserve(512);
     _list.meshes.reserve(1024);
@@ -175,10 +193,13 @@ void GlRenderer::SortMeshes()
     const std::size_t meshes = _list.meshes.size();
     g.bounds.resize(meshes);
     g.groups.resize(meshes);
+    g.keys.resize(meshes);
 
     // What the camera sees, and the band of heights it spans (for the shadow map's fitting).
     const glm::mat4 worldToClip = _list.projection * _list.view;
     const Frustum frustum(worldToClip);
+    // The view's forward axis in the world: the third row of the view's turn.
+    const Vector3 forward(_list.view[0][2], _list.view[1][2], _list.view[2][2]);
     float low = std::numeric_limits<float>::max();
     float high = -std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < meshes; ++i) {
@@ -192,6 +213,11 @@ void GlRenderer::SortMeshes()
             low = std::min(low, bounds.center.y - bounds.extents.y);
             high = std::max(high, bounds.center.y + bounds.extents.y);
         }
+        // Near to far, so what is in front is shaded and what it hides mostly fails the depth
+        // test. Planes lie flat on the ground in layers (ground, pavement, road, marking) seen
+        // from above: the highest is in front wherever they overlap, so they go top first.
+        g.keys[i] = draw.mesh == MeshKind::Plane ? -(bounds.center.y + bounds.extents.y)
+                                                 : glm::dot(bounds.center - _list.cameraPosition, forward);
     }
 
     // Casters whose shadow can land in view, seen or not; the rest stay out of the map.
@@ -228,16 +254,33 @@ void GlRenderer::SortMeshes()
             next += g.batches.count[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)];
         }
     g.instances.resize(static_cast<std::size_t>(next));
+    g.order.resize(static_cast<std::size_t>(next));
 
-    // Scatter into place; `cursor` walks each range from its start.
+    // Scatter into place, in draw list order; `cursor` walks each range from its start.
     std::array<std::array<int, MeshGroupCount>, MeshKindCount> cursor = g.batches.first;
     for (std::size_t i = 0; i < meshes; ++i) {
         if (g.groups[i] < 0)
             continue;
-        const MeshDraw& draw = _list.meshes[i];
-        const auto kind = static_cast<std::size_t>(draw.mesh);
+        const auto kind = static_cast<std::size_t>(_list.meshes[i].mesh);
         const auto group = static_cast<std::size_t>(g.groups[i]);
-        MeshInstance& out = g.instances[static_cast<std::size_t>(cursor[kind][group]++)];
+        g.order[static_cast<std::size_t>(cursor[kind][group]++)] = static_cast<int>(i);
+    }
+    // Opaque meshes in view by their keys, within each range, so the shadow pass still finds its
+    // casters in one range per kind. Translucent ones keep the draw list's order, which they rely on.
+    const auto byKey = [&](int a, int b) {
+        const float ka = g.keys[static_cast<std::size_t>(a)];
+        const float kb = g.keys[static_cast<std::size_t>(b)];
+        return ka < kb || (ka == kb && a < b);
+    };
+    for (int k = 0; k < MeshKindCount; ++k)
+        for (const int group : { CasterInView, OpaqueInView }) {
+            const auto first = g.order.begin() + g.batches.first[static_cast<std::size_t>(k)][group];
+            std::sort(first, first + g.batches.count[static_cast<std::size_t>(k)][group], byKey);
+        }
+
+    for (std::size_t n = 0; n < g.order.size(); ++n) {
+        const MeshDraw& draw = _list.meshes[static_cast<std::size_t>(g.order[n])];
+        MeshInstance& out = g.instances[n];
         CopyMatrix(out.model, draw.model);
         out.color[0] = draw.color.r;
         out.color[1] = draw.color.g;
@@ -317,10 +360,24 @@ void GlRenderer::DrawMeshes()
         glDrawElementsInstanced(GL_TRIANGLES, r.meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
         ++_drawCalls;
     };
+    const bool countShaded = _passTiming && epoxy_is_desktop_gl();
+    if (countShaded) {
+        if (!g.shadedQuery)
+            glGenQueries(1, &g.shadedQuery);
+        glBeginQuery(GL_SAMPLES_PASSED, g.shadedQuery);
+    }
     // Opaque in view: casters and the rest of a kind are adjacent, one draw.
-    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k)
+    for (const MeshKind kind : LitOrder) {
+        const auto k = static_cast<std::size_t>(kind);
         drawRange(
             k, g.batches.first[k][CasterInView], g.batches.count[k][CasterInView] + g.batches.count[k][OpaqueInView]);
+    }
+    if (countShaded) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint shaded = 0;
+        glGetQueryObjectuiv(g.shadedQuery, GL_QUERY_RESULT, &shaded);
+        _passTimes.opaqueShaded = static_cast<double>(shaded) / (static_cast<double>(_width) * _height);
+    }
     Lap(_passTimes.opaque);
 
     // Translucent over the opaque scene, without hiding one another.

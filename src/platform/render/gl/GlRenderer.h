@@ -63,6 +63,9 @@ public:
         double translucent = 0.0; // meshes in view blended over it
         double particles = 0.0;
         double ui = 0.0;
+        // Fragments of the opaque meshes that passed the depth test (were shaded), per pixel of the
+        // frame: 1 when nothing is shaded twice. Desktop GL only (GL ES cannot count them): 0 there.
+        double opaqueShaded = 0.0;
     };
     bool PassTiming() const { return _passTiming; }
     void SetPassTiming(bool on) { _passTiming = on; }
