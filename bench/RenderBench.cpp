@@ -150,6 +150,7 @@ void RunFrames(benchmark::State& state, GlStage& stage, bool finish)
     state.counters["meshes"] = static_cast<double>(stage.renderer->LastDrawList().meshes.size());
     state.counters["drawn"] = stage.renderer->LastFrameMeshesDrawn();
     state.counters["casters"] = stage.renderer->LastFrameShadowCasters();
+    state.counters["casters drawn"] = stage.renderer->LastFrameShadowCastersDrawn();
     state.counters["ui quads"] = static_cast<double>(stage.renderer->LastDrawList().ui.size());
 }
 

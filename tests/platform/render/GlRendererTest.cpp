@@ -350,6 +350,69 @@ TEST_F(GlRendererTest, CastersOutOfViewStillShadowTheView)
     EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
 }
 
+// The shadow map is kept while nothing in it moves and patched where something does: a box that
+// moves takes its shadow with it, leaving no shadow behind, while a settled post beside it keeps
+// its own; a settled caster that goes takes its shadow too.
+TEST_F(GlRendererTest, ShadowMapIsKeptWhileNothingMovesAndFollowsWhatDoes)
+{
+    MakeCamera({ 0.0f, 14.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+    auto& ground
+        = MakeMesh(MeshKind::Plane, { 0.0f, 0.0f, 0.0f }, { 40.0f, 1.0f, 40.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
+    ground.SetCastShadows(false);
+    // Light tilted towards +x: a shadow falls 0.6 along x for each unit of height.
+    engine.Render().Lighting().lightDirection = { 0.6f, -1.0f, 0.0f };
+    MeshRenderer& post
+        = MakeMesh(MeshKind::Box, { -2.0f, 1.0f, 0.0f }, { 0.6f, 2.0f, 0.6f }, Color { 0.8f, 0.2f, 0.2f, 1.0f });
+    MeshRenderer& mover
+        = MakeMesh(MeshKind::Box, { 2.0f, 1.5f, -2.0f }, { 0.8f, 0.4f, 0.8f }, Color { 0.2f, 0.2f, 0.8f, 1.0f });
+    Camera* camera = engine.Render().MainCamera();
+    // Red of the ground at x, z. The post shades x = -1 (seen past its top); the box, 1.5 up,
+    // shades x = 3 over its own depth in z.
+    const auto redAt = [&](float x, float z) {
+        const Vector3 p = camera->WorldToScreenPoint({ x, 0.0f, z });
+        return At(static_cast<int>(p.x), static_cast<int>(p.y)).r;
+    };
+    const int lit = [&] {
+        Draw();
+        return redAt(0.0f, 3.0f);
+    }();
+
+    // Everything settles: one whole redraw, then nothing is drawn into the map.
+    RunFrames(MeshRenderer::SettleFrames + 1);
+    Draw();
+    EXPECT_EQ(renderer->LastFrameShadowCasters(), 2);
+    EXPECT_EQ(renderer->LastFrameShadowCastersDrawn(), 0);
+    EXPECT_LT(redAt(3.0f, -2.0f) + 30, lit);
+    EXPECT_LT(redAt(-1.0f, 0.0f) + 30, lit);
+
+    // The box moves across the view in steps: the map is drawn whole once (the box has left the
+    // settled ones), then only the box is drawn again, and its shadow is where it is now, not
+    // where it was.
+    for (int step = 1; step <= 4; ++step) {
+        const float z = -2.0f + static_cast<float>(step);
+        mover.Object().Transform().SetPosition({ 2.0f, 1.5f, z });
+        Draw();
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        EXPECT_EQ(renderer->LastFrameShadowCastersDrawn(), step == 1 ? 2 : 1);
+        EXPECT_LT(redAt(3.0f, z) + 30, lit);
+        EXPECT_NEAR(redAt(3.0f, z - 1.0f), lit, 3);
+        EXPECT_LT(redAt(-1.0f, 0.0f) + 30, lit) << "the post keeps its shadow";
+    }
+    // Stopped, it is drawn each frame until it has settled, then the map is kept.
+    Draw();
+    EXPECT_EQ(renderer->LastFrameShadowCastersDrawn(), 1);
+    RunFrames(MeshRenderer::SettleFrames);
+    Draw();
+    EXPECT_EQ(renderer->LastFrameShadowCastersDrawn(), 0);
+    EXPECT_LT(redAt(3.0f, 2.0f) + 30, lit);
+
+    // A settled caster that goes: the map is drawn again without it.
+    post.Object().SetActive(false);
+    Draw();
+    EXPECT_NEAR(redAt(-1.0f, 0.0f), lit, 3);
+    EXPECT_LT(redAt(3.0f, 2.0f) + 30, lit);
+}
+
 // Fog follows depth along the view: untouched up close, part of the way to the sky's colour in
 // the middle of its range, all of it past the end; the same red box at three depths.
 TEST_F(GlRendererTest, FogFadesDepthIntoTheSkyColour)

@@ -37,3 +37,18 @@ void BindMeshInstances(GLuint buffer, int first)
 }
 
 } // namespace Kiln
+
+namespace Kiln {
+
+void BindModelInstances(GLuint buffer, int first)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    constexpr GLsizei stride = 16 * sizeof(float);
+    const std::size_t base = static_cast<std::size_t>(first) * stride;
+    for (GLuint column = 0; column < 4; ++column)
+        InstanceAttribute(2 + column, 4, stride, base + column * 4 * sizeof(float));
+    for (GLuint location = 6; location < 10; ++location)
+        glDisableVertexAttribArray(location);
+}
+
+} // namespace Kiln

@@ -17,4 +17,8 @@ void InstanceAttribute(GLuint location, GLint size, GLsizei stride, std::size_t 
 // no base-instance draw, so the offset goes into the pointers). The mesh's vertex array is bound.
 void BindMeshInstances(GLuint buffer, int first);
 
+// The same for a buffer of model matrices alone (16 floats each, as the shadow pass keeps): the
+// model attributes point at `first`, the colour and normal ones are switched off.
+void BindModelInstances(GLuint buffer, int first);
+
 } // namespace Kiln

@@ -11,10 +11,9 @@ namespace Kiln {
 
 constexpr int MeshKindCount = static_cast<int>(MeshKind::Count);
 
-// Instances of one kind are kept in this order, so each pass draws one range per kind: the shadow
-// pass its casters (those out of view but shadowing into it, then those in view), the lit pass
-// all opaque ones in view, then the translucent ones. Meshes in neither pass are left out.
-enum MeshGroup { ShadowOnly = 0, CasterInView = 1, OpaqueInView = 2, Translucent = 3, MeshGroupCount = 4 };
+// Instances in view of one kind are kept in this order, so the lit pass draws one range per kind
+// and group: the opaque ones, then the translucent ones. The shadow pass keeps its own.
+enum MeshGroup { Opaque = 0, Translucent = 1, MeshGroupCount = 2 };
 
 struct MeshInstance {
     float model[16];
@@ -41,14 +40,6 @@ static_assert(offsetof(ParticleDraw, position) == 0 && offsetof(ParticleDraw, si
 struct MeshBatches {
     std::array<std::array<int, MeshGroupCount>, MeshKindCount> first {};
     std::array<std::array<int, MeshGroupCount>, MeshKindCount> count {};
-
-    int Casters() const
-    {
-        int casters = 0;
-        for (const auto& groups : count)
-            casters += groups[ShadowOnly] + groups[CasterInView];
-        return casters;
-    }
 };
 
 } // namespace Kiln

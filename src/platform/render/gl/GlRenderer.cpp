@@ -56,6 +56,7 @@ struct GlRenderer::Gpu {
     std::vector<std::int8_t> groups; // MeshGroup of each draw list mesh, -1 when culled
     std::vector<float> keys; // of each draw list mesh: opaque ones are drawn by it, smallest first
     std::vector<int> order; // draw list index of each instance
+    std::vector<ShadowCaster> casters; // caught by the shadow volume
     ShadowVolume shadowVolume;
     std::vector<MeshInstance> instances;
     MeshBatches batches;
@@ -90,6 +91,7 @@ bool GlRenderer::Initialize(std::string& error)
     g.groups.reserve(1024);
     g.keys.reserve(1024);
     g.order.reserve(1024);
+    g.casters.reserve(1024);
     g.instances.reserve(1024);
     g.ui.reserve(512);
     _list.meshes.reserve(1024);
@@ -208,7 +210,7 @@ void GlRenderer::SortMeshes()
         g.bounds[i] = bounds;
         const bool inView = static_cast<std::size_t>(draw.mesh) < static_cast<std::size_t>(MeshKindCount)
             && frustum.Intersects(bounds);
-        g.groups[i] = inView ? static_cast<std::int8_t>(draw.color.a < 0.999f ? Translucent : OpaqueInView) : -1;
+        g.groups[i] = inView ? static_cast<std::int8_t>(draw.color.a < 0.999f ? Translucent : Opaque) : -1;
         if (inView) {
             low = std::min(low, bounds.center.y - bounds.extents.y);
             high = std::max(high, bounds.center.y + bounds.extents.y);
@@ -221,21 +223,20 @@ void GlRenderer::SortMeshes()
     }
 
     // Casters whose shadow can land in view, seen or not; the rest stay out of the map.
-    _shadowCasters = 0;
+    g.casters.clear();
     if (_shadowsEnabled && g.shadow.IsReady()) {
         g.shadowVolume.Fit(worldToClip, _list.cameraPosition, g.cameraFar, GlShadowPass::Distance, low, high,
             _list.lightDirection, GlShadowPass::Texel, GlShadowPass::MapSize);
         for (std::size_t i = 0; i < meshes; ++i) {
             const MeshDraw& draw = _list.meshes[i];
-            std::int8_t& group = g.groups[i];
-            if (!draw.castShadow || draw.color.a < 0.999f || group == Translucent
+            if (!draw.castShadow || draw.color.a < 0.999f
                 || static_cast<std::size_t>(draw.mesh) >= static_cast<std::size_t>(MeshKindCount)
                 || !g.shadowVolume.Catches(g.bounds[i]))
                 continue;
-            group = static_cast<std::int8_t>(group == OpaqueInView ? CasterInView : ShadowOnly);
-            ++_shadowCasters;
+            g.casters.push_back(ShadowCaster { draw.mesh, draw.model, g.bounds[i], draw.settled });
         }
     }
+    _shadowCasters = static_cast<int>(g.casters.size());
 
     for (auto& groups : g.batches.count)
         groups.fill(0);
@@ -244,8 +245,7 @@ void GlRenderer::SortMeshes()
         if (g.groups[i] < 0)
             continue;
         ++g.batches.count[static_cast<std::size_t>(_list.meshes[i].mesh)][static_cast<std::size_t>(g.groups[i])];
-        if (g.groups[i] != ShadowOnly)
-            ++_meshesDrawn;
+        ++_meshesDrawn;
     }
     int next = 0;
     for (int k = 0; k < MeshKindCount; ++k)
@@ -265,18 +265,17 @@ void GlRenderer::SortMeshes()
         const auto group = static_cast<std::size_t>(g.groups[i]);
         g.order[static_cast<std::size_t>(cursor[kind][group]++)] = static_cast<int>(i);
     }
-    // Opaque meshes in view by their keys, within each range, so the shadow pass still finds its
-    // casters in one range per kind. Translucent ones keep the draw list's order, which they rely on.
+    // Opaque meshes by their keys within each kind; translucent ones keep the draw list's order,
+    // which they rely on.
     const auto byKey = [&](int a, int b) {
         const float ka = g.keys[static_cast<std::size_t>(a)];
         const float kb = g.keys[static_cast<std::size_t>(b)];
         return ka < kb || (ka == kb && a < b);
     };
-    for (int k = 0; k < MeshKindCount; ++k)
-        for (const int group : { CasterInView, OpaqueInView }) {
-            const auto first = g.order.begin() + g.batches.first[static_cast<std::size_t>(k)][group];
-            std::sort(first, first + g.batches.count[static_cast<std::size_t>(k)][group], byKey);
-        }
+    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k) {
+        const auto first = g.order.begin() + g.batches.first[k][Opaque];
+        std::sort(first, first + g.batches.count[k][Opaque], byKey);
+    }
 
     for (std::size_t n = 0; n < g.order.size(); ++n) {
         const MeshDraw& draw = _list.meshes[static_cast<std::size_t>(g.order[n])];
@@ -304,11 +303,15 @@ void GlRenderer::UploadMeshInstances()
 void GlRenderer::DrawShadowMap()
 {
     Gpu& g = *_gpu;
-    if (!_shadowsEnabled || !g.shadow.IsReady() || _shadowCasters == 0)
+    _shadowCastersDrawn = 0;
+    if (!_shadowsEnabled || !g.shadow.IsReady() || _shadowCasters == 0) {
+        g.shadow.Forget();
         return;
+    }
     const ShadowVolume& volume = g.shadowVolume;
     _drawCalls += g.shadow.Draw(volume.LightViewProjection(), volume.TexelSize(), volume.TexelsWide(),
-        volume.TexelsHigh(), g.resources.meshes, g.resources.meshInstances, g.batches, g.frameTarget, _width, _height);
+        volume.TexelsHigh(), g.casters, g.resources.meshes, g.frameTarget, _width, _height);
+    _shadowCastersDrawn = g.shadow.LastCastersDrawn();
 }
 
 void GlRenderer::DrawMeshes()
@@ -366,11 +369,10 @@ void GlRenderer::DrawMeshes()
             glGenQueries(1, &g.shadedQuery);
         glBeginQuery(GL_SAMPLES_PASSED, g.shadedQuery);
     }
-    // Opaque in view: casters and the rest of a kind are adjacent, one draw.
+    // Opaque in view: one draw per kind.
     for (const MeshKind kind : LitOrder) {
         const auto k = static_cast<std::size_t>(kind);
-        drawRange(
-            k, g.batches.first[k][CasterInView], g.batches.count[k][CasterInView] + g.batches.count[k][OpaqueInView]);
+        drawRange(k, g.batches.first[k][Opaque], g.batches.count[k][Opaque]);
     }
     if (countShaded) {
         glEndQuery(GL_SAMPLES_PASSED);

@@ -5,9 +5,10 @@
 // capacity, so a steady frame allocates nothing) and filled by the draw sources; then
 //   0. meshes outside the camera's view are culled (by their boxes, render/Frustum.h), and the
 //      shadow map is fitted to what the camera sees (render/ShadowVolume.h);
-//   1. a shadow map from the scene's directional light, of the casters whose shadow can fall in view;
-//   2. meshes in view, instanced per mesh kind: opaque first, then translucent ones (alpha < 1)
-//      blended, each kind in the order of the draw list;
+//   1. a shadow map from the scene's directional light, of the casters whose shadow can fall in view,
+//      kept from the frame before where nothing in it moved (GlShadowPass.h);
+//   2. meshes in view, instanced per mesh kind: opaque first, near to far (grounds last), then
+//      translucent ones (alpha < 1) blended, each kind in the order of the draw list;
 //   3. particles as camera-facing soft discs, alpha blended, depth tested but not written;
 //   4. UI quads on top in screen pixels, in the order they were added, one instanced draw.
 // Without a main camera only the clear colour and the UI are drawn.
@@ -48,8 +49,11 @@ public:
     const DrawList& LastDrawList() const { return _list; }
     // Meshes of the last Render inside the camera's view, drawn in the lit pass.
     int LastFrameMeshesDrawn() const { return _meshesDrawn; }
-    // Meshes the last Render drew into the shadow map: those whose shadow can fall in view.
+    // Meshes the last Render held in the shadow map: those whose shadow can fall in view.
     int LastFrameShadowCasters() const { return _shadowCasters; }
+    // Of those, how many the last Render drew: the map is kept while nothing in it moves, and
+    // patched where something does (GlShadowPass.h).
+    int LastFrameShadowCastersDrawn() const { return _shadowCastersDrawn; }
 
     // Wall time of each pass of the last Render, in milliseconds, while pass timing is on. Each
     // pass is finished (glFinish) before the clock is read again, so the drawing a software
@@ -112,6 +116,7 @@ private:
     int _drawCalls = 0;
     int _meshesDrawn = 0;
     int _shadowCasters = 0;
+    int _shadowCastersDrawn = 0;
 };
 
 } // namespace Kiln
