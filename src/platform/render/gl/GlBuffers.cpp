@@ -16,6 +16,13 @@ void StreamBuffer(GLenum target, GLuint buffer, std::size_t& capacity, const voi
         glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+void VertexAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset)
+{
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, 0);
+}
+
 void InstanceAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset)
 {
     glEnableVertexAttribArray(location);

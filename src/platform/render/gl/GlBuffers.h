@@ -10,6 +10,9 @@ namespace Kiln {
 // so the driver need not wait for last frame's draws. `capacity` is the buffer's size in bytes.
 void StreamBuffer(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes);
 
+// A float attribute read per vertex from the bound array buffer, at `offset` bytes.
+void VertexAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset);
+
 // A float attribute read once per instance from the bound array buffer, at `offset` bytes.
 void InstanceAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset);
 

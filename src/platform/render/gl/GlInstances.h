@@ -35,6 +35,25 @@ static_assert(sizeof(UiInstance) == 18 * sizeof(float));
 static_assert(offsetof(ParticleDraw, position) == 0 && offsetof(ParticleDraw, size) == 12
     && offsetof(ParticleDraw, color) == 16 && sizeof(ParticleDraw) == 32);
 
+// UI quads and particles are drawn as four vertices each, every one carrying its quad's record
+// beside its corner, in one indexed draw: a software rasteriser runs its vertex pipeline once per
+// instance of an instanced draw (and allocates for each run), but once for a plain draw.
+struct UiVertex {
+    float corner[2]; // 0..1 across the quad
+    UiInstance quad;
+};
+static_assert(sizeof(UiVertex) == 20 * sizeof(float));
+
+struct ParticleVertex {
+    float corner[2]; // -0.5..0.5 across the disc's square
+    ParticleDraw particle;
+};
+static_assert(sizeof(ParticleVertex) == 10 * sizeof(float));
+
+// The corners of each quad in order, and the two triangles drawn from them (indices into the four).
+constexpr float QuadCorners[4][2] = { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } };
+constexpr unsigned QuadTriangles[6] = { 0, 1, 2, 2, 1, 3 };
+
 // Where each kind's groups sit in the frame's one mesh instance buffer: instances [first, first +
 // count) of kind k and group g.
 struct MeshBatches {

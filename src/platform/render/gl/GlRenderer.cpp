@@ -60,7 +60,8 @@ struct GlRenderer::Gpu {
     ShadowVolume shadowVolume;
     std::vector<MeshInstance> instances;
     MeshBatches batches;
-    std::vector<UiInstance> ui;
+    std::vector<UiVertex> ui;
+    std::vector<ParticleVertex> particles;
 
     float cameraNear = 0.3f, cameraFar = 1000.0f;
     std::chrono::steady_clock::time_point lap; // pass timing: when the last pass was finished
@@ -93,7 +94,8 @@ bool GlRenderer::Initialize(std::string& error)
     g.order.reserve(1024);
     g.casters.reserve(1024);
     g.instances.reserve(1024);
-    g.ui.reserve(512);
+    g.ui.reserve(512 * 4);
+    g.particles.reserve(1024 * 4);
     _list.meshes.reserve(1024);
     _list.particles.reserve(1024);
     _list.ui.reserve(512);
@@ -399,8 +401,14 @@ void GlRenderer::DrawParticles()
     Gpu& g = *_gpu;
     if (_list.particles.empty())
         return;
-    StreamBuffer(GL_ARRAY_BUFFER, g.resources.particleInstances, g.resources.particleBytes, _list.particles.data(),
-        _list.particles.size() * sizeof(ParticleDraw));
+    g.particles.resize(_list.particles.size() * 4);
+    for (std::size_t i = 0; i < _list.particles.size(); ++i)
+        for (std::size_t c = 0; c < 4; ++c)
+            g.particles[i * 4 + c]
+                = ParticleVertex { { QuadCorners[c][0] - 0.5f, QuadCorners[c][1] - 0.5f }, _list.particles[i] };
+    StreamBuffer(GL_ARRAY_BUFFER, g.resources.particleVertices, g.resources.particleBytes, g.particles.data(),
+        g.particles.size() * sizeof(ParticleVertex));
+    g.resources.ReserveQuads(_list.particles.size());
 
     // The camera's right and up in world space face every quad towards it.
     const glm::mat4 cameraToWorld = glm::inverse(_list.view);
@@ -417,7 +425,7 @@ void GlRenderer::DrawParticles()
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(g.resources.particleVao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_list.particles.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_list.particles.size() * 6), GL_UNSIGNED_INT, nullptr);
     ++_drawCalls;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -429,18 +437,20 @@ void GlRenderer::DrawUi()
     if (_list.ui.empty())
         return;
     g.resources.UploadAtlas(_list.atlas);
-    g.ui.resize(_list.ui.size());
+    g.ui.resize(_list.ui.size() * 4);
     for (std::size_t i = 0; i < _list.ui.size(); ++i) {
         const UiQuad& q = _list.ui[i];
-        UiInstance& out = g.ui[i];
-        out = UiInstance { { q.min.x, q.min.y, q.max.x, q.max.y }, { q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y },
+        const UiInstance quad { { q.min.x, q.min.y, q.max.x, q.max.y }, { q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y },
             { q.color.r, q.color.g, q.color.b, q.color.a },
             { static_cast<float>(q.shape), std::isnan(q.fill) ? 0.0f : q.fill, q.radialFill ? 1.0f : 0.0f,
                 q.cornerRadius },
             { q.rotation, q.thickness } };
+        for (std::size_t c = 0; c < 4; ++c)
+            g.ui[i * 4 + c] = UiVertex { { QuadCorners[c][0], QuadCorners[c][1] }, quad };
     }
     StreamBuffer(
-        GL_ARRAY_BUFFER, g.resources.uiInstances, g.resources.uiBytes, g.ui.data(), g.ui.size() * sizeof(UiInstance));
+        GL_ARRAY_BUFFER, g.resources.uiVertices, g.resources.uiBytes, g.ui.data(), g.ui.size() * sizeof(UiVertex));
+    g.resources.ReserveQuads(_list.ui.size());
 
     glUseProgram(g.resources.uiProgram.Id());
     glUniform2f(g.resources.uiScreenSize, static_cast<float>(_width), static_cast<float>(_height));
@@ -452,7 +462,7 @@ void GlRenderer::DrawUi()
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(g.resources.uiVao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(g.ui.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_list.ui.size() * 6), GL_UNSIGNED_INT, nullptr);
     ++_drawCalls;
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -10,7 +10,8 @@
 //   2. meshes in view, instanced per mesh kind: opaque first, near to far (grounds last), then
 //      translucent ones (alpha < 1) blended, each kind in the order of the draw list;
 //   3. particles as camera-facing soft discs, alpha blended, depth tested but not written;
-//   4. UI quads on top in screen pixels, in the order they were added, one instanced draw.
+//   4. UI quads on top in screen pixels, in the order they were added, one draw (four vertices a
+//      quad, not instanced: see GlInstances.h).
 // Without a main camera only the clear colour and the UI are drawn.
 //
 // Needs a current GL context from construction to destruction (see GlWindow.h); the window

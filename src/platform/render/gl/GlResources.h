@@ -36,6 +36,10 @@ struct GlResources {
     // inconsistent atlas keeps the texture as it is.
     void UploadAtlas(const GlyphAtlas* atlas);
 
+    // Makes the shared quad index buffer hold at least `quads` quads (QuadTriangles for each four
+    // vertices). It is bound to the particle and UI vertex arrays.
+    void ReserveQuads(std::size_t quads);
+
     std::array<GlMesh, MeshKindCount> meshes {};
 
     GlProgram meshProgram, particleProgram, uiProgram;
@@ -51,10 +55,12 @@ struct GlResources {
     // Streaming buffers; the byte counts are their current capacities.
     GLuint meshInstances = 0;
     std::size_t meshInstanceBytes = 0;
-    GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
+    GLuint particleVao = 0, particleVertices = 0;
     std::size_t particleBytes = 0;
-    GLuint uiVao = 0, uiCorners = 0, uiInstances = 0;
+    GLuint uiVao = 0, uiVertices = 0;
     std::size_t uiBytes = 0;
+    GLuint quadIndices = 0;
+    std::size_t quadCapacity = 0; // quads the index buffer holds
 
     GLuint atlasTexture = 0;
     const GlyphAtlas* atlasSource = nullptr;
