@@ -191,7 +191,7 @@ TEST_F(GlRendererTest, WorldRightAndUpAppearRightAndUpOnScreen)
     EXPECT_TRUE(Near(At(static_cast<int>(up.x), Height - 1 - static_cast<int>(up.y)), ClearRgb()));
 }
 
-TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerKindAndPass)
+TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerPass)
 {
     MakeCamera({ 0.0f, 30.0f, -30.0f }, { 0.0f, 0.0f, 0.0f });
     auto& ground
@@ -203,13 +203,13 @@ TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerKindAndPass)
             { static_cast<float>(i % 20) * 2.0f - 20.0f, 0.5f, static_cast<float>(i / 20) * 2.0f - 15.0f },
             Vector3(1.0f), Color { 0.8f, 0.8f, 0.8f, 1.0f });
     Draw();
-    // Shadow pass: box, cylinder, capsule. Lit pass: those three and the plane.
-    EXPECT_EQ(renderer->LastFrameDrawCalls(), 7);
+    // Shadow pass: the closed meshes (the ground casts none). Lit pass: everything, one draw.
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 2);
     EXPECT_EQ(renderer->LastDrawList().meshes.size(), 301u);
 
     renderer->SetShadowsEnabled(false);
     Draw();
-    EXPECT_EQ(renderer->LastFrameDrawCalls(), 4);
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 1);
 }
 
 // Cones and wedges narrow to a point or a ridge at the top: seen square on, the bottom row of the

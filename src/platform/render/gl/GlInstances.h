@@ -1,26 +1,34 @@
 #pragma once
-// Per-instance records as the GL back end uploads them, and how a frame's meshes are grouped into
-// instanced draws. The shaders' instance attributes read these layouts (see GlShaderSources.h).
+// Vertex records as the GL back end uploads them; the shaders' attributes read these layouts (see
+// GlShaderSources.h).
 #include "render/DrawList.h"
 #include "render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace Kiln {
 
 constexpr int MeshKindCount = static_cast<int>(MeshKind::Count);
 
-// Instances in view of one kind are kept in this order, so the lit pass draws one range per kind
-// and group: the opaque ones, then the translucent ones. The shadow pass keeps its own.
-enum MeshGroup { Opaque = 0, Translucent = 1, MeshGroupCount = 2 };
-
-struct MeshInstance {
-    float model[16];
-    float color[4];
-    float normal[9]; // inverse transpose of the model's upper 3x3, columns
+// The meshes a frame draws are not instanced: each one's unit mesh is turned into the world on
+// the CPU and written out as plain vertices, all meshes of a pass into one buffer drawn by one or
+// two indexed draws. A software rasteriser runs its vertex pipeline (and allocates) once for
+// every instance of an instanced draw, and hundreds of small meshes cost more that way than
+// writing out their few thousand vertices.
+struct LitVertex {
+    float position[3]; // world
+    float normal[3]; // world, not of unit length (the vertex shader normalises it)
+    std::uint8_t color[4]; // the mesh's colour, 0..255 (read normalised)
 };
-static_assert(sizeof(MeshInstance) == 29 * sizeof(float));
+static_assert(sizeof(LitVertex) == 28);
+
+struct ShadowVertex {
+    float position[3]; // world
+};
 
 struct UiInstance {
     float rect[4]; // min.xy, max.xy in pixels
@@ -54,11 +62,30 @@ static_assert(sizeof(ParticleVertex) == 10 * sizeof(float));
 constexpr float QuadCorners[4][2] = { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } };
 constexpr unsigned QuadTriangles[6] = { 0, 1, 2, 2, 1, 3 };
 
-// Where each kind's groups sit in the frame's one mesh instance buffer: instances [first, first +
-// count) of kind k and group g.
-struct MeshBatches {
-    std::array<std::array<int, MeshGroupCount>, MeshKindCount> first {};
-    std::array<std::array<int, MeshGroupCount>, MeshKindCount> count {};
-};
+// Writes `kind`'s unit mesh (`unit`) through `model` at the end of `vertices` and its triangles at
+// the end of `indices`. `Vertex` is LitVertex (with `normal` the inverse transpose of the model's
+// turn and `color` 0..255) or ShadowVertex (both ignored).
+template <typename Vertex>
+void AppendMesh(const MeshData& unit, const glm::mat4& model, const glm::mat3& normal, const std::uint8_t* color,
+    std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices)
+{
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    for (const MeshVertex& v : unit.vertices) {
+        Vertex& out = vertices.emplace_back();
+        const glm::vec4 world = model * glm::vec4(v.position, 1.0f);
+        out.position[0] = world.x;
+        out.position[1] = world.y;
+        out.position[2] = world.z;
+        if constexpr (requires { out.normal; }) {
+            const Vector3 n = normal * v.normal;
+            out.normal[0] = n.x;
+            out.normal[1] = n.y;
+            out.normal[2] = n.z;
+            std::copy_n(color, 4, out.color);
+        }
+    }
+    for (const std::uint16_t i : unit.indices)
+        indices.push_back(base + i);
+}
 
 } // namespace Kiln

@@ -31,16 +31,12 @@ namespace {
 constexpr float FogStart = 90.0f;
 constexpr float FogEnd = 220.0f;
 
-// The lit pass draws kinds in this order: the large closed shapes the city is built of first, the
-// flat grounds, roads and markings last, so most ground hidden behind a building is rejected by its
-// depth before it is shaded.
-constexpr std::array<MeshKind, MeshKindCount> LitOrder { MeshKind::Box, MeshKind::Wedge, MeshKind::Cylinder,
-    MeshKind::Cone, MeshKind::Capsule, MeshKind::Sphere, MeshKind::Plane };
-static_assert(static_cast<int>(MeshKind::Count) == 7, "a new mesh kind needs its place in LitOrder");
+// What the lit pass does with a draw list mesh (the groups vector holds it).
+enum MeshGroup : std::int8_t { Culled = -1, Opaque = 0, Translucent = 1 };
 
-void CopyMatrix(float* out, const glm::mat4& m)
+std::uint8_t Unorm8(float value)
 {
-    std::copy_n(glm::value_ptr(m), 16, out);
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 } // namespace
@@ -53,13 +49,14 @@ struct GlRenderer::Gpu {
 
     // Per frame, capacity kept between frames.
     std::vector<Bounds> bounds; // of each draw list mesh
-    std::vector<std::int8_t> groups; // MeshGroup of each draw list mesh, -1 when culled
+    std::vector<std::int8_t> groups; // MeshGroup of each draw list mesh
     std::vector<float> keys; // of each draw list mesh: opaque ones are drawn by it, smallest first
-    std::vector<int> order; // draw list index of each instance
+    std::vector<int> order; // draw list index of each mesh drawn, in drawing order
     std::vector<ShadowCaster> casters; // caught by the shadow volume
     ShadowVolume shadowVolume;
-    std::vector<MeshInstance> instances;
-    MeshBatches batches;
+    std::vector<LitVertex> vertices; // of the meshes drawn, in the world
+    std::vector<std::uint32_t> indices; // the opaque meshes' triangles, then the translucent ones'
+    std::size_t opaqueIndices = 0;
     std::vector<UiVertex> ui;
     std::vector<ParticleVertex> particles;
 
@@ -93,7 +90,8 @@ bool GlRenderer::Initialize(std::string& error)
     g.keys.reserve(1024);
     g.order.reserve(1024);
     g.casters.reserve(1024);
-    g.instances.reserve(1024);
+    g.vertices.reserve(16384);
+    g.indices.reserve(32768);
     g.ui.reserve(512 * 4);
     g.particles.reserve(1024 * 4);
     _list.meshes.reserve(1024);
@@ -168,7 +166,7 @@ void GlRenderer::Render(Engine& engine)
 
     if (_hasCamera) {
         SortMeshes();
-        UploadMeshInstances();
+        UploadMeshes();
         Lap(_passTimes.prepare);
         DrawShadowMap();
         Lap(_passTimes.shadow);
@@ -212,7 +210,7 @@ void GlRenderer::SortMeshes()
         g.bounds[i] = bounds;
         const bool inView = static_cast<std::size_t>(draw.mesh) < static_cast<std::size_t>(MeshKindCount)
             && frustum.Intersects(bounds);
-        g.groups[i] = inView ? static_cast<std::int8_t>(draw.color.a < 0.999f ? Translucent : Opaque) : -1;
+        g.groups[i] = inView ? (draw.color.a < 0.999f ? Translucent : Opaque) : Culled;
         if (inView) {
             low = std::min(low, bounds.center.y - bounds.extents.y);
             high = std::max(high, bounds.center.y + bounds.extents.y);
@@ -240,66 +238,58 @@ void GlRenderer::SortMeshes()
     }
     _shadowCasters = static_cast<int>(g.casters.size());
 
-    for (auto& groups : g.batches.count)
-        groups.fill(0);
-    _meshesDrawn = 0;
-    for (std::size_t i = 0; i < meshes; ++i) {
-        if (g.groups[i] < 0)
-            continue;
-        ++g.batches.count[static_cast<std::size_t>(_list.meshes[i].mesh)][static_cast<std::size_t>(g.groups[i])];
-        ++_meshesDrawn;
-    }
-    int next = 0;
-    for (int k = 0; k < MeshKindCount; ++k)
-        for (int group = 0; group < MeshGroupCount; ++group) {
-            g.batches.first[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)] = next;
-            next += g.batches.count[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)];
-        }
-    g.instances.resize(static_cast<std::size_t>(next));
-    g.order.resize(static_cast<std::size_t>(next));
-
-    // Scatter into place, in draw list order; `cursor` walks each range from its start.
-    std::array<std::array<int, MeshGroupCount>, MeshKindCount> cursor = g.batches.first;
-    for (std::size_t i = 0; i < meshes; ++i) {
-        if (g.groups[i] < 0)
-            continue;
-        const auto kind = static_cast<std::size_t>(_list.meshes[i].mesh);
-        const auto group = static_cast<std::size_t>(g.groups[i]);
-        g.order[static_cast<std::size_t>(cursor[kind][group]++)] = static_cast<int>(i);
-    }
-    // Opaque meshes by their keys within each kind; translucent ones keep the draw list's order,
-    // which they rely on.
+    // Opaque meshes near to far, flat layers after everything else; translucent ones after them in
+    // the draw list's order, which they rely on.
+    g.order.clear();
+    for (std::size_t i = 0; i < meshes; ++i)
+        if (g.groups[i] == Opaque)
+            g.order.push_back(static_cast<int>(i));
     const auto byKey = [&](int a, int b) {
+        const bool planeA = _list.meshes[static_cast<std::size_t>(a)].mesh == MeshKind::Plane;
+        const bool planeB = _list.meshes[static_cast<std::size_t>(b)].mesh == MeshKind::Plane;
+        if (planeA != planeB)
+            return planeB;
         const float ka = g.keys[static_cast<std::size_t>(a)];
         const float kb = g.keys[static_cast<std::size_t>(b)];
         return ka < kb || (ka == kb && a < b);
     };
-    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k) {
-        const auto first = g.order.begin() + g.batches.first[k][Opaque];
-        std::sort(first, first + g.batches.count[k][Opaque], byKey);
-    }
+    std::sort(g.order.begin(), g.order.end(), byKey);
+    const std::size_t opaque = g.order.size();
+    for (std::size_t i = 0; i < meshes; ++i)
+        if (g.groups[i] == Translucent)
+            g.order.push_back(static_cast<int>(i));
+    _meshesDrawn = static_cast<int>(g.order.size());
 
+    g.vertices.clear();
+    g.indices.clear();
+    g.opaqueIndices = 0;
     for (std::size_t n = 0; n < g.order.size(); ++n) {
+        if (n == opaque)
+            g.opaqueIndices = g.indices.size();
         const MeshDraw& draw = _list.meshes[static_cast<std::size_t>(g.order[n])];
-        MeshInstance& out = g.instances[n];
-        CopyMatrix(out.model, draw.model);
-        out.color[0] = draw.color.r;
-        out.color[1] = draw.color.g;
-        out.color[2] = draw.color.b;
-        out.color[3] = draw.color.a;
         const glm::mat3 linear(draw.model);
         // A zero scale has no inverse; such a mesh is invisible anyway, any normal will do.
         const glm::mat3 normal
             = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-        std::copy_n(glm::value_ptr(normal), 9, out.normal);
+        const std::uint8_t color[4]
+            = { Unorm8(draw.color.r), Unorm8(draw.color.g), Unorm8(draw.color.b), Unorm8(draw.color.a) };
+        AppendMesh(g.resources.unitMeshes[static_cast<std::size_t>(draw.mesh)], draw.model, normal, color, g.vertices,
+            g.indices);
     }
+    if (opaque == g.order.size())
+        g.opaqueIndices = g.indices.size();
 }
 
-void GlRenderer::UploadMeshInstances()
+void GlRenderer::UploadMeshes()
 {
     Gpu& g = *_gpu;
-    StreamBuffer(GL_ARRAY_BUFFER, g.resources.meshInstances, g.resources.meshInstanceBytes, g.instances.data(),
-        g.instances.size() * sizeof(MeshInstance));
+    // The element buffer belongs to the vertex array: bind it first.
+    glBindVertexArray(g.resources.meshVao);
+    StreamBuffer(GL_ARRAY_BUFFER, g.resources.meshVertices, g.resources.meshVertexBytes, g.vertices.data(),
+        g.vertices.size() * sizeof(LitVertex));
+    StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, g.resources.meshIndices, g.resources.meshIndexBytes, g.indices.data(),
+        g.indices.size() * sizeof(std::uint32_t));
+    glBindVertexArray(0);
 }
 
 void GlRenderer::DrawShadowMap()
@@ -312,14 +302,14 @@ void GlRenderer::DrawShadowMap()
     }
     const ShadowVolume& volume = g.shadowVolume;
     _drawCalls += g.shadow.Draw(volume.LightViewProjection(), volume.TexelSize(), volume.TexelsWide(),
-        volume.TexelsHigh(), g.casters, g.resources.meshes, g.frameTarget, _width, _height);
+        volume.TexelsHigh(), g.casters, g.resources.unitMeshes, g.frameTarget, _width, _height);
     _shadowCastersDrawn = g.shadow.LastCastersDrawn();
 }
 
 void GlRenderer::DrawMeshes()
 {
     Gpu& g = *_gpu;
-    if (g.instances.empty())
+    if (g.indices.empty())
         return;
     const bool shadowed = _shadowsEnabled && g.shadow.IsReady() && _shadowCasters > 0;
     const GlResources& r = g.resources;
@@ -357,25 +347,22 @@ void GlRenderer::DrawMeshes()
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    const auto drawRange = [&](std::size_t k, int first, int count) {
+    const auto drawRange = [&](std::size_t first, std::size_t count) {
         if (!count)
             return;
-        glBindVertexArray(r.meshes[k].vao);
-        BindMeshInstances(r.meshInstances, first);
-        glDrawElementsInstanced(GL_TRIANGLES, r.meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
         ++_drawCalls;
     };
+    glBindVertexArray(r.meshVao);
     const bool countShaded = _passTiming && epoxy_is_desktop_gl();
     if (countShaded) {
         if (!g.shadedQuery)
             glGenQueries(1, &g.shadedQuery);
         glBeginQuery(GL_SAMPLES_PASSED, g.shadedQuery);
     }
-    // Opaque in view: one draw per kind.
-    for (const MeshKind kind : LitOrder) {
-        const auto k = static_cast<std::size_t>(kind);
-        drawRange(k, g.batches.first[k][Opaque], g.batches.count[k][Opaque]);
-    }
+    // Opaque in view: one draw.
+    drawRange(0, g.opaqueIndices);
     if (countShaded) {
         glEndQuery(GL_SAMPLES_PASSED);
         GLuint shaded = 0;
@@ -388,8 +375,7 @@ void GlRenderer::DrawMeshes()
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k)
-        drawRange(k, g.batches.first[k][Translucent], g.batches.count[k][Translucent]);
+    drawRange(g.opaqueIndices, g.indices.size() - g.opaqueIndices);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

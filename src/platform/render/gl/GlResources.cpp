@@ -12,15 +12,10 @@ namespace Kiln {
 
 GlResources::~GlResources()
 {
-    for (GlMesh& m : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
-    }
-    const GLuint buffers[] = { meshInstances, particleVertices, uiVertices, quadIndices };
-    glDeleteBuffers(4, buffers);
-    const GLuint arrays[] = { particleVao, uiVao };
-    glDeleteVertexArrays(2, arrays);
+    const GLuint buffers[] = { meshVertices, meshIndices, particleVertices, uiVertices, quadIndices };
+    glDeleteBuffers(5, buffers);
+    const GLuint arrays[] = { meshVao, particleVao, uiVao };
+    glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &atlasTexture);
 }
 
@@ -42,29 +37,20 @@ bool GlResources::Create(std::string& error)
     uiScreenSize = uiProgram.Uniform("uScreenSize");
     uiAtlas = uiProgram.Uniform("uAtlas");
 
-    // Unit meshes, one vertex array each; the instance attributes are pointed per draw.
-    glGenBuffers(1, &meshInstances);
-    for (int k = 0; k < MeshKindCount; ++k) {
-        const MeshData data = BuildPrimitiveMesh(static_cast<MeshKind>(k));
-        GlMesh& m = meshes[static_cast<std::size_t>(k)];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vertices);
-        glGenBuffers(1, &m.indices);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-            data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-            reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(
-            1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-            data.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-    }
+    // Unit meshes, written out into the world each frame into one vertex buffer.
+    for (int k = 0; k < MeshKindCount; ++k)
+        unitMeshes[static_cast<std::size_t>(k)] = BuildPrimitiveMesh(static_cast<MeshKind>(k));
+    glGenVertexArrays(1, &meshVao);
+    glGenBuffers(1, &meshVertices);
+    glGenBuffers(1, &meshIndices);
+    glBindVertexArray(meshVao);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIndices);
+    VertexAttribute(0, 3, sizeof(LitVertex), offsetof(LitVertex, position));
+    VertexAttribute(1, 3, sizeof(LitVertex), offsetof(LitVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(
+        2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex), reinterpret_cast<const void*>(offsetof(LitVertex, color)));
 
     // Particles and UI: four vertices a quad (GlInstances.h), drawn through one index buffer.
     glGenBuffers(1, &quadIndices);

@@ -34,7 +34,9 @@ GlShadowPass::~GlShadowPass()
 {
     glDeleteTextures(1, &_texture);
     glDeleteFramebuffers(1, &_framebuffer);
-    glDeleteBuffers(1, &_instanceBuffer);
+    const GLuint buffers[] = { _vertexBuffer, _indexBuffer };
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &_vao);
 }
 
 bool GlShadowPass::Create(std::string& error)
@@ -64,10 +66,18 @@ bool GlShadowPass::Create(std::string& error)
     glReadBuffer(GL_NONE);
     _ready = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGenBuffers(1, &_instanceBuffer);
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    VertexAttribute(0, 3, sizeof(ShadowVertex), 0);
+    glBindVertexArray(0);
 
     _picked.reserve(1024);
-    _instances.reserve(1024);
+    _vertices.reserve(16384);
+    _indices.reserve(32768);
     _rects.reserve(1024);
     _moved.reserve(256);
     _moving.reserve(256);
@@ -110,7 +120,7 @@ GlShadowPass::TexelRect GlShadowPass::TexelsUnder(const Bounds& bounds) const
 }
 
 int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel, int texelsWide, int texelsHigh,
-    const std::vector<ShadowCaster>& casters, const std::array<GlMesh, MeshKindCount>& meshes, GLuint frameTarget,
+    const std::vector<ShadowCaster>& casters, const std::array<MeshData, MeshKindCount>& unitMeshes, GLuint frameTarget,
     int width, int height)
 {
     texelsWide = std::clamp(texelsWide, 1, MapSize);
@@ -181,7 +191,7 @@ int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel, int te
     _castersDrawn = static_cast<int>(_picked.size());
     if (_lastUpdate == Update::Kept)
         return 0;
-    const int drawCalls = DrawPicked(_cleared, scissor, casters, meshes);
+    const int drawCalls = DrawPicked(_cleared, scissor, casters, unitMeshes);
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
     glViewport(0, 0, width, height);
     return drawCalls;
@@ -206,26 +216,27 @@ void GlShadowPass::Gather(std::vector<TexelRect>& rects, TexelRect rect)
 }
 
 int GlShadowPass::DrawPicked(const std::vector<TexelRect>& cleared, const TexelRect& scissor,
-    const std::vector<ShadowCaster>& casters, const std::array<GlMesh, MeshKindCount>& meshes)
+    const std::vector<ShadowCaster>& casters, const std::array<MeshData, MeshKindCount>& unitMeshes)
 {
-    // Model matrices grouped by kind, in the order picked.
-    _kindCount.fill(0);
-    for (const int i : _picked)
-        ++_kindCount[static_cast<std::size_t>(casters[static_cast<std::size_t>(i)].kind)];
-    int next = 0;
-    for (int k = 0; k < MeshKindCount; ++k) {
-        _kindFirst[static_cast<std::size_t>(k)] = next;
-        next += _kindCount[static_cast<std::size_t>(k)];
+    // Closed meshes first, planes after them: the two are culled differently.
+    _vertices.clear();
+    _indices.clear();
+    std::size_t closedIndices = 0;
+    const glm::mat3 unused(1.0f);
+    for (const bool planes : { false, true }) {
+        for (const int i : _picked) {
+            const ShadowCaster& c = casters[static_cast<std::size_t>(i)];
+            if ((c.kind == MeshKind::Plane) == planes)
+                AppendMesh(unitMeshes[static_cast<std::size_t>(c.kind)], c.model, unused, nullptr, _vertices, _indices);
+        }
+        if (!planes)
+            closedIndices = _indices.size();
     }
-    _instances.resize(_picked.size());
-    std::array<int, MeshKindCount> cursor = _kindFirst;
-    for (const int i : _picked) {
-        const ShadowCaster& c = casters[static_cast<std::size_t>(i)];
-        std::copy_n(glm::value_ptr(c.model), 16,
-            _instances[static_cast<std::size_t>(cursor[static_cast<std::size_t>(c.kind)]++)].data());
-    }
+    glBindVertexArray(_vao);
     StreamBuffer(
-        GL_ARRAY_BUFFER, _instanceBuffer, _instanceBytes, _instances.data(), _instances.size() * sizeof(_instances[0]));
+        GL_ARRAY_BUFFER, _vertexBuffer, _vertexBytes, _vertices.data(), _vertices.size() * sizeof(ShadowVertex));
+    StreamBuffer(
+        GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, _indexBytes, _indices.data(), _indices.size() * sizeof(std::uint32_t));
 
     // The whole texture as the viewport, through the matrix the lit pass looks up with, which puts
     // the region in the drawn corner; the scissor keeps every write inside what is redrawn.
@@ -254,19 +265,18 @@ int GlShadowPass::DrawPicked(const std::vector<TexelRect>& cleared, const TexelR
     glUseProgram(_program.Id());
     glUniformMatrix4fv(_lightViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(_lightViewProjection));
     int drawCalls = 0;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k) {
-        const int count = _kindCount[k];
+    const auto drawRange = [&](std::size_t first, std::size_t count) {
         if (!count)
-            continue;
-        if (k == static_cast<std::size_t>(MeshKind::Plane))
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        glBindVertexArray(meshes[k].vao);
-        BindModelInstances(_instanceBuffer, _kindFirst[k]);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+            return;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
         ++drawCalls;
-    }
+    };
+    glEnable(GL_CULL_FACE);
+    drawRange(0, closedIndices);
+    glDisable(GL_CULL_FACE);
+    drawRange(closedIndices, _indices.size() - closedIndices);
+    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);

@@ -10,6 +10,7 @@
 // is not drawn at all. A settled caster drawn again where it was leaves the map as it was (the
 // same triangles give the same depths), so only what is cleared changes.
 #include "render/Bounds.h"
+#include "render/PrimitiveMesh.h"
 #include "render/gl/GlInstances.h"
 #include "render/gl/GlProgram.h"
 
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace Kiln {
-
-struct GlMesh;
 
 // One mesh the map may hold this frame.
 struct ShadowCaster {
@@ -64,8 +63,8 @@ public:
     // changed (see above), then binds `frameTarget` again with a viewport of width x height.
     // Allocates nothing once its lists have grown to the scene. Returns the draw calls issued.
     int Draw(const glm::mat4& lightViewProjection, float texel, int texelsWide, int texelsHigh,
-        const std::vector<ShadowCaster>& casters, const std::array<GlMesh, MeshKindCount>& meshes, GLuint frameTarget,
-        int width, int height);
+        const std::vector<ShadowCaster>& casters, const std::array<MeshData, MeshKindCount>& unitMeshes,
+        GLuint frameTarget, int width, int height);
     // The map holds nothing to keep: the next Draw draws it whole.
     void Forget() { _drawn = false; }
 
@@ -94,15 +93,15 @@ private:
     // Adds `rect` to `rects`, joining it with any it overlaps, so the list stays short.
     static void Gather(std::vector<TexelRect>& rects, TexelRect rect);
     // Clears each of `cleared` and draws the casters in `_picked` (indices into `casters`) inside
-    // `scissor`, one instanced draw per kind. Returns the draw calls issued.
+    // `scissor`: closed meshes in one draw, planes in another. Returns the draw calls issued.
     int DrawPicked(const std::vector<TexelRect>& cleared, const TexelRect& scissor,
-        const std::vector<ShadowCaster>& casters, const std::array<GlMesh, MeshKindCount>& meshes);
+        const std::vector<ShadowCaster>& casters, const std::array<MeshData, MeshKindCount>& unitMeshes);
 
     GlProgram _program;
     GLint _lightViewProjectionUniform = -1;
     GLuint _texture = 0, _framebuffer = 0;
-    GLuint _instanceBuffer = 0;
-    std::size_t _instanceBytes = 0;
+    GLuint _vao = 0, _vertexBuffer = 0, _indexBuffer = 0;
+    std::size_t _vertexBytes = 0, _indexBytes = 0;
     bool _ready = false;
     glm::mat4 _lightViewProjection { 1.0f };
     float _normalOffset = 0.0f;
@@ -116,10 +115,11 @@ private:
     Update _lastUpdate = Update::Redrawn;
     int _castersDrawn = 0;
 
-    // Per frame, capacity kept: the casters picked for drawing, grouped by kind.
+    // Per frame, capacity kept: the casters picked for drawing, and their triangles in the world,
+    // closed meshes' first.
     std::vector<int> _picked;
-    std::vector<std::array<float, 16>> _instances;
-    std::array<int, MeshKindCount> _kindFirst {}, _kindCount {};
+    std::vector<ShadowVertex> _vertices;
+    std::vector<std::uint32_t> _indices;
     std::vector<TexelRect> _rects; // under each caster
     std::vector<TexelRect> _cleared; // what this frame clears and draws again
 };
