@@ -212,6 +212,29 @@ TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerPass)
     EXPECT_EQ(renderer->LastFrameDrawCalls(), 1);
 }
 
+// A pass's vertices are drawn 65536 at a time: spheres past the first run's worth are drawn too,
+// each where it stands.
+TEST_F(GlRendererTest, MeshesPastOneRunOfVerticesAreAllDrawn)
+{
+    Camera& camera = MakeCamera({ 0.0f, 40.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+    std::vector<Vector3> centres;
+    for (int i = 0; i < 16 * 14; ++i) {
+        centres.push_back(
+            { static_cast<float>(i % 16) * 1.0f - 7.5f, 0.0f, static_cast<float>(i / 16) * 1.6f - 10.4f });
+        MakeMesh(MeshKind::Sphere, centres.back(), Vector3(0.6f), Color { 1.0f, 0.1f, 0.1f, 1.0f });
+    }
+    renderer->SetShadowsEnabled(false);
+    Draw();
+    // More vertices than one run holds: more than one draw.
+    EXPECT_GT(renderer->LastFrameDrawCalls(), 1);
+    int missing = 0;
+    for (const Vector3& c : centres) {
+        const Vector3 p = camera.WorldToScreenPoint(c);
+        missing += Near(At(static_cast<int>(p.x), static_cast<int>(p.y)), ClearRgb(), 20) ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 0);
+}
+
 // Cones and wedges narrow to a point or a ridge at the top: seen square on, the bottom row of the
 // shape is filled edge to edge and the top's corners show the sky, where a box would fill them.
 // The wedge seen from the side fills its whole square, so its ridge runs along z.

@@ -62,14 +62,32 @@ static_assert(sizeof(ParticleVertex) == 10 * sizeof(float));
 constexpr float QuadCorners[4][2] = { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } };
 constexpr unsigned QuadTriangles[6] = { 0, 1, 2, 2, 1, 3 };
 
-// Writes `kind`'s unit mesh (`unit`) through `model` at the end of `vertices` and its triangles at
-// the end of `indices`. `Vertex` is LitVertex (with `normal` the inverse transpose of the model's
-// turn and `color` 0..255) or ShadowVertex (both ignored).
+// Indices drawn at once: 16-bit, counted from `baseVertex` (where the draw points the vertex
+// attributes), so a run holds at most 65536 vertices and a pass with more draws more runs.
+struct MeshRun {
+    std::size_t firstIndex = 0, indexCount = 0, baseVertex = 0;
+};
+
+// Starts a run at the ends of `vertices` and `indices`: what is appended next is drawn apart from
+// what came before (opaque and translucent meshes, closed meshes and planes).
+template <typename Vertex>
+void StartRun(
+    const std::vector<Vertex>& vertices, const std::vector<std::uint16_t>& indices, std::vector<MeshRun>& runs)
+{
+    runs.push_back(MeshRun { indices.size(), 0, vertices.size() });
+}
+
+// Writes a unit mesh (`unit`) through `model` at the end of `vertices` and its triangles at the
+// end of `indices`, in the last run of `runs` or a new one where that is full. `Vertex` is
+// LitVertex (with `normal` the inverse transpose of the model's turn and `color` 0..255) or
+// ShadowVertex (both ignored).
 template <typename Vertex>
 void AppendMesh(const MeshData& unit, const glm::mat4& model, const glm::mat3& normal, const std::uint8_t* color,
-    std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices)
+    std::vector<Vertex>& vertices, std::vector<std::uint16_t>& indices, std::vector<MeshRun>& runs)
 {
-    const auto base = static_cast<std::uint32_t>(vertices.size());
+    if (runs.empty() || vertices.size() - runs.back().baseVertex + unit.vertices.size() > 65536)
+        StartRun(vertices, indices, runs);
+    const std::size_t base = vertices.size() - runs.back().baseVertex;
     for (const MeshVertex& v : unit.vertices) {
         Vertex& out = vertices.emplace_back();
         const glm::vec4 world = model * glm::vec4(v.position, 1.0f);
@@ -85,7 +103,8 @@ void AppendMesh(const MeshData& unit, const glm::mat4& model, const glm::mat3& n
         }
     }
     for (const std::uint16_t i : unit.indices)
-        indices.push_back(base + i);
+        indices.push_back(static_cast<std::uint16_t>(base + i));
+    runs.back().indexCount += unit.indices.size();
 }
 
 } // namespace Kiln

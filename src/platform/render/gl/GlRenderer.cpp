@@ -55,8 +55,9 @@ struct GlRenderer::Gpu {
     std::vector<ShadowCaster> casters; // caught by the shadow volume
     ShadowVolume shadowVolume;
     std::vector<LitVertex> vertices; // of the meshes drawn, in the world
-    std::vector<std::uint32_t> indices; // the opaque meshes' triangles, then the translucent ones'
-    std::size_t opaqueIndices = 0;
+    std::vector<std::uint16_t> indices; // the opaque meshes' triangles, then the translucent ones'
+    std::vector<MeshRun> runs;
+    std::size_t translucentRun = 0; // the first run of translucent meshes
     std::vector<UiVertex> ui;
     std::vector<ParticleVertex> particles;
 
@@ -92,6 +93,7 @@ bool GlRenderer::Initialize(std::string& error)
     g.casters.reserve(1024);
     g.vertices.reserve(16384);
     g.indices.reserve(32768);
+    g.runs.reserve(16);
     g.ui.reserve(512 * 4);
     g.particles.reserve(1024 * 4);
     _list.meshes.reserve(1024);
@@ -262,10 +264,13 @@ void GlRenderer::SortMeshes()
 
     g.vertices.clear();
     g.indices.clear();
-    g.opaqueIndices = 0;
+    g.runs.clear();
+    g.translucentRun = 0;
     for (std::size_t n = 0; n < g.order.size(); ++n) {
-        if (n == opaque)
-            g.opaqueIndices = g.indices.size();
+        if (n == opaque) {
+            StartRun(g.vertices, g.indices, g.runs);
+            g.translucentRun = g.runs.size() - 1;
+        }
         const MeshDraw& draw = _list.meshes[static_cast<std::size_t>(g.order[n])];
         const glm::mat3 linear(draw.model);
         // A zero scale has no inverse; such a mesh is invisible anyway, any normal will do.
@@ -274,10 +279,10 @@ void GlRenderer::SortMeshes()
         const std::uint8_t color[4]
             = { Unorm8(draw.color.r), Unorm8(draw.color.g), Unorm8(draw.color.b), Unorm8(draw.color.a) };
         AppendMesh(g.resources.unitMeshes[static_cast<std::size_t>(draw.mesh)], draw.model, normal, color, g.vertices,
-            g.indices);
+            g.indices, g.runs);
     }
     if (opaque == g.order.size())
-        g.opaqueIndices = g.indices.size();
+        g.translucentRun = g.runs.size();
 }
 
 void GlRenderer::UploadMeshes()
@@ -288,7 +293,7 @@ void GlRenderer::UploadMeshes()
     StreamBuffer(GL_ARRAY_BUFFER, g.resources.meshVertices, g.resources.meshVertexBytes, g.vertices.data(),
         g.vertices.size() * sizeof(LitVertex));
     StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, g.resources.meshIndices, g.resources.meshIndexBytes, g.indices.data(),
-        g.indices.size() * sizeof(std::uint32_t));
+        g.indices.size() * sizeof(std::uint16_t));
     glBindVertexArray(0);
 }
 
@@ -347,12 +352,17 @@ void GlRenderer::DrawMeshes()
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    const auto drawRange = [&](std::size_t first, std::size_t count) {
-        if (!count)
-            return;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
-        ++_drawCalls;
+    // Runs [first, last): each points the attributes at its first vertex and draws its indices.
+    const auto drawRuns = [&](std::size_t first, std::size_t last) {
+        for (std::size_t n = first; n < last; ++n) {
+            const MeshRun& run = g.runs[n];
+            if (!run.indexCount)
+                continue;
+            r.PointLitVertices(run.baseVertex);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
+                reinterpret_cast<const void*>(run.firstIndex * sizeof(std::uint16_t)));
+            ++_drawCalls;
+        }
     };
     glBindVertexArray(r.meshVao);
     const bool countShaded = _passTiming && epoxy_is_desktop_gl();
@@ -361,8 +371,8 @@ void GlRenderer::DrawMeshes()
             glGenQueries(1, &g.shadedQuery);
         glBeginQuery(GL_SAMPLES_PASSED, g.shadedQuery);
     }
-    // Opaque in view: one draw.
-    drawRange(0, g.opaqueIndices);
+    // Opaque in view: one draw (a run: more only past 65536 vertices).
+    drawRuns(0, g.translucentRun);
     if (countShaded) {
         glEndQuery(GL_SAMPLES_PASSED);
         GLuint shaded = 0;
@@ -375,7 +385,7 @@ void GlRenderer::DrawMeshes()
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawRange(g.opaqueIndices, g.indices.size() - g.opaqueIndices);
+    drawRuns(g.translucentRun, g.runs.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -92,6 +92,17 @@ bool GlResources::Create(std::string& error)
     return true;
 }
 
+void GlResources::PointLitVertices(std::size_t first) const
+{
+    glBindBuffer(GL_ARRAY_BUFFER, meshVertices);
+    const std::size_t base = first * sizeof(LitVertex);
+    VertexAttribute(0, 3, sizeof(LitVertex), base + offsetof(LitVertex, position));
+    VertexAttribute(1, 3, sizeof(LitVertex), base + offsetof(LitVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex),
+        reinterpret_cast<const void*>(base + offsetof(LitVertex, color)));
+}
+
 void GlResources::ReserveQuads(std::size_t quads)
 {
     if (quads <= quadCapacity)

@@ -33,6 +33,9 @@ struct GlResources {
     // inconsistent atlas keeps the texture as it is.
     void UploadAtlas(const GlyphAtlas* atlas);
 
+    // Points the bound mesh vertex array's attributes at LitVertex `first` of meshVertices.
+    void PointLitVertices(std::size_t first) const;
+
     // Makes the shared quad index buffer hold at least `quads` quads (QuadTriangles for each four
     // vertices). It is bound to the particle and UI vertex arrays.
     void ReserveQuads(std::size_t quads);

@@ -72,12 +72,12 @@ bool GlShadowPass::Create(std::string& error)
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    VertexAttribute(0, 3, sizeof(ShadowVertex), 0);
     glBindVertexArray(0);
 
     _picked.reserve(1024);
     _vertices.reserve(16384);
     _indices.reserve(32768);
+    _runs.reserve(16);
     _rects.reserve(1024);
     _moved.reserve(256);
     _moving.reserve(256);
@@ -221,22 +221,26 @@ int GlShadowPass::DrawPicked(const std::vector<TexelRect>& cleared, const TexelR
     // Closed meshes first, planes after them: the two are culled differently.
     _vertices.clear();
     _indices.clear();
-    std::size_t closedIndices = 0;
+    _runs.clear();
+    std::size_t planeRun = 0;
     const glm::mat3 unused(1.0f);
     for (const bool planes : { false, true }) {
+        if (planes) {
+            StartRun(_vertices, _indices, _runs);
+            planeRun = _runs.size() - 1;
+        }
         for (const int i : _picked) {
             const ShadowCaster& c = casters[static_cast<std::size_t>(i)];
             if ((c.kind == MeshKind::Plane) == planes)
-                AppendMesh(unitMeshes[static_cast<std::size_t>(c.kind)], c.model, unused, nullptr, _vertices, _indices);
+                AppendMesh(
+                    unitMeshes[static_cast<std::size_t>(c.kind)], c.model, unused, nullptr, _vertices, _indices, _runs);
         }
-        if (!planes)
-            closedIndices = _indices.size();
     }
     glBindVertexArray(_vao);
     StreamBuffer(
         GL_ARRAY_BUFFER, _vertexBuffer, _vertexBytes, _vertices.data(), _vertices.size() * sizeof(ShadowVertex));
     StreamBuffer(
-        GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, _indexBytes, _indices.data(), _indices.size() * sizeof(std::uint32_t));
+        GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, _indexBytes, _indices.data(), _indices.size() * sizeof(std::uint16_t));
 
     // The whole texture as the viewport, through the matrix the lit pass looks up with, which puts
     // the region in the drawn corner; the scissor keeps every write inside what is redrawn.
@@ -265,17 +269,22 @@ int GlShadowPass::DrawPicked(const std::vector<TexelRect>& cleared, const TexelR
     glUseProgram(_program.Id());
     glUniformMatrix4fv(_lightViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(_lightViewProjection));
     int drawCalls = 0;
-    const auto drawRange = [&](std::size_t first, std::size_t count) {
-        if (!count)
-            return;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
-        ++drawCalls;
+    const auto drawRuns = [&](std::size_t first, std::size_t last) {
+        for (std::size_t n = first; n < last; ++n) {
+            const MeshRun& run = _runs[n];
+            if (!run.indexCount)
+                continue;
+            glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+            VertexAttribute(0, 3, sizeof(ShadowVertex), run.baseVertex * sizeof(ShadowVertex));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
+                reinterpret_cast<const void*>(run.firstIndex * sizeof(std::uint16_t)));
+            ++drawCalls;
+        }
     };
     glEnable(GL_CULL_FACE);
-    drawRange(0, closedIndices);
+    drawRuns(0, planeRun);
     glDisable(GL_CULL_FACE);
-    drawRange(closedIndices, _indices.size() - closedIndices);
+    drawRuns(planeRun, _runs.size());
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);

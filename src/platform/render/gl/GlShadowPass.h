@@ -119,7 +119,8 @@ private:
     // closed meshes' first.
     std::vector<int> _picked;
     std::vector<ShadowVertex> _vertices;
-    std::vector<std::uint32_t> _indices;
+    std::vector<std::uint16_t> _indices;
+    std::vector<MeshRun> _runs;
     std::vector<TexelRect> _rects; // under each caster
     std::vector<TexelRect> _cleared; // what this frame clears and draws again
 };
