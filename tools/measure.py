@@ -4,11 +4,13 @@ line per figure with its goal:
 
   first frame, headless and windowed (ms from the process's start to its first frame on screen);
   peak memory of an hour of headless autoplay, and its resident memory at minute 1 and the last;
-  windowed memory above an empty GL context's (tools/empty-gl-context.c, which CMake builds), and
-  above one that draws a shaded triangle (its --triangle);
-  CPU per frame of the whole process (user + sys) on Mesa's software rasteriser at 540x960 with
-  the full city, with LP_NUM_THREADS left to the game (one drawing thread for a 540x960 window)
-  and with 0 (drawing on the main thread);
+  windowed memory above a GL context that draws a shaded triangle (tools/empty-gl-context.c
+  --triangle, which CMake builds), and above an empty one;
+  CPU per frame of the whole process (user + sys) and frames shown per second on Mesa's software
+  rasteriser with the full city during autoplay: at 540x960 with LP_NUM_THREADS left to the game
+  (one drawing thread for a 540x960 window) and with 0 (drawing on the main thread), and at
+  1080x1920 (four drawing threads);
+  heap calls per frame of the whole process, the GL driver's included (tools/heap-calls.c);
   an hour of headless autoplay with --check on 16 copies of the city (tools/tile-city.py) beside
   the shipped one's, seed by seed in turn, as the median of the ratios of their wall times.
 
@@ -16,9 +18,10 @@ Windows open on a private Xvfb display. Run from anywhere; it uses build/ci unle
 otherwise (build it first: cmake --preset ci && cmake --build --preset ci).
 
   tools/measure.py            an hour of headless autoplay (about 20 s), three minutes windowed
-                              at real time, 900 frames for each CPU figure (about 5 minutes)
-  tools/measure.py --short    three game minutes headless, two windowed, 300 frames for each CPU
-                              figure (about 3 minutes)
+                              at real time, a minute (3600 frames) for each CPU figure (about
+                              8 minutes)
+  tools/measure.py --short    three game minutes headless, two windowed, 600 frames for each CPU
+                              figure (about 4 minutes)
   tools/measure.py --window-minutes 60   the windowed hour at real time (an hour and 5 minutes)
   tools/measure.py --only city-growth    only the 16-copy hour beside the shipped one (5 seeds,
                                          about 30 s; --short: 3 seeds)
@@ -50,9 +53,16 @@ def mib(kib):
     return kib / 1024.0
 
 
-# The memory goals are 24 MB; read as 10^6 bytes, the stricter way, that is 22.9 MiB.
+# The memory goals are in MB; read as 10^6 bytes, the stricter way: 24 MB is 22.9 MiB.
 MEMORY_GOAL_MIB = 24e6 / (1024 * 1024)
 MEMORY_GOAL = f"at most 24 MB ({MEMORY_GOAL_MIB:.1f} MiB)"
+# The windowed game above a context that has drawn a triangle: 16 MB, 15.3 MiB.
+WINDOWED_GOAL_MIB = 16e6 / (1024 * 1024)
+WINDOWED_GOAL = f"at most 16 MB ({WINDOWED_GOAL_MIB:.1f} MiB)"
+# Heap calls (allocations) per frame of the windowed game before the drawing was reworked: 566
+# (551 by tools/heap-calls.c on this machine); the goal is half of that.
+HEAP_CALLS_GOAL = 283
+HEAP_HITS = re.compile(r"heap calls: (\d+) \(malloc (\d+), free (\d+)\)")
 
 
 class Figures:
@@ -118,7 +128,7 @@ class Display:
         for number in range(90, 140):
             if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
                 continue
-            self.proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            self.proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x2048x24", "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for _ in range(100):
                 if os.path.exists(f"/tmp/.X11-unix/X{number}"):
@@ -234,16 +244,17 @@ def windowed_memory(game, build, work, figures, display, store, minutes):
         figures.unmeasurable("windowed memory above an empty GL context", f"the run ended with status {status}")
         return
     peak = peak_kib(usage, memory)
-    own = mib(peak - empty)
-    figures.line(f"windowed memory above an empty GL context, {frames} frames ({frames / 3600:.1f} min) at real time",
-                 f"{own:.1f} MiB (game {mib(peak):.1f} MiB, empty context {mib(empty):.1f} MiB)", MEMORY_GOAL,
-                 own <= MEMORY_GOAL_MIB, f"wardhopper {' '.join(args[:-2])} beside tools/empty-gl-context.c")
-    # The same against a context that has drawn one shaded triangle: what a software driver
-    # takes to draw anything at all (its shader compiler) is then on both sides.
+    # Against a context that has drawn one shaded triangle: what a software driver takes to draw
+    # anything at all (its shader compiler) is then on both sides. Above an empty context, printed
+    # beside it, that compiler counts as the game's.
     beyond = mib(peak - drawing)
-    figures.line("windowed memory above a GL context drawing one shaded triangle",
-                 f"{beyond:.1f} MiB (the triangle's context {mib(drawing):.1f} MiB)", MEMORY_GOAL,
-                 beyond <= MEMORY_GOAL_MIB, "the same run beside tools/empty-gl-context.c --triangle")
+    own = mib(peak - empty)
+    figures.line(f"windowed memory above a GL context drawing one shaded triangle, {frames} frames "
+                 f"({frames / 3600:.1f} min) at real time",
+                 f"{beyond:.1f} MiB (game {mib(peak):.1f} MiB, the triangle's context {mib(drawing):.1f} MiB; "
+                 f"above an empty context {own:.1f} MiB, the empty context {mib(empty):.1f} MiB)", WINDOWED_GOAL,
+                 beyond <= WINDOWED_GOAL_MIB,
+                 f"wardhopper {' '.join(args[:-2])} beside tools/empty-gl-context.c --triangle")
     if len(memory) >= 2:
         first, last = memory[0], memory[-1]
         growth = mib(last[1] - first[1])
@@ -254,23 +265,63 @@ def windowed_memory(game, build, work, figures, display, store, minutes):
 
 def cpu_per_frame(game, work, figures, display, store, frames):
     # Two runs of the same start, one `frames` longer: the difference is the frames' own cost,
-    # without start-up and shut-down.
+    # without start-up and shut-down; the same difference of wall time gives the frames shown per
+    # second.
     lead = 120
-    for threads, label in ((None, "the game's drawing threads"), (0, "LP_NUM_THREADS=0")):
-        cpu = []
+    for size, threads, label, goal in (("540x960", None, "the game's drawing threads", 8.0),
+                                       ("540x960", 0, "LP_NUM_THREADS=0", 8.0),
+                                       ("1080x1920", None, "the game's drawing threads", 16.0)):
+        cpu, wall = [], []
         for count in (lead, lead + frames):
-            args = ["--autoplay", "--seed", "1", "--frames", str(count),
-                    "--settings", copy_store(store, work, f"cpu-{threads}-{count}.db")]
+            args = ["--autoplay", "--seed", "1", "--frames", str(count), "--size", size,
+                    "--settings", copy_store(store, work, f"cpu-{size}-{threads}-{count}.db")]
+            started = time.monotonic()
             _, _, _, usage, status = run_game(game, args, base_env(display, threads))
+            wall.append(time.monotonic() - started)
             if status != 0:
-                figures.unmeasurable(f"CPU per frame, {label}", f"the run ended with status {status}")
+                figures.unmeasurable(f"CPU per frame, {size}, {label}", f"the run ended with status {status}")
                 break
             cpu.append(usage.ru_utime + usage.ru_stime)
         else:
             per_frame = (cpu[1] - cpu[0]) / frames * 1000.0
-            figures.line(f"CPU per frame of the whole process, 540x960, full city, {label}",
-                         f"{per_frame:.1f} ms (over {frames} frames)", "at most 16 ms", per_frame <= 16.0,
-                         "wardhopper --autoplay --frames N, user+sys of N minus the first 120")
+            figures.line(f"CPU per frame of the whole process, {size}, full city, autoplay, {label}",
+                         f"{per_frame:.1f} ms (over {frames} frames)", f"at most {goal:.0f} ms", per_frame <= goal,
+                         f"wardhopper --autoplay --size {size} --frames N, user+sys of N minus the first {lead}")
+            shown = frames / (wall[1] - wall[0])
+            # The loop paces itself to 60; a frame's worth of start-up noise in the two runs'
+            # difference is allowed for.
+            figures.line(f"frames shown per second, {size}, {label}", f"{shown:.1f}", "60 (at least 59.5)",
+                         shown >= 59.5, "the same runs: frames over the wall time they added")
+
+
+def heap_calls(game, build, work, figures, display, store, frames):
+    library = os.path.join(build, "tools", "libheap-calls.so")
+    if not os.access(library, os.R_OK):
+        figures.unmeasurable("heap calls per frame", f"{library} is not built (cmake --build --preset ci "
+                             "--target heap-calls)")
+        return
+    lead = 120
+    counts = []
+    for count in (lead, lead + frames):
+        out = os.path.join(work, f"heap-{count}.txt")
+        env = base_env(display)
+        env["LD_PRELOAD"] = library
+        env["HEAP_CALLS_OUT"] = out
+        args = ["--autoplay", "--seed", "1", "--frames", str(count),
+                "--settings", copy_store(store, work, f"heap-{count}.db")]
+        _, _, _, _, status = run_game(game, args, env)
+        m = HEAP_HITS.search(open(out).read()) if os.path.exists(out) else None
+        if status != 0 or not m:
+            figures.unmeasurable("heap calls per frame", f"the run ended with status {status}")
+            return
+        counts.append((int(m.group(2)), int(m.group(3))))
+    allocations = (counts[1][0] - counts[0][0]) / frames
+    frees = (counts[1][1] - counts[0][1]) / frames
+    figures.line("heap allocations per frame of the whole process (the GL driver's), 540x960, autoplay",
+                 f"{allocations:.0f} (and {frees:.0f} frees; over {frames} frames)",
+                 f"at most {HEAP_CALLS_GOAL}, half of the 566 before", allocations <= HEAP_CALLS_GOAL,
+                 "LD_PRELOAD=build/ci/tools/libheap-calls.so wardhopper --autoplay --frames N, N minus the "
+                 f"first {lead}")
 
 
 def city_growth(game, work, figures, seeds):
@@ -330,7 +381,7 @@ def main():
         return 2
     headless_minutes = options.headless_minutes or (3 if options.short else 60)
     window_minutes = options.window_minutes or (2.0 if options.short else 3.0)
-    cpu_frames = 300 if options.short else 900
+    cpu_frames = 600 if options.short else FRAMES_PER_MINUTE
     runs = 3 if options.short else 7
 
     figures = Figures()
@@ -348,6 +399,7 @@ def main():
                 first_frame(game, work, figures, display.name, runs)
                 windowed_memory(game, options.build, work, figures, display.name, store, window_minutes)
                 cpu_per_frame(game, work, figures, display.name, store, cpu_frames)
+                heap_calls(game, options.build, work, figures, display.name, store, 600)
         except Unmeasurable as e:
             figures.unmeasurable("windowed figures", str(e))
     if figures.unmeasured:

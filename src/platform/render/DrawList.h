@@ -19,6 +19,9 @@ struct MeshDraw {
     glm::mat4 model { 1.0f }; // unit mesh to world
     Color color;
     bool castShadow = true; // grounds and decals leave this off
+    // Drawn where it was for a while (MeshRenderer::SettleFrames frames in a row): a back end may
+    // keep what it drew of it, such as its shadow, until it moves or goes.
+    bool settled = false;
 };
 
 struct ParticleDraw {

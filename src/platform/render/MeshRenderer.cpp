@@ -4,6 +4,7 @@
 #include "render/RenderWorld.h"
 #include "scene/Transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Kiln {
@@ -17,6 +18,8 @@ glm::mat4 MeshRenderer::ModelMatrix() const
 
 void MeshRenderer::OnEnable()
 {
+    // Wherever it was when it went, it has only just come.
+    _sameDraws = 0;
     Engine().Render().Add(*this);
 }
 
@@ -27,7 +30,14 @@ void MeshRenderer::OnDisable()
 
 void MeshRenderer::CollectDraws(DrawList& list)
 {
-    list.meshes.push_back(MeshDraw { _mesh, ModelMatrix(), _color, _castShadows });
+    const glm::mat4 model = ModelMatrix();
+    if (model == _lastModel) {
+        _sameDraws = std::min(_sameDraws + 1, SettleFrames);
+    } else {
+        _lastModel = model;
+        _sameDraws = 1;
+    }
+    list.meshes.push_back(MeshDraw { _mesh, model, _color, _castShadows, _sameDraws >= SettleFrames });
 }
 
 } // namespace Kiln

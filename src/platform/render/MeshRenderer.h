@@ -13,6 +13,10 @@ namespace Kiln {
 
 class MeshRenderer : public Component, public IDrawSource {
 public:
+    // Draws in a row at the same model matrix after which a draw is marked settled (MeshDraw):
+    // half a second at 60 frames, so a walker pausing for a step does not count.
+    static constexpr int SettleFrames = 30;
+
     MeshRenderer() = default;
     explicit MeshRenderer(MeshKind mesh, Kiln::Color color = {})
         : _mesh(mesh)
@@ -49,6 +53,9 @@ private:
     Quaternion _rotation { 1.0f, 0.0f, 0.0f, 0.0f };
     Vector3 _scale { 1.0f };
     bool _castShadows = true;
+    // What the last draw handed in, and how many draws in a row have had it.
+    glm::mat4 _lastModel { 0.0f };
+    int _sameDraws = 0;
 };
 
 } // namespace Kiln

@@ -14,6 +14,11 @@
 // camera's view, so a tall narrow view fills a tall narrow part of the map; it turns in whole
 // steps, and the box's corner is snapped to whole texels, so shadow edges stand still while the
 // camera moves and only jump once a step while it turns.
+//
+// Fitted again each frame, a volume keeps its box (and so its light matrix, bit for bit) while the
+// region still lies inside it: the box is fitted with a margin around the region on every side and
+// along the light, so a camera following a walker keeps one box for a while and a back end can
+// keep the map it drew for it.
 #include "math/Math.h"
 #include "render/Bounds.h"
 
@@ -28,12 +33,17 @@ public:
     static constexpr float SizeStep = 2.0f;
     // Degrees the light's frame turns by, at the least, to follow the camera.
     static constexpr float TurnStep = 15.0f;
+    // World units the box reaches past the region on each side across the light, and along it
+    // past the region and the nearest caster: how far the view may move before the box does.
+    static constexpr float Margin = 3.0f;
+    static constexpr float DepthMargin = 8.0f;
 
     // `worldToClip`: the camera's projection times its view; `cameraPosition` and `cameraFar` as
     // the camera has them; receivers lie within `distance` of the camera (depth along its view)
     // and between the heights `low` and `high`. `lightDirection` is where light travels (any
     // length but zero). Texels cover `texel` world units where `mapSize` texels a side hold the
-    // region, else as many as it takes.
+    // region and its margin, else as many as it takes. The box of the last fit is kept when it
+    // holds this one's region at as fine a texel (see above).
     void Fit(const glm::mat4& worldToClip, const Vector3& cameraPosition, float cameraFar, float distance, float low,
         float high, const Vector3& lightDirection, float texel, int mapSize);
 
@@ -60,7 +70,11 @@ private:
     glm::mat4 _lightView { 1.0f };
     Vector3 _min { 0.0f }, _max { 0.0f }; // the map's box in light view: x, y across the light, z along it
     Vector2 _regionMin { 0.0f }, _regionMax { 0.0f }; // the receivers' own rectangle, inside the box
-    float _casterNear = 0.0f; // the nearest caught caster's depth, towards the light
+    float _near = 0.0f; // the light's near plane: the box's, or the nearest caught caster's, less the margin
+    float _turn = 0.0f; // radians the light's frame is turned about the light
+    Vector3 _direction { 0.0f }; // the light's, unit
+    float _askedTexel = 0.0f;
+    int _askedMapSize = 0;
     float _texel = 0.0f;
     int _texelsWide = 0, _texelsHigh = 0;
     bool _empty = true;

@@ -191,7 +191,7 @@ TEST_F(GlRendererTest, WorldRightAndUpAppearRightAndUpOnScreen)
     EXPECT_TRUE(Near(At(static_cast<int>(up.x), Height - 1 - static_cast<int>(up.y)), ClearRgb()));
 }
 
-TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerKindAndPass)
+TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerPass)
 {
     MakeCamera({ 0.0f, 30.0f, -30.0f }, { 0.0f, 0.0f, 0.0f });
     auto& ground
@@ -203,13 +203,36 @@ TEST_F(GlRendererTest, ManyMeshesCostOneDrawPerKindAndPass)
             { static_cast<float>(i % 20) * 2.0f - 20.0f, 0.5f, static_cast<float>(i / 20) * 2.0f - 15.0f },
             Vector3(1.0f), Color { 0.8f, 0.8f, 0.8f, 1.0f });
     Draw();
-    // Shadow pass: box, cylinder, capsule. Lit pass: those three and the plane.
-    EXPECT_EQ(renderer->LastFrameDrawCalls(), 7);
+    // Shadow pass: the closed meshes (the ground casts none). Lit pass: everything, one draw.
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 2);
     EXPECT_EQ(renderer->LastDrawList().meshes.size(), 301u);
 
     renderer->SetShadowsEnabled(false);
     Draw();
-    EXPECT_EQ(renderer->LastFrameDrawCalls(), 4);
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), 1);
+}
+
+// A pass's vertices are drawn 65536 at a time: spheres past the first run's worth are drawn too,
+// each where it stands.
+TEST_F(GlRendererTest, MeshesPastOneRunOfVerticesAreAllDrawn)
+{
+    Camera& camera = MakeCamera({ 0.0f, 40.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+    std::vector<Vector3> centres;
+    for (int i = 0; i < 16 * 14; ++i) {
+        centres.push_back(
+            { static_cast<float>(i % 16) * 1.0f - 7.5f, 0.0f, static_cast<float>(i / 16) * 1.6f - 10.4f });
+        MakeMesh(MeshKind::Sphere, centres.back(), Vector3(0.6f), Color { 1.0f, 0.1f, 0.1f, 1.0f });
+    }
+    renderer->SetShadowsEnabled(false);
+    Draw();
+    // More vertices than one run holds: more than one draw.
+    EXPECT_GT(renderer->LastFrameDrawCalls(), 1);
+    int missing = 0;
+    for (const Vector3& c : centres) {
+        const Vector3 p = camera.WorldToScreenPoint(c);
+        missing += Near(At(static_cast<int>(p.x), static_cast<int>(p.y)), ClearRgb(), 20) ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 0);
 }
 
 // Cones and wedges narrow to a point or a ridge at the top: seen square on, the bottom row of the
@@ -350,6 +373,69 @@ TEST_F(GlRendererTest, CastersOutOfViewStillShadowTheView)
     EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
 }
 
+// The shadow map is kept while nothing in it moves and patched where something does: a box that
+// moves takes its shadow with it, leaving no shadow behind, while a settled post beside it keeps
+// its own; a settled caster that goes takes its shadow too.
+TEST_F(GlRendererTest, ShadowMapIsKeptWhileNothingMovesAndFollowsWhatDoes)
+{
+    MakeCamera({ 0.0f, 14.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+    auto& ground
+        = MakeMesh(MeshKind::Plane, { 0.0f, 0.0f, 0.0f }, { 40.0f, 1.0f, 40.0f }, Color { 0.8f, 0.8f, 0.8f, 1.0f });
+    ground.SetCastShadows(false);
+    // Light tilted towards +x: a shadow falls 0.6 along x for each unit of height.
+    engine.Render().Lighting().lightDirection = { 0.6f, -1.0f, 0.0f };
+    MeshRenderer& post
+        = MakeMesh(MeshKind::Box, { -2.0f, 1.0f, 0.0f }, { 0.6f, 2.0f, 0.6f }, Color { 0.8f, 0.2f, 0.2f, 1.0f });
+    MeshRenderer& mover
+        = MakeMesh(MeshKind::Box, { 2.0f, 1.5f, -2.0f }, { 0.8f, 0.4f, 0.8f }, Color { 0.2f, 0.2f, 0.8f, 1.0f });
+    Camera* camera = engine.Render().MainCamera();
+    // Red of the ground at x, z. The post shades x = -1 (seen past its top); the box, 1.5 up,
+    // shades x = 3 over its own depth in z.
+    const auto redAt = [&](float x, float z) {
+        const Vector3 p = camera->WorldToScreenPoint({ x, 0.0f, z });
+        return At(static_cast<int>(p.x), static_cast<int>(p.y)).r;
+    };
+    const int lit = [&] {
+        Draw();
+        return redAt(0.0f, 3.0f);
+    }();
+
+    // Everything settles: one whole redraw, then nothing is drawn into the map.
+    RunFrames(MeshRenderer::SettleFrames + 1);
+    Draw();
+    EXPECT_EQ(renderer->LastFrameShadowCasters(), 2);
+    EXPECT_EQ(renderer->LastFrameShadowCastersDrawn(), 0);
+    EXPECT_LT(redAt(3.0f, -2.0f) + 30, lit);
+    EXPECT_LT(redAt(-1.0f, 0.0f) + 30, lit);
+
+    // The box moves across the view in steps: the map is drawn whole once (the box has left the
+    // settled ones), then only the box is drawn again, and its shadow is where it is now, not
+    // where it was.
+    for (int step = 1; step <= 4; ++step) {
+        const float z = -2.0f + static_cast<float>(step);
+        mover.Object().Transform().SetPosition({ 2.0f, 1.5f, z });
+        Draw();
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        EXPECT_EQ(renderer->LastFrameShadowCastersDrawn(), step == 1 ? 2 : 1);
+        EXPECT_LT(redAt(3.0f, z) + 30, lit);
+        EXPECT_NEAR(redAt(3.0f, z - 1.0f), lit, 3);
+        EXPECT_LT(redAt(-1.0f, 0.0f) + 30, lit) << "the post keeps its shadow";
+    }
+    // Stopped, it is drawn each frame until it has settled, then the map is kept.
+    Draw();
+    EXPECT_EQ(renderer->LastFrameShadowCastersDrawn(), 1);
+    RunFrames(MeshRenderer::SettleFrames);
+    Draw();
+    EXPECT_EQ(renderer->LastFrameShadowCastersDrawn(), 0);
+    EXPECT_LT(redAt(3.0f, 2.0f) + 30, lit);
+
+    // A settled caster that goes: the map is drawn again without it.
+    post.Object().SetActive(false);
+    Draw();
+    EXPECT_NEAR(redAt(-1.0f, 0.0f), lit, 3);
+    EXPECT_LT(redAt(3.0f, 2.0f) + 30, lit);
+}
+
 // Fog follows depth along the view: untouched up close, part of the way to the sky's colour in
 // the middle of its range, all of it past the end; the same red box at three depths.
 TEST_F(GlRendererTest, FogFadesDepthIntoTheSkyColour)
@@ -372,6 +458,74 @@ TEST_F(GlRendererTest, FogFadesDepthIntoTheSkyColour)
         // Red adds no green or blue: those come from the fog alone.
         EXPECT_NEAR(seen.g, sky.g * c.fog, 12.0) << seen;
         EXPECT_NEAR(seen.b, sky.b * c.fog, 12.0) << seen;
+    }
+}
+
+// Opaque meshes are drawn near to far, whatever order they were added in, so what a wall hides is
+// never shaded; flat layers seen from above show the top one. Desktop GL only: ES cannot count
+// shaded fragments.
+TEST_F(GlRendererTest, HiddenMeshesAreNotShadedAndTheTopLayerShows)
+{
+    renderer->SetPassTiming(true);
+    Camera& ahead = MakeCamera({ 0.0f, 0.0f, -6.0f }, { 0.0f, 0.0f, 0.0f });
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 4; ++i)
+        made.push_back(&MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 4.0f + 2.0f * static_cast<float>(i) }, Vector3(1.5f),
+            Color { 0.0f, 1.0f, 0.0f, 1.0f })
+                            .Object());
+    made.push_back(
+        &MakeMesh(MeshKind::Sphere, { 0.0f, 0.0f, 3.0f }, Vector3(2.0f), Color { 0.0f, 0.0f, 1.0f, 1.0f }).Object());
+    // A wall over the whole view, added last.
+    made.push_back(
+        &MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, { 40.0f, 40.0f, 1.0f }, Color { 1.0f, 0.0f, 0.0f, 1.0f })
+             .Object());
+    Draw();
+    if (renderer->LastFramePassTimes().opaqueShaded == 0.0)
+        GTEST_SKIP() << "this context cannot count shaded fragments";
+    EXPECT_LT(renderer->LastFramePassTimes().opaqueShaded, 1.001);
+    EXPECT_GT(At(Width / 2, Height / 2).r, 100) << At(Width / 2, Height / 2);
+    EXPECT_LT(At(Width / 2, Height / 2).g, 10) << At(Width / 2, Height / 2);
+    for (GameObject* object : made)
+        object->SetActive(false);
+    ahead.Object().SetActive(false);
+
+    // Ground, pavement, road and a marking strip, each a little above the last, added bottom first
+    // and top first: each shows where it is the top layer, and nothing under another is shaded.
+    struct Layer {
+        float height;
+        Vector3 scale;
+        Color color;
+    };
+    const Layer layers[] = {
+        { 0.0f, { 60.0f, 1.0f, 60.0f }, { 0.2f, 0.8f, 0.2f, 1.0f } }, // green ground
+        { 0.005f, { 8.0f, 1.0f, 60.0f }, { 0.8f, 0.8f, 0.8f, 1.0f } }, // light pavement
+        { 0.01f, { 6.0f, 1.0f, 60.0f }, { 0.1f, 0.1f, 0.1f, 1.0f } }, // dark road
+        { 0.015f, { 0.6f, 1.0f, 60.0f }, { 1.0f, 1.0f, 0.0f, 1.0f } }, // yellow marking
+    };
+    for (const bool topFirst : { false, true }) {
+        SCOPED_TRACE(topFirst ? "added top first" : "added bottom first");
+        made.clear();
+        Camera& camera = MakeCamera({ 0.0f, 20.0f, -0.01f }, { 0.0f, 0.0f, 0.0f });
+        made.push_back(&camera.Object());
+        for (int i = 0; i < 4; ++i) {
+            const Layer& l = layers[topFirst ? 3 - i : i];
+            MeshRenderer& layer = MakeMesh(MeshKind::Plane, { 0.0f, l.height, 0.0f }, l.scale, l.color);
+            layer.SetCastShadows(false);
+            made.push_back(&layer.Object());
+        }
+        Draw();
+        const auto seen = [&](float x) {
+            const Vector3 p = camera.WorldToScreenPoint({ x, 0.0f, 1.0f });
+            return At(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        const Rgb marking = seen(0.0f), road = seen(2.0f), pavement = seen(3.5f), ground = seen(5.5f);
+        EXPECT_TRUE(marking.r > 100 && marking.g > 100 && marking.b < 60) << "marking " << marking;
+        EXPECT_TRUE(road.r < 60 && road.g < 60 && road.b < 60) << "road " << road;
+        EXPECT_TRUE(pavement.r > 100 && pavement.b > 100) << "pavement " << pavement;
+        EXPECT_TRUE(ground.g > ground.r + 40 && ground.g > ground.b + 40) << "ground " << ground;
+        EXPECT_LT(renderer->LastFramePassTimes().opaqueShaded, 1.001);
+        for (GameObject* object : made)
+            object->SetActive(false);
     }
 }
 

@@ -62,5 +62,32 @@ TEST_F(MeshRendererTest, ModelFollowsTheObjectThenTheMeshOffsetAndScale)
     EXPECT_NEAR(moved.x, 1.0f, 1e-5f);
 }
 
+// A mesh drawn where it was for SettleFrames draws in a row is settled; moving, or coming back
+// after being switched off, starts the count again.
+TEST_F(MeshRendererTest, SettlesAfterStayingPutAndUnsettlesWhenMovedOrSwitchedBackOn)
+{
+    GameObject& post = Make("Post");
+    post.AddComponent<MeshRenderer>(MeshKind::Cylinder);
+    const auto settledAfter = [&](int draws) {
+        bool settled = false;
+        for (int i = 0; i < draws; ++i)
+            settled = Collect().meshes.at(0).settled;
+        return settled;
+    };
+    EXPECT_FALSE(settledAfter(MeshRenderer::SettleFrames - 1));
+    EXPECT_TRUE(settledAfter(1));
+    EXPECT_TRUE(settledAfter(100));
+
+    post.Transform().SetPosition({ 0.0f, 0.001f, 0.0f });
+    EXPECT_FALSE(settledAfter(1));
+    EXPECT_FALSE(settledAfter(MeshRenderer::SettleFrames - 2));
+    EXPECT_TRUE(settledAfter(1));
+
+    post.SetActive(false);
+    post.SetActive(true);
+    EXPECT_FALSE(settledAfter(1));
+    EXPECT_TRUE(settledAfter(MeshRenderer::SettleFrames));
+}
+
 } // namespace
 } // namespace Kiln

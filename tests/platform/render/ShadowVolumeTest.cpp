@@ -20,7 +20,8 @@ protected:
     static constexpr float Low = 0.0f; // the ground
     static constexpr float High = 8.0f; // the tallest roof in view
     static constexpr float Texel = 0.045f;
-    static constexpr int MapSize = 1024;
+    // Enough for the view and the box's margin at the texel size.
+    static constexpr int MapSize = 1280;
     const Vector3 light = glm::normalize(Vector3(-0.4f, -1.0f, 0.3f));
 
     ShadowVolumeTest()
@@ -176,6 +177,54 @@ TEST_F(ShadowVolumeTest, FitsTheViewAndMovesByWholeTexels)
     EXPECT_GT(fine.TexelSize(), Texel * 0.25f);
     EXPECT_EQ(std::max(fine.TexelsWide(), fine.TexelsHigh()), MapSize);
     EXPECT_GE(fine.Size().y, first.Size().y - 2.0f * ShadowVolume::SizeStep);
+}
+
+// Fitted again each frame, the volume keeps its box, bit for bit, while the view moves within the
+// margin or turns less than most of a step, and the kept box still holds everything that can
+// receive a shadow; moving further, or a caster nearer the light than the box reaches, fits anew.
+TEST_F(ShadowVolumeTest, KeepsItsBoxWhileTheViewStaysWithinItsMargin)
+{
+    ShadowVolume volume;
+    const auto fit = [&] {
+        volume.Fit(WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, Low, High, light,
+            Texel, MapSize);
+        volume.Catches({ { 0.0f, 1.0f, 10.0f }, Vector3(1.0f) });
+        return volume.LightViewProjection();
+    };
+    const glm::mat4 first = fit();
+    EXPECT_EQ(fit(), first);
+
+    const Vector3 start = camera->Transform().Position();
+    for (const Vector3& step : { Vector3(1.0f, 0.0f, 0.0f), Vector3(-1.0f, 0.0f, 1.5f), Vector3(0.0f, 0.0f, -2.0f) }) {
+        camera->Transform().SetPosition(start + step);
+        const glm::mat4 kept = fit();
+        EXPECT_EQ(kept, first) << "moved " << step.x << "," << step.z;
+        for (const Vector3& p : Receivers())
+            ASSERT_TRUE(InClip(kept, p)) << p.x << "," << p.y << "," << p.z;
+    }
+    camera->Transform().SetPosition(start + Vector3(10.0f, 0.0f, 0.0f));
+    const glm::mat4 moved = fit();
+    EXPECT_NE(moved, first);
+    for (const Vector3& p : Receivers())
+        ASSERT_TRUE(InClip(moved, p)) << p.x << "," << p.y << "," << p.z;
+
+    // A third of a turn step keeps the frame; a whole one turns it.
+    camera->Transform().SetRotation(Math::Euler(55.0f, ShadowVolume::TurnStep / 3.0f, 0.0f));
+    EXPECT_EQ(fit(), moved);
+    camera->Transform().SetRotation(Math::Euler(55.0f, ShadowVolume::TurnStep, 0.0f));
+    EXPECT_NE(fit(), moved);
+
+    // A caster high up towards the light widens the light's range once, with room to spare.
+    volume.Fit(WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, Low, High, light, Texel,
+        MapSize);
+    const Bounds high { Vector3(10.0f, 30.0f, 10.0f), Vector3(1.0f) };
+    ASSERT_TRUE(volume.Catches(high));
+    const glm::mat4 reaching = volume.LightViewProjection();
+    EXPECT_TRUE(InClip(reaching, high.center + Vector3(0.0f, 1.0f, 0.0f)));
+    volume.Fit(WorldToClip(), camera->Transform().Position(), camera->FarClipPlane(), Distance, Low, High, light, Texel,
+        MapSize);
+    volume.Catches({ Vector3(10.0f, 31.0f, 10.0f), Vector3(1.0f) });
+    EXPECT_EQ(volume.LightViewProjection(), reaching);
 }
 
 TEST_F(ShadowVolumeTest, NothingToReceiveCatchesNothing)

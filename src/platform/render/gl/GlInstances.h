@@ -1,27 +1,34 @@
 #pragma once
-// Per-instance records as the GL back end uploads them, and how a frame's meshes are grouped into
-// instanced draws. The shaders' instance attributes read these layouts (see GlShaderSources.h).
+// Vertex records as the GL back end uploads them; the shaders' attributes read these layouts (see
+// GlShaderSources.h).
 #include "render/DrawList.h"
 #include "render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace Kiln {
 
 constexpr int MeshKindCount = static_cast<int>(MeshKind::Count);
 
-// Instances of one kind are kept in this order, so each pass draws one range per kind: the shadow
-// pass its casters (those out of view but shadowing into it, then those in view), the lit pass
-// all opaque ones in view, then the translucent ones. Meshes in neither pass are left out.
-enum MeshGroup { ShadowOnly = 0, CasterInView = 1, OpaqueInView = 2, Translucent = 3, MeshGroupCount = 4 };
-
-struct MeshInstance {
-    float model[16];
-    float color[4];
-    float normal[9]; // inverse transpose of the model's upper 3x3, columns
+// The meshes a frame draws are not instanced: each one's unit mesh is turned into the world on
+// the CPU and written out as plain vertices, all meshes of a pass into one buffer drawn by one or
+// two indexed draws. A software rasteriser runs its vertex pipeline (and allocates) once for
+// every instance of an instanced draw, and hundreds of small meshes cost more that way than
+// writing out their few thousand vertices.
+struct LitVertex {
+    float position[3]; // world
+    float normal[3]; // world, not of unit length (the vertex shader normalises it)
+    std::uint8_t color[4]; // the mesh's colour, 0..255 (read normalised)
 };
-static_assert(sizeof(MeshInstance) == 29 * sizeof(float));
+static_assert(sizeof(LitVertex) == 28);
+
+struct ShadowVertex {
+    float position[3]; // world
+};
 
 struct UiInstance {
     float rect[4]; // min.xy, max.xy in pixels
@@ -36,19 +43,68 @@ static_assert(sizeof(UiInstance) == 18 * sizeof(float));
 static_assert(offsetof(ParticleDraw, position) == 0 && offsetof(ParticleDraw, size) == 12
     && offsetof(ParticleDraw, color) == 16 && sizeof(ParticleDraw) == 32);
 
-// Where each kind's groups sit in the frame's one mesh instance buffer: instances [first, first +
-// count) of kind k and group g.
-struct MeshBatches {
-    std::array<std::array<int, MeshGroupCount>, MeshKindCount> first {};
-    std::array<std::array<int, MeshGroupCount>, MeshKindCount> count {};
-
-    int Casters() const
-    {
-        int casters = 0;
-        for (const auto& groups : count)
-            casters += groups[ShadowOnly] + groups[CasterInView];
-        return casters;
-    }
+// UI quads and particles are drawn as four vertices each, every one carrying its quad's record
+// beside its corner, in one indexed draw: a software rasteriser runs its vertex pipeline once per
+// instance of an instanced draw (and allocates for each run), but once for a plain draw.
+struct UiVertex {
+    float corner[2]; // 0..1 across the quad
+    UiInstance quad;
 };
+static_assert(sizeof(UiVertex) == 20 * sizeof(float));
+
+struct ParticleVertex {
+    float corner[2]; // -0.5..0.5 across the disc's square
+    ParticleDraw particle;
+};
+static_assert(sizeof(ParticleVertex) == 10 * sizeof(float));
+
+// The corners of each quad in order, and the two triangles drawn from them (indices into the four).
+constexpr float QuadCorners[4][2] = { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } };
+constexpr unsigned QuadTriangles[6] = { 0, 1, 2, 2, 1, 3 };
+
+// Indices drawn at once: 16-bit, counted from `baseVertex` (where the draw points the vertex
+// attributes), so a run holds at most 65536 vertices and a pass with more draws more runs.
+struct MeshRun {
+    std::size_t firstIndex = 0, indexCount = 0, baseVertex = 0;
+};
+
+// Starts a run at the ends of `vertices` and `indices`: what is appended next is drawn apart from
+// what came before (opaque and translucent meshes, closed meshes and planes).
+template <typename Vertex>
+void StartRun(
+    const std::vector<Vertex>& vertices, const std::vector<std::uint16_t>& indices, std::vector<MeshRun>& runs)
+{
+    runs.push_back(MeshRun { indices.size(), 0, vertices.size() });
+}
+
+// Writes a unit mesh (`unit`) through `model` at the end of `vertices` and its triangles at the
+// end of `indices`, in the last run of `runs` or a new one where that is full. `Vertex` is
+// LitVertex (with `normal` the inverse transpose of the model's turn and `color` 0..255) or
+// ShadowVertex (both ignored).
+template <typename Vertex>
+void AppendMesh(const MeshData& unit, const glm::mat4& model, const glm::mat3& normal, const std::uint8_t* color,
+    std::vector<Vertex>& vertices, std::vector<std::uint16_t>& indices, std::vector<MeshRun>& runs)
+{
+    if (runs.empty() || vertices.size() - runs.back().baseVertex + unit.vertices.size() > 65536)
+        StartRun(vertices, indices, runs);
+    const std::size_t base = vertices.size() - runs.back().baseVertex;
+    for (const MeshVertex& v : unit.vertices) {
+        Vertex& out = vertices.emplace_back();
+        const glm::vec4 world = model * glm::vec4(v.position, 1.0f);
+        out.position[0] = world.x;
+        out.position[1] = world.y;
+        out.position[2] = world.z;
+        if constexpr (requires { out.normal; }) {
+            const Vector3 n = normal * v.normal;
+            out.normal[0] = n.x;
+            out.normal[1] = n.y;
+            out.normal[2] = n.z;
+            std::copy_n(color, 4, out.color);
+        }
+    }
+    for (const std::uint16_t i : unit.indices)
+        indices.push_back(static_cast<std::uint16_t>(base + i));
+    runs.back().indexCount += unit.indices.size();
+}
 
 } // namespace Kiln

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,9 +31,12 @@ namespace {
 constexpr float FogStart = 90.0f;
 constexpr float FogEnd = 220.0f;
 
-void CopyMatrix(float* out, const glm::mat4& m)
+// What the lit pass does with a draw list mesh (the groups vector holds it).
+enum MeshGroup : std::int8_t { Culled = -1, Opaque = 0, Translucent = 1 };
+
+std::uint8_t Unorm8(float value)
 {
-    std::copy_n(glm::value_ptr(m), 16, out);
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 } // namespace
@@ -45,13 +49,27 @@ struct GlRenderer::Gpu {
 
     // Per frame, capacity kept between frames.
     std::vector<Bounds> bounds; // of each draw list mesh
-    std::vector<std::int8_t> groups; // MeshGroup of each draw list mesh, -1 when culled
+    std::vector<std::int8_t> groups; // MeshGroup of each draw list mesh
+    std::vector<float> keys; // of each draw list mesh: opaque ones are drawn by it, smallest first
+    std::vector<int> order; // draw list index of each mesh drawn, in drawing order
+    std::vector<ShadowCaster> casters; // caught by the shadow volume
     ShadowVolume shadowVolume;
-    std::vector<MeshInstance> instances;
-    MeshBatches batches;
-    std::vector<UiInstance> ui;
+    std::vector<LitVertex> vertices; // of the meshes drawn, in the world
+    std::vector<std::uint16_t> indices; // the opaque meshes' triangles, then the translucent ones'
+    std::vector<MeshRun> runs;
+    std::size_t translucentRun = 0; // the first run of translucent meshes
+    std::vector<UiVertex> ui;
+    std::vector<ParticleVertex> particles;
 
     float cameraNear = 0.3f, cameraFar = 1000.0f;
+    std::chrono::steady_clock::time_point lap; // pass timing: when the last pass was finished
+    GLuint shadedQuery = 0; // pass timing: counts the opaque pass's shaded fragments
+
+    ~Gpu()
+    {
+        if (shadedQuery)
+            glDeleteQueries(1, &shadedQuery);
+    }
 };
 
 GlRenderer::GlRenderer() = default;
@@ -70,8 +88,14 @@ bool GlRenderer::Initialize(std::string& error)
 
     g.bounds.reserve(1024);
     g.groups.reserve(1024);
-    g.instances.reserve(1024);
-    g.ui.reserve(512);
+    g.keys.reserve(1024);
+    g.order.reserve(1024);
+    g.casters.reserve(1024);
+    g.vertices.reserve(16384);
+    g.indices.reserve(32768);
+    g.runs.reserve(16);
+    g.ui.reserve(512 * 4);
+    g.particles.reserve(1024 * 4);
     _list.meshes.reserve(1024);
     _list.particles.reserve(1024);
     _list.ui.reserve(512);
@@ -128,6 +152,11 @@ void GlRenderer::Render(Engine& engine)
     _list.clearColor = lighting.clearColor;
     world.Collect(_list);
 
+    _passTimes = {};
+    if (_passTiming) {
+        glFinish();
+        g.lap = std::chrono::steady_clock::now();
+    }
     g.frameTarget = FrameTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, g.frameTarget);
     glViewport(0, 0, _width, _height);
@@ -135,16 +164,31 @@ void GlRenderer::Render(Engine& engine)
     glDisable(GL_BLEND);
     glClearColor(_list.clearColor.r, _list.clearColor.g, _list.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Lap(_passTimes.clear);
 
     if (_hasCamera) {
         SortMeshes();
-        UploadMeshInstances();
+        UploadMeshes();
+        Lap(_passTimes.prepare);
         DrawShadowMap();
+        Lap(_passTimes.shadow);
         DrawMeshes();
         DrawParticles();
+        Lap(_passTimes.particles);
     }
     DrawUi();
+    Lap(_passTimes.ui);
     glBindVertexArray(0);
+}
+
+void GlRenderer::Lap(double& pass)
+{
+    if (!_passTiming)
+        return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    pass += std::chrono::duration<double, std::milli>(now - _gpu->lap).count();
+    _gpu->lap = now;
 }
 
 void GlRenderer::SortMeshes()
@@ -153,10 +197,13 @@ void GlRenderer::SortMeshes()
     const std::size_t meshes = _list.meshes.size();
     g.bounds.resize(meshes);
     g.groups.resize(meshes);
+    g.keys.resize(meshes);
 
     // What the camera sees, and the band of heights it spans (for the shadow map's fitting).
     const glm::mat4 worldToClip = _list.projection * _list.view;
     const Frustum frustum(worldToClip);
+    // The view's forward axis in the world: the third row of the view's turn.
+    const Vector3 forward(_list.view[0][2], _list.view[1][2], _list.view[2][2]);
     float low = std::numeric_limits<float>::max();
     float high = -std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < meshes; ++i) {
@@ -165,91 +212,109 @@ void GlRenderer::SortMeshes()
         g.bounds[i] = bounds;
         const bool inView = static_cast<std::size_t>(draw.mesh) < static_cast<std::size_t>(MeshKindCount)
             && frustum.Intersects(bounds);
-        g.groups[i] = inView ? static_cast<std::int8_t>(draw.color.a < 0.999f ? Translucent : OpaqueInView) : -1;
+        g.groups[i] = inView ? (draw.color.a < 0.999f ? Translucent : Opaque) : Culled;
         if (inView) {
             low = std::min(low, bounds.center.y - bounds.extents.y);
             high = std::max(high, bounds.center.y + bounds.extents.y);
         }
+        // Near to far, so what is in front is shaded and what it hides mostly fails the depth
+        // test. Planes lie flat on the ground in layers (ground, pavement, road, marking) seen
+        // from above: the highest is in front wherever they overlap, so they go top first.
+        g.keys[i] = draw.mesh == MeshKind::Plane ? -(bounds.center.y + bounds.extents.y)
+                                                 : glm::dot(bounds.center - _list.cameraPosition, forward);
     }
 
     // Casters whose shadow can land in view, seen or not; the rest stay out of the map.
-    _shadowCasters = 0;
+    g.casters.clear();
     if (_shadowsEnabled && g.shadow.IsReady()) {
         g.shadowVolume.Fit(worldToClip, _list.cameraPosition, g.cameraFar, GlShadowPass::Distance, low, high,
             _list.lightDirection, GlShadowPass::Texel, GlShadowPass::MapSize);
         for (std::size_t i = 0; i < meshes; ++i) {
             const MeshDraw& draw = _list.meshes[i];
-            std::int8_t& group = g.groups[i];
-            if (!draw.castShadow || draw.color.a < 0.999f || group == Translucent
+            if (!draw.castShadow || draw.color.a < 0.999f
                 || static_cast<std::size_t>(draw.mesh) >= static_cast<std::size_t>(MeshKindCount)
                 || !g.shadowVolume.Catches(g.bounds[i]))
                 continue;
-            group = static_cast<std::int8_t>(group == OpaqueInView ? CasterInView : ShadowOnly);
-            ++_shadowCasters;
+            g.casters.push_back(ShadowCaster { draw.mesh, draw.model, g.bounds[i], draw.settled });
         }
     }
+    _shadowCasters = static_cast<int>(g.casters.size());
 
-    for (auto& groups : g.batches.count)
-        groups.fill(0);
-    _meshesDrawn = 0;
-    for (std::size_t i = 0; i < meshes; ++i) {
-        if (g.groups[i] < 0)
-            continue;
-        ++g.batches.count[static_cast<std::size_t>(_list.meshes[i].mesh)][static_cast<std::size_t>(g.groups[i])];
-        if (g.groups[i] != ShadowOnly)
-            ++_meshesDrawn;
-    }
-    int next = 0;
-    for (int k = 0; k < MeshKindCount; ++k)
-        for (int group = 0; group < MeshGroupCount; ++group) {
-            g.batches.first[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)] = next;
-            next += g.batches.count[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)];
+    // Opaque meshes near to far, flat layers after everything else; translucent ones after them in
+    // the draw list's order, which they rely on.
+    g.order.clear();
+    for (std::size_t i = 0; i < meshes; ++i)
+        if (g.groups[i] == Opaque)
+            g.order.push_back(static_cast<int>(i));
+    const auto byKey = [&](int a, int b) {
+        const bool planeA = _list.meshes[static_cast<std::size_t>(a)].mesh == MeshKind::Plane;
+        const bool planeB = _list.meshes[static_cast<std::size_t>(b)].mesh == MeshKind::Plane;
+        if (planeA != planeB)
+            return planeB;
+        const float ka = g.keys[static_cast<std::size_t>(a)];
+        const float kb = g.keys[static_cast<std::size_t>(b)];
+        return ka < kb || (ka == kb && a < b);
+    };
+    std::sort(g.order.begin(), g.order.end(), byKey);
+    const std::size_t opaque = g.order.size();
+    for (std::size_t i = 0; i < meshes; ++i)
+        if (g.groups[i] == Translucent)
+            g.order.push_back(static_cast<int>(i));
+    _meshesDrawn = static_cast<int>(g.order.size());
+
+    g.vertices.clear();
+    g.indices.clear();
+    g.runs.clear();
+    g.translucentRun = 0;
+    for (std::size_t n = 0; n < g.order.size(); ++n) {
+        if (n == opaque) {
+            StartRun(g.vertices, g.indices, g.runs);
+            g.translucentRun = g.runs.size() - 1;
         }
-    g.instances.resize(static_cast<std::size_t>(next));
-
-    // Scatter into place; `cursor` walks each range from its start.
-    std::array<std::array<int, MeshGroupCount>, MeshKindCount> cursor = g.batches.first;
-    for (std::size_t i = 0; i < meshes; ++i) {
-        if (g.groups[i] < 0)
-            continue;
-        const MeshDraw& draw = _list.meshes[i];
-        const auto kind = static_cast<std::size_t>(draw.mesh);
-        const auto group = static_cast<std::size_t>(g.groups[i]);
-        MeshInstance& out = g.instances[static_cast<std::size_t>(cursor[kind][group]++)];
-        CopyMatrix(out.model, draw.model);
-        out.color[0] = draw.color.r;
-        out.color[1] = draw.color.g;
-        out.color[2] = draw.color.b;
-        out.color[3] = draw.color.a;
+        const MeshDraw& draw = _list.meshes[static_cast<std::size_t>(g.order[n])];
         const glm::mat3 linear(draw.model);
         // A zero scale has no inverse; such a mesh is invisible anyway, any normal will do.
         const glm::mat3 normal
             = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-        std::copy_n(glm::value_ptr(normal), 9, out.normal);
+        const std::uint8_t color[4]
+            = { Unorm8(draw.color.r), Unorm8(draw.color.g), Unorm8(draw.color.b), Unorm8(draw.color.a) };
+        AppendMesh(g.resources.unitMeshes[static_cast<std::size_t>(draw.mesh)], draw.model, normal, color, g.vertices,
+            g.indices, g.runs);
     }
+    if (opaque == g.order.size())
+        g.translucentRun = g.runs.size();
 }
 
-void GlRenderer::UploadMeshInstances()
+void GlRenderer::UploadMeshes()
 {
     Gpu& g = *_gpu;
-    StreamBuffer(GL_ARRAY_BUFFER, g.resources.meshInstances, g.resources.meshInstanceBytes, g.instances.data(),
-        g.instances.size() * sizeof(MeshInstance));
+    // The element buffer belongs to the vertex array: bind it first.
+    glBindVertexArray(g.resources.meshVao);
+    StreamBuffer(GL_ARRAY_BUFFER, g.resources.meshVertices, g.resources.meshVertexBytes, g.vertices.data(),
+        g.vertices.size() * sizeof(LitVertex));
+    StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, g.resources.meshIndices, g.resources.meshIndexBytes, g.indices.data(),
+        g.indices.size() * sizeof(std::uint16_t));
+    glBindVertexArray(0);
 }
 
 void GlRenderer::DrawShadowMap()
 {
     Gpu& g = *_gpu;
-    if (!_shadowsEnabled || !g.shadow.IsReady() || _shadowCasters == 0)
+    _shadowCastersDrawn = 0;
+    if (!_shadowsEnabled || !g.shadow.IsReady() || _shadowCasters == 0) {
+        g.shadow.Forget();
         return;
+    }
     const ShadowVolume& volume = g.shadowVolume;
     _drawCalls += g.shadow.Draw(volume.LightViewProjection(), volume.TexelSize(), volume.TexelsWide(),
-        volume.TexelsHigh(), g.resources.meshes, g.resources.meshInstances, g.batches, g.frameTarget, _width, _height);
+        volume.TexelsHigh(), g.casters, g.resources.unitMeshes, g.frameTarget, _width, _height);
+    _shadowCastersDrawn = g.shadow.LastCastersDrawn();
 }
 
 void GlRenderer::DrawMeshes()
 {
     Gpu& g = *_gpu;
-    if (g.instances.empty())
+    if (g.indices.empty())
         return;
     const bool shadowed = _shadowsEnabled && g.shadow.IsReady() && _shadowCasters > 0;
     const GlResources& r = g.resources;
@@ -287,28 +352,44 @@ void GlRenderer::DrawMeshes()
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    const auto drawRange = [&](std::size_t k, int first, int count) {
-        if (!count)
-            return;
-        glBindVertexArray(r.meshes[k].vao);
-        BindMeshInstances(r.meshInstances, first);
-        glDrawElementsInstanced(GL_TRIANGLES, r.meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
-        ++_drawCalls;
+    // Runs [first, last): each points the attributes at its first vertex and draws its indices.
+    const auto drawRuns = [&](std::size_t first, std::size_t last) {
+        for (std::size_t n = first; n < last; ++n) {
+            const MeshRun& run = g.runs[n];
+            if (!run.indexCount)
+                continue;
+            r.PointLitVertices(run.baseVertex);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
+                reinterpret_cast<const void*>(run.firstIndex * sizeof(std::uint16_t)));
+            ++_drawCalls;
+        }
     };
-    // Opaque in view: casters and the rest of a kind are adjacent, one draw.
-    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k)
-        drawRange(
-            k, g.batches.first[k][CasterInView], g.batches.count[k][CasterInView] + g.batches.count[k][OpaqueInView]);
+    glBindVertexArray(r.meshVao);
+    const bool countShaded = _passTiming && epoxy_is_desktop_gl();
+    if (countShaded) {
+        if (!g.shadedQuery)
+            glGenQueries(1, &g.shadedQuery);
+        glBeginQuery(GL_SAMPLES_PASSED, g.shadedQuery);
+    }
+    // Opaque in view: one draw (a run: more only past 65536 vertices).
+    drawRuns(0, g.translucentRun);
+    if (countShaded) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint shaded = 0;
+        glGetQueryObjectuiv(g.shadedQuery, GL_QUERY_RESULT, &shaded);
+        _passTimes.opaqueShaded = static_cast<double>(shaded) / (static_cast<double>(_width) * _height);
+    }
+    Lap(_passTimes.opaque);
 
     // Translucent over the opaque scene, without hiding one another.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k)
-        drawRange(k, g.batches.first[k][Translucent], g.batches.count[k][Translucent]);
+    drawRuns(g.translucentRun, g.runs.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    Lap(_passTimes.translucent);
 }
 
 void GlRenderer::DrawParticles()
@@ -316,8 +397,14 @@ void GlRenderer::DrawParticles()
     Gpu& g = *_gpu;
     if (_list.particles.empty())
         return;
-    StreamBuffer(GL_ARRAY_BUFFER, g.resources.particleInstances, g.resources.particleBytes, _list.particles.data(),
-        _list.particles.size() * sizeof(ParticleDraw));
+    g.particles.resize(_list.particles.size() * 4);
+    for (std::size_t i = 0; i < _list.particles.size(); ++i)
+        for (std::size_t c = 0; c < 4; ++c)
+            g.particles[i * 4 + c]
+                = ParticleVertex { { QuadCorners[c][0] - 0.5f, QuadCorners[c][1] - 0.5f }, _list.particles[i] };
+    StreamBuffer(GL_ARRAY_BUFFER, g.resources.particleVertices, g.resources.particleBytes, g.particles.data(),
+        g.particles.size() * sizeof(ParticleVertex));
+    g.resources.ReserveQuads(_list.particles.size());
 
     // The camera's right and up in world space face every quad towards it.
     const glm::mat4 cameraToWorld = glm::inverse(_list.view);
@@ -334,7 +421,7 @@ void GlRenderer::DrawParticles()
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(g.resources.particleVao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_list.particles.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_list.particles.size() * 6), GL_UNSIGNED_INT, nullptr);
     ++_drawCalls;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -346,18 +433,20 @@ void GlRenderer::DrawUi()
     if (_list.ui.empty())
         return;
     g.resources.UploadAtlas(_list.atlas);
-    g.ui.resize(_list.ui.size());
+    g.ui.resize(_list.ui.size() * 4);
     for (std::size_t i = 0; i < _list.ui.size(); ++i) {
         const UiQuad& q = _list.ui[i];
-        UiInstance& out = g.ui[i];
-        out = UiInstance { { q.min.x, q.min.y, q.max.x, q.max.y }, { q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y },
+        const UiInstance quad { { q.min.x, q.min.y, q.max.x, q.max.y }, { q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y },
             { q.color.r, q.color.g, q.color.b, q.color.a },
             { static_cast<float>(q.shape), std::isnan(q.fill) ? 0.0f : q.fill, q.radialFill ? 1.0f : 0.0f,
                 q.cornerRadius },
             { q.rotation, q.thickness } };
+        for (std::size_t c = 0; c < 4; ++c)
+            g.ui[i * 4 + c] = UiVertex { { QuadCorners[c][0], QuadCorners[c][1] }, quad };
     }
     StreamBuffer(
-        GL_ARRAY_BUFFER, g.resources.uiInstances, g.resources.uiBytes, g.ui.data(), g.ui.size() * sizeof(UiInstance));
+        GL_ARRAY_BUFFER, g.resources.uiVertices, g.resources.uiBytes, g.ui.data(), g.ui.size() * sizeof(UiVertex));
+    g.resources.ReserveQuads(_list.ui.size());
 
     glUseProgram(g.resources.uiProgram.Id());
     glUniform2f(g.resources.uiScreenSize, static_cast<float>(_width), static_cast<float>(_height));
@@ -369,7 +458,7 @@ void GlRenderer::DrawUi()
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(g.resources.uiVao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(g.ui.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_list.ui.size() * 6), GL_UNSIGNED_INT, nullptr);
     ++_drawCalls;
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -5,19 +5,17 @@
 #include "render/gl/GlBuffers.h"
 #include "render/gl/GlShaderSources.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Kiln {
 
 GlResources::~GlResources()
 {
-    for (GlMesh& m : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
-    }
-    const GLuint buffers[] = { meshInstances, particleCorners, particleInstances, uiCorners, uiInstances };
+    const GLuint buffers[] = { meshVertices, meshIndices, particleVertices, uiVertices, quadIndices };
     glDeleteBuffers(5, buffers);
-    const GLuint arrays[] = { particleVao, uiVao };
-    glDeleteVertexArrays(2, arrays);
+    const GLuint arrays[] = { meshVao, particleVao, uiVao };
+    glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &atlasTexture);
 }
 
@@ -39,61 +37,46 @@ bool GlResources::Create(std::string& error)
     uiScreenSize = uiProgram.Uniform("uScreenSize");
     uiAtlas = uiProgram.Uniform("uAtlas");
 
-    // Unit meshes, one vertex array each; the instance attributes are pointed per draw.
-    glGenBuffers(1, &meshInstances);
-    for (int k = 0; k < MeshKindCount; ++k) {
-        const MeshData data = BuildPrimitiveMesh(static_cast<MeshKind>(k));
-        GlMesh& m = meshes[static_cast<std::size_t>(k)];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vertices);
-        glGenBuffers(1, &m.indices);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-            data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-            reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(
-            1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-            data.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-    }
+    // Unit meshes, written out into the world each frame into one vertex buffer.
+    for (int k = 0; k < MeshKindCount; ++k)
+        unitMeshes[static_cast<std::size_t>(k)] = BuildPrimitiveMesh(static_cast<MeshKind>(k));
+    glGenVertexArrays(1, &meshVao);
+    glGenBuffers(1, &meshVertices);
+    glGenBuffers(1, &meshIndices);
+    glBindVertexArray(meshVao);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIndices);
+    VertexAttribute(0, 3, sizeof(LitVertex), offsetof(LitVertex, position));
+    VertexAttribute(1, 3, sizeof(LitVertex), offsetof(LitVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(
+        2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex), reinterpret_cast<const void*>(offsetof(LitVertex, color)));
 
-    // Particles: a centred unit square per instance.
-    const float particleCornerData[] = { -0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f };
+    // Particles and UI: four vertices a quad (GlInstances.h), drawn through one index buffer.
+    glGenBuffers(1, &quadIndices);
     glGenVertexArrays(1, &particleVao);
-    glGenBuffers(1, &particleCorners);
-    glGenBuffers(1, &particleInstances);
+    glGenBuffers(1, &particleVertices);
     glBindVertexArray(particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(particleCornerData), particleCornerData, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
-    InstanceAttribute(1, 4, sizeof(ParticleDraw), offsetof(ParticleDraw, position));
-    InstanceAttribute(2, 4, sizeof(ParticleDraw), offsetof(ParticleDraw, color));
+    glBindBuffer(GL_ARRAY_BUFFER, particleVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+    VertexAttribute(0, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, corner));
+    VertexAttribute(
+        1, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, particle) + offsetof(ParticleDraw, position));
+    VertexAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, particle) + offsetof(ParticleDraw, color));
 
-    // UI: a 0..1 square per instance, placed by its rectangle.
-    const float uiCornerData[] = { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };
     glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiCorners);
-    glGenBuffers(1, &uiInstances);
+    glGenBuffers(1, &uiVertices);
     glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiCorners);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(uiCornerData), uiCornerData, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, uiInstances);
-    InstanceAttribute(1, 4, sizeof(UiInstance), offsetof(UiInstance, rect));
-    InstanceAttribute(2, 4, sizeof(UiInstance), offsetof(UiInstance, uv));
-    InstanceAttribute(3, 4, sizeof(UiInstance), offsetof(UiInstance, color));
-    InstanceAttribute(4, 4, sizeof(UiInstance), offsetof(UiInstance, params));
-    InstanceAttribute(5, 2, sizeof(UiInstance), offsetof(UiInstance, extra));
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+    VertexAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, corner));
+    VertexAttribute(1, 4, sizeof(UiVertex), offsetof(UiVertex, quad) + offsetof(UiInstance, rect));
+    VertexAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, quad) + offsetof(UiInstance, uv));
+    VertexAttribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, quad) + offsetof(UiInstance, color));
+    VertexAttribute(4, 4, sizeof(UiVertex), offsetof(UiVertex, quad) + offsetof(UiInstance, params));
+    VertexAttribute(5, 2, sizeof(UiVertex), offsetof(UiVertex, quad) + offsetof(UiInstance, extra));
     glBindVertexArray(0);
+    ReserveQuads(1024);
 
     // The glyph atlas starts as one empty texel so the sampler is always valid.
     glGenTextures(1, &atlasTexture);
@@ -107,6 +90,33 @@ bool GlResources::Create(std::string& error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
+}
+
+void GlResources::PointLitVertices(std::size_t first) const
+{
+    glBindBuffer(GL_ARRAY_BUFFER, meshVertices);
+    const std::size_t base = first * sizeof(LitVertex);
+    VertexAttribute(0, 3, sizeof(LitVertex), base + offsetof(LitVertex, position));
+    VertexAttribute(1, 3, sizeof(LitVertex), base + offsetof(LitVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex),
+        reinterpret_cast<const void*>(base + offsetof(LitVertex, color)));
+}
+
+void GlResources::ReserveQuads(std::size_t quads)
+{
+    if (quads <= quadCapacity)
+        return;
+    quadCapacity = std::max(quads, quadCapacity * 2);
+    std::vector<GLuint> indices(quadCapacity * 6);
+    for (std::size_t q = 0; q < quadCapacity; ++q)
+        for (std::size_t i = 0; i < 6; ++i)
+            indices[q * 6 + i] = static_cast<GLuint>(q * 4 + QuadTriangles[i]);
+    // The buffer is part of both vertex arrays' state; filling it needs either bound.
+    glBindVertexArray(uiVao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+        GL_STATIC_DRAW);
+    glBindVertexArray(0);
 }
 
 void GlResources::UploadAtlas(const GlyphAtlas* atlas)

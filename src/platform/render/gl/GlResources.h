@@ -1,8 +1,10 @@
 #pragma once
 // The GL objects the renderer draws with for its whole life: the programs and their uniform
-// locations, one vertex array per primitive mesh, the streaming instance buffers and the glyph
-// atlas texture. Made once by Create, deleted with the object; both need a current GL context.
-// The shadow map and the offscreen target have owners of their own (GlShadowPass, GlFrameTarget).
+// locations, the unit meshes (kept on the CPU, written out into the world each frame: see
+// GlInstances.h), the streaming vertex buffers and the glyph atlas texture. Made once by Create, deleted with the
+// object; both need a current GL context. The shadow map and the offscreen target have owners of their own
+// (GlShadowPass, GlFrameTarget).
+#include "render/PrimitiveMesh.h"
 #include "render/gl/GlInstances.h"
 #include "render/gl/GlProgram.h"
 
@@ -16,11 +18,6 @@
 namespace Kiln {
 
 struct GlyphAtlas;
-
-struct GlMesh {
-    GLuint vao = 0, vertices = 0, indices = 0;
-    GLsizei indexCount = 0;
-};
 
 struct GlResources {
     GlResources() = default;
@@ -36,7 +33,14 @@ struct GlResources {
     // inconsistent atlas keeps the texture as it is.
     void UploadAtlas(const GlyphAtlas* atlas);
 
-    std::array<GlMesh, MeshKindCount> meshes {};
+    // Points the bound mesh vertex array's attributes at LitVertex `first` of meshVertices.
+    void PointLitVertices(std::size_t first) const;
+
+    // Makes the shared quad index buffer hold at least `quads` quads (QuadTriangles for each four
+    // vertices). It is bound to the particle and UI vertex arrays.
+    void ReserveQuads(std::size_t quads);
+
+    std::array<MeshData, MeshKindCount> unitMeshes {};
 
     GlProgram meshProgram, particleProgram, uiProgram;
     struct {
@@ -49,12 +53,14 @@ struct GlResources {
     GLint uiScreenSize = -1, uiAtlas = -1;
 
     // Streaming buffers; the byte counts are their current capacities.
-    GLuint meshInstances = 0;
-    std::size_t meshInstanceBytes = 0;
-    GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
+    GLuint meshVao = 0, meshVertices = 0, meshIndices = 0;
+    std::size_t meshVertexBytes = 0, meshIndexBytes = 0;
+    GLuint particleVao = 0, particleVertices = 0;
     std::size_t particleBytes = 0;
-    GLuint uiVao = 0, uiCorners = 0, uiInstances = 0;
+    GLuint uiVao = 0, uiVertices = 0;
     std::size_t uiBytes = 0;
+    GLuint quadIndices = 0;
+    std::size_t quadCapacity = 0; // quads the index buffer holds
 
     GLuint atlasTexture = 0;
     const GlyphAtlas* atlasSource = nullptr;

@@ -7,16 +7,10 @@ namespace Kiln::GlShaderSources {
 // shadow and its fog; software rasterisers run every line of a fragment shader for every pixel,
 // whatever its branches say, so nothing else is left there.
 const char* const MeshVertex = R"(
+// Vertices come in the world already (GlInstances.h).
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec3 aNormal0;
-layout(location = 8) in vec3 aNormal1;
-layout(location = 9) in vec3 aNormal2;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
@@ -33,9 +27,8 @@ out vec3 vShadow;
 out float vFog;
 void main()
 {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vec4 world = vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormal);
     // Faces turned to the sky take a little more of the ambient than walls and undersides.
     vAmbient = aColor.rgb * uAmbient * (0.85 + 0.15 * n.y);
     vDirect = aColor.rgb * uLightColor * max(dot(n, -uLightDirection), 0.0);
@@ -76,15 +69,11 @@ void main()
 )";
 
 const char* const ShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
+layout(location = 0) in vec3 aPosition; // world
 uniform mat4 uLightViewProjection;
 void main()
 {
-    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * vec4(aPosition, 1.0);
 }
 )";
 

@@ -7,15 +7,36 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 namespace Kiln {
+namespace {
+
+// Texels added around what a caster covers: the filtered lookup reads the texel beside the one
+// it lands in, and rasterising covers pixel centres only.
+constexpr int RectPad = 2;
+
+// FNV-1a over the bytes of a value.
+void Mix(std::uint64_t& hash, const void* data, std::size_t bytes)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        hash ^= p[i];
+        hash *= 1099511628211ull;
+    }
+}
+
+} // namespace
 
 GlShadowPass::~GlShadowPass()
 {
     glDeleteTextures(1, &_texture);
     glDeleteFramebuffers(1, &_framebuffer);
+    const GLuint buffers[] = { _vertexBuffer, _indexBuffer };
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &_vao);
 }
 
 bool GlShadowPass::Create(std::string& error)
@@ -45,34 +66,197 @@ bool GlShadowPass::Create(std::string& error)
     glReadBuffer(GL_NONE);
     _ready = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBindVertexArray(0);
+
+    _picked.reserve(1024);
+    _vertices.reserve(16384);
+    _indices.reserve(32768);
+    _runs.reserve(16);
+    _rects.reserve(1024);
+    _moved.reserve(256);
+    _moving.reserve(256);
+    _cleared.reserve(512);
     return true;
 }
 
+void GlShadowPass::TexelRect::Join(const TexelRect& o)
+{
+    if (o.Empty())
+        return;
+    if (Empty()) {
+        *this = o;
+        return;
+    }
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+}
+
+GlShadowPass::TexelRect GlShadowPass::TexelsUnder(const Bounds& bounds) const
+{
+    Vector2 lo(std::numeric_limits<float>::max());
+    Vector2 hi(-std::numeric_limits<float>::max());
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec4 clip = _lightViewProjection * glm::vec4(bounds.center + bounds.extents * sign, 1.0f);
+        // The light's projection is orthographic: w is 1.
+        const Vector2 texels = (Vector2(clip) * 0.5f + 0.5f) * static_cast<float>(MapSize);
+        lo = glm::min(lo, texels);
+        hi = glm::max(hi, texels);
+    }
+    TexelRect rect;
+    rect.x0 = std::max(static_cast<int>(std::floor(lo.x)) - RectPad, 0);
+    rect.y0 = std::max(static_cast<int>(std::floor(lo.y)) - RectPad, 0);
+    rect.x1 = std::min(static_cast<int>(std::ceil(hi.x)) + RectPad, _drawnWide);
+    rect.y1 = std::min(static_cast<int>(std::ceil(hi.y)) + RectPad, _drawnHigh);
+    return rect;
+}
+
 int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel, int texelsWide, int texelsHigh,
-    const std::array<GlMesh, MeshKindCount>& meshes, GLuint instanceBuffer, const MeshBatches& batches,
-    GLuint frameTarget, int width, int height)
+    const std::vector<ShadowCaster>& casters, const std::array<MeshData, MeshKindCount>& unitMeshes, GLuint frameTarget,
+    int width, int height)
 {
     texelsWide = std::clamp(texelsWide, 1, MapSize);
     texelsHigh = std::clamp(texelsHigh, 1, MapSize);
-    _extent = glm::vec2(static_cast<float>(texelsWide), static_cast<float>(texelsHigh)) / static_cast<float>(MapSize);
+    const glm::vec2 extent
+        = glm::vec2(static_cast<float>(texelsWide), static_cast<float>(texelsHigh)) / static_cast<float>(MapSize);
     // Squeeze -1..1 over the drawn corner into -1..(2 * extent - 1) over the whole texture.
     glm::mat4 squeeze(1.0f);
-    squeeze[0][0] = _extent.x;
-    squeeze[1][1] = _extent.y;
-    squeeze[3][0] = _extent.x - 1.0f;
-    squeeze[3][1] = _extent.y - 1.0f;
-    _lightViewProjection = squeeze * lightViewProjection;
+    squeeze[0][0] = extent.x;
+    squeeze[1][1] = extent.y;
+    squeeze[3][0] = extent.x - 1.0f;
+    squeeze[3][1] = extent.y - 1.0f;
+    const glm::mat4 drawn = squeeze * lightViewProjection;
+
+    std::uint64_t settledHash = 14695981039346656037ull;
+    for (const ShadowCaster& c : casters)
+        if (c.settled) {
+            Mix(settledHash, &c.kind, sizeof c.kind);
+            Mix(settledHash, glm::value_ptr(c.model), 16 * sizeof(float));
+        }
+    // Everything is compared bit for bit: the volume keeps its matrix exactly while it holds.
+    const bool whole = !_drawn || std::memcmp(glm::value_ptr(drawn), glm::value_ptr(_lightViewProjection), 64) != 0
+        || texelsWide != _drawnWide || texelsHigh != _drawnHigh || settledHash != _settledHash;
+
+    _extent = extent;
+    _lightViewProjection = drawn;
     // A texel and a half: enough to lift a lit face clear of its own depth in the map.
     _normalOffset = texel * 1.5f;
+    _drawnWide = texelsWide;
+    _drawnHigh = texelsHigh;
+    _settledHash = settledHash;
+    _drawn = true;
 
+    _picked.clear();
+    _moving.clear();
+    _cleared.clear();
+    TexelRect scissor;
+    _rects.resize(casters.size());
+    for (std::size_t i = 0; i < casters.size(); ++i) {
+        _rects[i] = TexelsUnder(casters[i].bounds);
+        if (!casters[i].settled)
+            Gather(_moving, _rects[i]);
+    }
+    if (whole) {
+        for (std::size_t i = 0; i < casters.size(); ++i)
+            _picked.push_back(static_cast<int>(i));
+        _cleared.push_back({ 0, 0, texelsWide, texelsHigh });
+        _lastUpdate = Update::Redrawn;
+    } else {
+        // What moved, where it was and where it is: cleared, and drawn again from every caster
+        // reaching into it.
+        for (const TexelRect& rect : _moving)
+            Gather(_cleared, rect);
+        for (const TexelRect& rect : _moved)
+            Gather(_cleared, rect);
+        for (std::size_t i = 0; i < casters.size(); ++i) {
+            bool reaches = !casters[i].settled;
+            for (std::size_t r = 0; r < _cleared.size() && !reaches; ++r)
+                reaches = _rects[i].Overlaps(_cleared[r]);
+            if (reaches)
+                _picked.push_back(static_cast<int>(i));
+        }
+        _lastUpdate = _cleared.empty() ? Update::Kept : Update::Patched;
+    }
+    for (const TexelRect& rect : _cleared)
+        scissor.Join(rect);
+    _moved.swap(_moving);
+    _castersDrawn = static_cast<int>(_picked.size());
+    if (_lastUpdate == Update::Kept)
+        return 0;
+    const int drawCalls = DrawPicked(_cleared, scissor, casters, unitMeshes);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+    glViewport(0, 0, width, height);
+    return drawCalls;
+}
+
+void GlShadowPass::Gather(std::vector<TexelRect>& rects, TexelRect rect)
+{
+    if (rect.Empty())
+        return;
+    // Joining may make the rectangle reach others: look again until it meets none.
+    for (std::size_t i = 0; i < rects.size();) {
+        if (rects[i].Overlaps(rect)) {
+            rect.Join(rects[i]);
+            rects[i] = rects.back();
+            rects.pop_back();
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(rect);
+}
+
+int GlShadowPass::DrawPicked(const std::vector<TexelRect>& cleared, const TexelRect& scissor,
+    const std::vector<ShadowCaster>& casters, const std::array<MeshData, MeshKindCount>& unitMeshes)
+{
+    // Closed meshes first, planes after them: the two are culled differently.
+    _vertices.clear();
+    _indices.clear();
+    _runs.clear();
+    std::size_t planeRun = 0;
+    const glm::mat3 unused(1.0f);
+    for (const bool planes : { false, true }) {
+        if (planes) {
+            StartRun(_vertices, _indices, _runs);
+            planeRun = _runs.size() - 1;
+        }
+        for (const int i : _picked) {
+            const ShadowCaster& c = casters[static_cast<std::size_t>(i)];
+            if ((c.kind == MeshKind::Plane) == planes)
+                AppendMesh(
+                    unitMeshes[static_cast<std::size_t>(c.kind)], c.model, unused, nullptr, _vertices, _indices, _runs);
+        }
+    }
+    glBindVertexArray(_vao);
+    StreamBuffer(
+        GL_ARRAY_BUFFER, _vertexBuffer, _vertexBytes, _vertices.data(), _vertices.size() * sizeof(ShadowVertex));
+    StreamBuffer(
+        GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, _indexBytes, _indices.data(), _indices.size() * sizeof(std::uint16_t));
+
+    // The whole texture as the viewport, through the matrix the lit pass looks up with, which puts
+    // the region in the drawn corner; the scissor keeps every write inside what is redrawn.
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glViewport(0, 0, texelsWide, texelsHigh);
-    // Only the corner in use is cleared; the lit pass never looks beyond it.
+    glViewport(0, 0, MapSize, MapSize);
+    // Only what changed is cleared; the lit pass never looks beyond the drawn corner.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, texelsWide, texelsHigh);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_TRUE);
+    for (const TexelRect& rect : cleared) {
+        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glScissor(scissor.x0, scissor.y0, scissor.x1 - scissor.x0, scissor.y1 - scissor.y0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     // Closed meshes cast with their faces turned from the light only: a solid's shadow is the
     // same, each texel under it is written once instead of twice, and the lit faces are not in
     // the map to shadow themselves. A plane is open and casts with both sides. The offset keeps
@@ -83,26 +267,28 @@ int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel, int te
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(_program.Id());
-    glUniformMatrix4fv(_lightViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniformMatrix4fv(_lightViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(_lightViewProjection));
     int drawCalls = 0;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKindCount); ++k) {
-        const int count = batches.count[k][ShadowOnly] + batches.count[k][CasterInView];
-        if (!count)
-            continue;
-        if (k == static_cast<std::size_t>(MeshKind::Plane))
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        glBindVertexArray(meshes[k].vao);
-        BindMeshInstances(instanceBuffer, batches.first[k][ShadowOnly]);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes[k].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
-        ++drawCalls;
-    }
+    const auto drawRuns = [&](std::size_t first, std::size_t last) {
+        for (std::size_t n = first; n < last; ++n) {
+            const MeshRun& run = _runs[n];
+            if (!run.indexCount)
+                continue;
+            glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+            VertexAttribute(0, 3, sizeof(ShadowVertex), run.baseVertex * sizeof(ShadowVertex));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
+                reinterpret_cast<const void*>(run.firstIndex * sizeof(std::uint16_t)));
+            ++drawCalls;
+        }
+    };
+    glEnable(GL_CULL_FACE);
+    drawRuns(0, planeRun);
+    glDisable(GL_CULL_FACE);
+    drawRuns(planeRun, _runs.size());
+    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
-    glViewport(0, 0, width, height);
     return drawCalls;
 }
 

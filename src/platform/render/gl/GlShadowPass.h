@@ -2,6 +2,15 @@
 // The shadow pass: a depth map of the shadow casters seen from the scene's directional light,
 // over the part of the world the camera sees. The mesh program samples it (Texture) through the
 // same light matrix (LightViewProjection). Needs a current GL context from Create to destruction.
+//
+// The map is kept between frames. It is drawn again in full only when the light's matrix or the
+// region drawn changes, or when a settled caster (MeshDraw::settled) comes, goes, or is no longer
+// settled; otherwise only the texels under the casters that move, this frame and the last, are
+// cleared and drawn again, from the casters that reach into them. With nothing moving the map
+// is not drawn at all. A settled caster drawn again where it was leaves the map as it was (the
+// same triangles give the same depths), so only what is cleared changes.
+#include "render/Bounds.h"
+#include "render/PrimitiveMesh.h"
 #include "render/gl/GlInstances.h"
 #include "render/gl/GlProgram.h"
 
@@ -9,21 +18,34 @@
 #include <glm/mat4x4.hpp>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Kiln {
 
-struct GlMesh;
+// One mesh the map may hold this frame.
+struct ShadowCaster {
+    MeshKind kind = MeshKind::Box;
+    glm::mat4 model { 1.0f }; // unit mesh to world
+    Bounds bounds; // world box around it
+    bool settled = false; // has stayed where it is (MeshDraw::settled)
+};
 
 class GlShadowPass {
 public:
     // Texels per side of the map texture. Only the corner the fitted region needs is drawn.
-    static constexpr int MapSize = 1024;
+    // 1152 holds the game's view and the fitted box's margin (ShadowVolume::Margin) at about the
+    // texel size a 1024 map had for the view alone.
+    static constexpr int MapSize = 1152;
     // World units per texel while the region fits the map: finer than a 2048 map around the whole
     // view once had (0.049), and the map covers only what the camera sees (ShadowVolume).
     static constexpr float Texel = 0.045f;
     // World units in front of the camera whose surfaces receive shadows.
     static constexpr float Distance = 60.0f;
+
+    // What the last Update did to the map.
+    enum class Update { Kept, Patched, Redrawn };
 
     GlShadowPass() = default;
     ~GlShadowPass();
@@ -36,13 +58,19 @@ public:
     bool Create(std::string& error);
     bool IsReady() const { return _ready; }
 
-    // Draws the casters of `batches` (instances in `instanceBuffer`) into the map's lower-left
-    // `texelsWide` x `texelsHigh` texels through `lightViewProjection`, then binds `frameTarget`
-    // again with a viewport of width x height. `texel` is the world units a texel covers.
-    // Returns the draw calls issued.
+    // Brings the map up to date with `casters` seen through `lightViewProjection` over the map's
+    // lower-left `texelsWide` x `texelsHigh` texels (`texel` world units each), redrawing what
+    // changed (see above), then binds `frameTarget` again with a viewport of width x height.
+    // Allocates nothing once its lists have grown to the scene. Returns the draw calls issued.
     int Draw(const glm::mat4& lightViewProjection, float texel, int texelsWide, int texelsHigh,
-        const std::array<GlMesh, MeshKindCount>& meshes, GLuint instanceBuffer, const MeshBatches& batches,
+        const std::vector<ShadowCaster>& casters, const std::array<MeshData, MeshKindCount>& unitMeshes,
         GLuint frameTarget, int width, int height);
+    // The map holds nothing to keep: the next Draw draws it whole.
+    void Forget() { _drawn = false; }
+
+    Update LastUpdate() const { return _lastUpdate; }
+    // Casters the last Draw drew into the map: all of them, those reaching into what moved, or none.
+    int LastCastersDrawn() const { return _castersDrawn; }
 
     GLuint Texture() const { return _texture; }
     // World to the map as the lit pass looks it up, as of the last Draw: x and y in -1..1 over
@@ -54,13 +82,47 @@ public:
     float NormalOffset() const { return _normalOffset; }
 
 private:
+    // Texels [x0, x1) x [y0, y1) of the map; empty when x0 >= x1 or y0 >= y1.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+        bool Overlaps(const TexelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        void Join(const TexelRect& o);
+    };
+    TexelRect TexelsUnder(const Bounds& bounds) const;
+    // Adds `rect` to `rects`, joining it with any it overlaps, so the list stays short.
+    static void Gather(std::vector<TexelRect>& rects, TexelRect rect);
+    // Clears each of `cleared` and draws the casters in `_picked` (indices into `casters`) inside
+    // `scissor`: closed meshes in one draw, planes in another. Returns the draw calls issued.
+    int DrawPicked(const std::vector<TexelRect>& cleared, const TexelRect& scissor,
+        const std::vector<ShadowCaster>& casters, const std::array<MeshData, MeshKindCount>& unitMeshes);
+
     GlProgram _program;
     GLint _lightViewProjectionUniform = -1;
     GLuint _texture = 0, _framebuffer = 0;
+    GLuint _vao = 0, _vertexBuffer = 0, _indexBuffer = 0;
+    std::size_t _vertexBytes = 0, _indexBytes = 0;
     bool _ready = false;
     glm::mat4 _lightViewProjection { 1.0f };
     float _normalOffset = 0.0f;
     glm::vec2 _extent { 1.0f };
+
+    // What the map holds: drawn through which matrix, over how many texels, of which settled casters.
+    bool _drawn = false;
+    int _drawnWide = 0, _drawnHigh = 0;
+    std::uint64_t _settledHash = 0;
+    std::vector<TexelRect> _moved, _moving; // under last frame's moving casters, and this frame's
+    Update _lastUpdate = Update::Redrawn;
+    int _castersDrawn = 0;
+
+    // Per frame, capacity kept: the casters picked for drawing, and their triangles in the world,
+    // closed meshes' first.
+    std::vector<int> _picked;
+    std::vector<ShadowVertex> _vertices;
+    std::vector<std::uint16_t> _indices;
+    std::vector<MeshRun> _runs;
+    std::vector<TexelRect> _rects; // under each caster
+    std::vector<TexelRect> _cleared; // what this frame clears and draws again
 };
 
 } // namespace Kiln
