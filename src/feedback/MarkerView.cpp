@@ -17,13 +17,20 @@ void MarkerView::Init(Kiln::GameObject* target, Kiln::Camera* camera, Kiln::Vect
 {
     _target = target;
     _camera = camera;
+    Fit(canvasSize);
+    Place();
+}
+
+void MarkerView::Fit(Kiln::Vector2 canvasSize)
+{
+    if (_camera)
+        _fittedScreen = { static_cast<float>(_camera->ScreenWidth()), static_cast<float>(_camera->ScreenHeight()) };
     const Kiln::Vector2 bg = BackgroundPixels();
     _screenSize = { canvasSize.x - 0.3f * bg.x, canvasSize.y - 0.3f * bg.y };
     _xMin = 0.45f * bg.x;
     _xMax = _screenSize.x - 0.15f * bg.x;
     _yMin = 0.45f * bg.y;
     _yMax = _screenSize.y - 0.15f * bg.y;
-    Place();
 }
 
 void MarkerView::LateUpdate()
@@ -35,6 +42,11 @@ void MarkerView::Place()
 {
     if (!_target || !_camera)
         return;
+    // The bounds were made for the screen the marker was pointed on; after a resize they would
+    // pin the marker inside the old screen.
+    const Kiln::Vector2 screen { static_cast<float>(_camera->ScreenWidth()), static_cast<float>(_camera->ScreenHeight()) };
+    if (screen != _fittedScreen)
+        Fit(screen);
     Kiln::Vector3 p = _target->Transform().Position();
     const Kiln::Vector3 c = _camera->Transform().Position();
     const Kiln::Vector3 f = _camera->Transform().Forward();

@@ -12,6 +12,8 @@
 // With an arrow set, the arrow is shown only while the marker is held at the edge, turned toward
 // where the target really is; over an on-screen target the marker shows without it.
 // Without a target (before Init) the marker does nothing.
+// When the screen changes size (a resized window, a turned phone) the bounds are worked out again
+// for the new screen before the next placement, as Init would have them on that screen.
 #include "math/Math.h"
 #include "scene/Component.h"
 
@@ -52,6 +54,8 @@ public:
 
 private:
     void Place();
+    // The bounds for a screen of `canvasSize` pixels, the background at its current scale.
+    void Fit(Kiln::Vector2 canvasSize);
     void ShowArrow(bool atEdge, Kiln::Vector2 toward);
     Kiln::UiRect* OwnRect();
     // The background's size in screen pixels (its canvas's scale applied).
@@ -71,6 +75,8 @@ private:
     float _arrowDistance = 0.0f;
     Kiln::UiRect* _rect = nullptr;
     Kiln::Vector2 _placed { 0.0f };
+    // The camera's screen in pixels when the bounds were last worked out.
+    Kiln::Vector2 _fittedScreen { 0.0f };
     bool _atEdge = false;
 };
 

@@ -75,5 +75,34 @@ TEST_F(FeedbackInTheCityTest, AGainFliesIntoTheCounterAtTheTopOfTheScreen)
     EXPECT_EQ(figure->Text(), "35");
 }
 
+TEST_F(FeedbackInTheCityTest, AfterAResizeTheMarkersKeepToTheNewScreen)
+{
+    ASSERT_NE(spawner, nullptr);
+    MarkerView* ambulance = spawner->AmbulanceMarker();
+    // The ambulance far off to the east of the view: its marker is held at the right edge.
+    Kiln::GameObject& car = *ambulance->Target();
+    car.Transform().SetPosition(car.Transform().Position() + Kiln::Vector3 { 300.0f, 0.0f, 0.0f });
+    RunFrames(2);
+    ASSERT_TRUE(ambulance->IsAtEdge());
+    const float oldRight = ambulance->PlacedPosition().x;
+    ASSERT_GT(oldRight, engine.Render().ScreenWidth() * 0.9f);
+
+    // The window widened while playing: in the frame after, every marker lies inside the new
+    // screen's bounds and the ambulance's sits at the new right edge, not in the middle.
+    const int width = engine.Render().ScreenWidth() * 2;
+    engine.Render().SetScreenSize(width, engine.Render().ScreenHeight());
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(ambulance->PlacedPosition().x, ambulance->XMax());
+    EXPECT_GT(ambulance->PlacedPosition().x, static_cast<float>(width) * 0.9f);
+    std::vector<MarkerView*> shown;
+    spawner->Object().GetComponentsInChildren<MarkerView>(shown);
+    ASSERT_GT(shown.size(), 1u);
+    for (MarkerView* marker : shown) {
+        EXPECT_GT(marker->XMax(), static_cast<float>(width) * 0.75f) << marker->Object().Name();
+        EXPECT_GE(marker->PlacedPosition().x, marker->XMin());
+        EXPECT_LE(marker->PlacedPosition().x, marker->XMax());
+    }
+}
+
 } // namespace
 } // namespace Orv::Wardhopper
