@@ -12,6 +12,7 @@
 #include "districts/DistrictPatientSpawner.h"
 #include "economy/UpgradesForPlayer.h"
 #include "feedback/MarkersSpawner.h"
+#include "feedback/MaxMarkerFollower.h"
 #include "feedback/Tutorial.h"
 #include "patients/PatientPool.h"
 #include "patients/PatientsStacker.h"
@@ -222,9 +223,11 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         tutorialLinks.parent = &root;
         tutorialLinks.markers = city.markers.spawner;
         city.tutorial = BuildTutorial(scene, layout.tutorial, tutorialLinks);
-        // The markers leave the ambulance and hospital to the tutorial's flights on a first run.
+        // The markers leave the ambulance and hospital to the tutorial's flights on a first run,
+        // and the full-stack marker follows the paramedic while the flights move the camera.
         Tutorial* tutorial = city.tutorial.tutorial;
         city.markers.spawner->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
+        city.markers.maxMarker->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
 
         city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
         city.paramedic.stacker->SetSpawner(city.districts.front().spawner);

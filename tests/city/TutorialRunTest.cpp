@@ -3,14 +3,17 @@
 // that finishes it stores it, and the run after that only fills the start district.
 #include "ambulance/CharacterCarInteraction.h"
 #include "character/CameraManager.h"
+#include "city/screens/MarkersBuilder.h"
 #include "character/CharacterMovement.h"
 #include "city/CityAssets.h"
 #include "city/GameScenes.h"
 #include "districts/DistrictPatientSpawner.h"
+#include "feedback/MaxMarkerFollower.h"
 #include "feedback/Tutorial.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "patients/Patient.h"
 #include "patients/PatientsStacker.h"
+#include "render/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/SceneManager.h"
 #include "shell/GameWindow.h"
@@ -141,6 +144,42 @@ TEST_F(TutorialRunTest, ARunClosedMidFlightStartsAgainCleanlyAndAFinishedOneIsNo
     const DistrictParts& start = City().districts.at(static_cast<std::size_t>(layout.startDistrictIndex));
     EXPECT_EQ(start.spawner->Patients().size(),
         static_cast<std::size_t>(layout.districts[static_cast<std::size_t>(layout.startDistrictIndex)].spawnAmount));
+}
+
+TEST_F(TutorialRunTest, AFullStackMarkerFollowsTheParamedicWhileTheCameraFliesToTheAmbulance)
+{
+    StartRun(true);
+    // One patient fills the stack, so the first pick-up both fills it and starts the flight.
+    City().paramedic.stacker->SetCharacterCapacity(1);
+    walker = &City().paramedic.root->AddComponent<Kiln::Testing::Walker>();
+    walker->speed = 4.0f;
+    auto* window = engine.Scenes().FindObjectOfType<Harrowmint::GameWindow>();
+    ASSERT_TRUE(RunUntil([&] {
+        return window->TapToPlayButton()->Object().ActiveInHierarchy() && window->IsShown()
+            && window->WindowCanvasGroup()->Interactable();
+    }));
+    touch.Tap({ 270.0f, 300.0f });
+    ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::WaitingForPickUp; }));
+    WalkTo(tutorial->FirstPatient()->Transform().Position() - Kiln::Vector3 { 0.0f, 0.0f, 0.6f });
+    ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::AmbulanceFlight; }));
+
+    const MarkersParts& markers = City().markers;
+    ASSERT_TRUE(markers.maxMarker->IsShown());
+    const Kiln::Camera& camera = *City().cameraRig->Camera();
+    const Kiln::GameObject& anchor = *City().paramedic.maxCapacityAnchor;
+    // Through the flight the camera moves and the marker stays on the paramedic's anchor.
+    float travelled = 0.0f;
+    Kiln::Vector2 last = markers.fullStackMarker->ScreenPosition();
+    while (tutorial->CurrentStage() == Stage::AmbulanceFlight) {
+        RunFrames(1);
+        const Kiln::Vector3 s = camera.WorldToScreenPoint(anchor.Transform().Position());
+        const Kiln::Vector2 at = markers.fullStackMarker->ScreenPosition();
+        ASSERT_NEAR(at.x, s.x, 0.5f);
+        ASSERT_NEAR(at.y, s.y, 0.5f);
+        travelled += glm::length(at - last);
+        last = at;
+    }
+    EXPECT_GT(travelled, 100.0f) << "the camera's flight moves the paramedic across the screen";
 }
 
 } // namespace
