@@ -1,7 +1,15 @@
 // The shipped city sells upgrades and districts: the game scene builds the upgrade zone with its
 // panel and a lock on each district the layout sells, applies what earlier runs bought, and opens
 // nothing by itself at the start.
+#include "character/CameraManager.h"
 #include "character/CharacterMovement.h"
+#include "city/CityAssets.h"
+#include "city/models/ParamedicBuilder.h"
+#include "city/models/PurchasableDistrictBuilder.h"
+#include "render/Camera.h"
+#include "shell/MyButton.h"
+#include "support/Walker.h"
+#include "ui/UiRect.h"
 #include "city/GameScenes.h"
 #include "city/layout/CityLayoutLoader.h"
 #include "districts/PurchasableDistrict.h"
@@ -91,6 +99,57 @@ TEST_F(SpendingInTheCityTest, TheUpgradeCardIsDrawnOverTheMarkersAndTheCounters)
         for (const Kiln::GameObject* o = &(*i)->Object(); o; o = o->Parent())
             EXPECT_TRUE(o->Name() != "Markers" && o->Name() != "MoneyCounter")
                 << (*i)->Object().Name() << " of " << o->Name() << " would draw on the open upgrade card";
+}
+
+TEST_F(SpendingInTheCityTest, APriceButtonStandsAtItsHedgeAndNotOverTheCarrier)
+{
+    settings.SetInt("IsTutorialComplete", 1);
+    Boot();
+    const CityParts& city = engine.Scenes().FindObjectOfType<CityAssets>()->City();
+    const CityLayout layout = LoadCityLayout(Testing::ShippedCityPath());
+    auto* walker = &city.paramedic.root->AddComponent<Kiln::Testing::Walker>();
+    walker->speed = 5.0f;
+    const Kiln::Camera& camera = *city.cameraRig->Camera();
+    std::size_t lockIndex = 0;
+    for (const LayoutDistrict& d : layout.districts) {
+        if (!d.locked)
+            continue;
+        SCOPED_TRACE(d.name);
+        const PurchasableDistrictParts& lock = city.purchasableDistricts.at(lockIndex++);
+        const LayoutBox& hedge = d.purchase.hedges.front();
+        // On the street side of the hedge (away from the district's middle), inside its volume.
+        const bool alongZ = hedge.size.z >= hedge.size.x;
+        const Kiln::Vector3 middle = d.spawnPoints.front();
+        const float away = alongZ ? (middle.x > hedge.center.x ? -1.0f : 1.0f) : (middle.z > hedge.center.z ? -1.0f : 1.0f);
+        const float out = (alongZ ? hedge.size.x : hedge.size.z) * 0.5f + 1.0f;
+        const Kiln::Vector3 stand = alongZ ? Kiln::Vector3 { hedge.center.x + away * out, 0.0f, hedge.center.z }
+                                           : Kiln::Vector3 { hedge.center.x, 0.0f, hedge.center.z + away * out };
+        // Along the street first, then across to the hedge.
+        const Kiln::Vector3 from = city.paramedic.root->Transform().Position();
+        walker->WalkTo(alongZ ? Kiln::Vector3 { from.x, 0.0f, stand.z } : Kiln::Vector3 { stand.x, 0.0f, from.z });
+        for (int i = 0; i < 1200 && !walker->Arrived(); ++i)
+            RunFrames(1);
+        walker->WalkTo(stand);
+        for (int i = 0; i < 600 && !walker->Arrived(); ++i)
+            RunFrames(1);
+        RunSeconds(0.6f);
+        ASSERT_TRUE(lock.district->ButtonIsShown());
+
+        const Kiln::UiRect& button = *lock.button->Object().GetComponent<Kiln::UiRect>();
+        const Kiln::Vector2 at = button.ScreenPosition();
+        const Kiln::Vector3 body = camera.WorldToScreenPoint(city.paramedic.root->Transform().Position() + Kiln::Vector3 { 0.0f, 1.0f, 0.0f });
+        const Kiln::Vector3 hedgeTop = camera.WorldToScreenPoint(
+            alongZ ? Kiln::Vector3 { hedge.center.x, hedge.size.y, stand.z } : Kiln::Vector3 { stand.x, hedge.size.y, hedge.center.z });
+        const float toCarrier = glm::length(at - Kiln::Vector2 { body.x, body.y });
+        const float toHedge = glm::length(at - Kiln::Vector2 { hedgeTop.x, hedgeTop.y });
+        EXPECT_LT(toHedge, toCarrier) << "the price stands nearer its hedge than the paramedic";
+        // Clear of the paramedic's body: more than the button's own half height away.
+        EXPECT_GT(toCarrier, button.ScreenRectangle().Size().y * 0.6f);
+        walker->WalkTo(alongZ ? Kiln::Vector3 { from.x, 0.0f, stand.z } : Kiln::Vector3 { stand.x, 0.0f, from.z });
+        for (int i = 0; i < 600 && !walker->Arrived(); ++i)
+            RunFrames(1);
+    }
+    EXPECT_GT(lockIndex, 0u);
 }
 
 } // namespace
