@@ -5,11 +5,13 @@
 #include "scene/Transform.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
+#include "ui/TextLabel.h"
 #include "ui/UiRect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace Orv::Wardhopper {
 
@@ -85,6 +87,35 @@ void MarkerView::ShowArrow(bool atEdge, Kiln::Vector2 toward)
     _arrow->SetRotation(std::atan2(direction.y, direction.x) - std::numbers::pi_v<float> * 0.5f);
     if (Kiln::UiRect* rect = _arrow->Rect())
         rect->SetAnchoredPosition(direction * _arrowDistance);
+}
+
+float MarkerView::DiscPixels() const
+{
+    const Kiln::Canvas* canvas = _BGRect ? _BGRect->OwnerCanvas() : nullptr;
+    return _discSize * (canvas ? canvas->ScaleFactor() : 1.0f);
+}
+
+void MarkerView::Cover(bool covered)
+{
+    if (covered == _covered)
+        return;
+    _covered = covered;
+    Object().Transform().SetLocalScale(Kiln::Vector3 { covered ? 0.0f : 1.0f });
+}
+
+void MarkerView::ShowCount(int count)
+{
+    _groupCount = count;
+    if (!_countBadge)
+        return;
+    Kiln::GameObject* badge = _countBadge->Object().Parent();
+    const bool shown = count > 1;
+    if (badge && badge->ActiveSelf() != shown)
+        badge->SetActive(shown);
+    if (shown && count != _shownCount) {
+        _shownCount = count;
+        _countBadge->SetText(std::to_string(count));
+    }
 }
 
 Kiln::UiRect* MarkerView::OwnRect()

@@ -12,6 +12,9 @@
 // With an arrow set, the arrow is shown only while the marker is held at the edge, turned toward
 // where the target really is; over an on-screen target the marker shows without it.
 // Without a target (before Init) the marker does nothing.
+// Markers held at one spot of the edge (patients of one far district) are shown as one: the
+// spawner covers all but the first and has that one count them on its badge (Cover, ShowCount).
+// A covered marker keeps placing itself, so it comes back the frame its target moves apart.
 // When the screen changes size (a resized window, a turned phone) the bounds are worked out again
 // for the new screen before the next placement, as Init would have them on that screen.
 #include "math/Math.h"
@@ -21,6 +24,7 @@ namespace Kiln {
 class Camera;
 class GameObject;
 class Image;
+class TextLabel;
 class UiRect;
 } // namespace Kiln
 
@@ -43,12 +47,28 @@ public:
     float YMin() const { return _yMin; }
     float YMax() const { return _yMax; }
 
+    // Places the marker now, as its LateUpdate does.
+    void Refresh() { Place(); }
+    // Pixels across the marker's disc: two markers closer than this hide each other.
+    float DiscPixels() const;
+    // Hidden under another marker that stands for it (drawn at scale 0), or shown again.
+    void Cover(bool covered);
+    bool IsCovered() const { return _covered; }
+    // How many markers this one stands for; more than one shows the count on its badge.
+    void ShowCount(int count);
+    int GroupCount() const { return _groupCount; }
+    Kiln::TextLabel* CountBadge() const { return _countBadge; }
+
     // Scene data.
     void SetBGRect(Kiln::UiRect* rect) { _BGRect = rect; }
     void SetOffset(Kiln::Vector3 offset) { _offset = offset; }
     void SetArrow(Kiln::Image* arrow) { _arrow = arrow; }
     // Canvas units from the marker's centre to where the arrow sits, along its direction.
     void SetArrowDistance(float distance) { _arrowDistance = distance; }
+    // Canvas units across the disc.
+    void SetDiscSize(float size) { _discSize = size; }
+    // The label on a small badge (its parent object, switched off while the count is 1).
+    void SetCountBadge(Kiln::TextLabel* badge) { _countBadge = badge; }
 
     void LateUpdate() override;
 
@@ -78,6 +98,12 @@ private:
     // The camera's screen in pixels when the bounds were last worked out.
     Kiln::Vector2 _fittedScreen { 0.0f };
     bool _atEdge = false;
+    float _discSize = 0.0f;
+    bool _covered = false;
+    int _groupCount = 1;
+    Kiln::TextLabel* _countBadge = nullptr;
+    // What the badge reads, so an unchanged count writes no text.
+    int _shownCount = 1;
 };
 
 } // namespace Orv::Wardhopper

@@ -11,6 +11,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Orv::Wardhopper {
@@ -21,6 +22,7 @@ void MarkersSpawner::Start()
     // Every patient of the city can lie at once at most; room for the usual districts' worth up
     // front keeps the first spawns from growing the table in play.
     _patientMarkers.reserve(64);
+    _groupCounts.reserve(64);
     if (TutorialComplete()) {
         CreateHospitalMarker(false);
         CreateAmbulanceMarker(true);
@@ -31,6 +33,42 @@ void MarkersSpawner::Start()
     for (DistrictPatientSpawner* spawner : DistrictPatientSpawner::AllPatientSpawners())
         for (Patient* patient : spawner->Patients())
             ShowPatientMarker(*patient);
+}
+
+void MarkersSpawner::LateUpdate()
+{
+    // Markers are placed now (their own LateUpdate may come later in this frame and places
+    // them the same), then each one held at the edge joins the first earlier one it overlaps.
+    const std::size_t count = _patientMarkers.size();
+    // Grows only with the table of patients, which grows only for a patient never seen before.
+    if (_groupCounts.size() < count)
+        _groupCounts.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        _groupCounts[i] = 0;
+        if (MarkerView* marker = _patientMarkers[i].second)
+            marker->Refresh();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        MarkerView* marker = _patientMarkers[i].second;
+        if (!marker)
+            continue;
+        std::size_t lead = i;
+        if (marker->IsAtEdge()) {
+            const float reach = marker->DiscPixels();
+            for (std::size_t j = 0; j < i && lead == i; ++j) {
+                const MarkerView* other = _patientMarkers[j].second;
+                if (other && _groupCounts[j] > 0 && other->IsAtEdge()
+                    && glm::length(other->PlacedPosition() - marker->PlacedPosition()) < reach)
+                    lead = j;
+            }
+        }
+        ++_groupCounts[lead];
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (MarkerView* marker = _patientMarkers[i].second) {
+            marker->Cover(_groupCounts[i] == 0);
+            marker->ShowCount(std::max(1, _groupCounts[i]));
+        }
 }
 
 void MarkersSpawner::OnDisable()
@@ -108,8 +146,11 @@ void MarkersSpawner::HidePatientMarker(Patient& patient)
 {
     for (auto& e : _patientMarkers)
         if (e.first == &patient) {
-            if (e.second)
+            if (e.second) {
+                e.second->Cover(false);
+                e.second->ShowCount(1);
                 _pool->Return(e.second);
+            }
             e.second = nullptr;
             return;
         }

@@ -14,6 +14,9 @@
 //   twice. Showing a patient that already has a marker reuses that marker.
 // - Getting in turns the ambulance marker off and the hospital marker on; getting out the reverse.
 //   Before the hospital marker is first made, car entry and exit leave it alone.
+// - Patient markers held at the edge closer than a disc to an earlier one are covered by it, and
+//   that one shows how many it stands for, so a far district's patients read as one marker with
+//   a count instead of a pile on one corner. Worked out after every frame's updates.
 // - The tutorial calls the three public operations during its flights.
 #include "event/Callback.h"
 #include "feedback/ITutorialMarkers.h"
@@ -71,6 +74,7 @@ public:
 
     void Start() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     void ShowPatientsMarkers(const std::vector<Patient*>& patients);
@@ -99,6 +103,9 @@ private:
     // Patient to the marker it shows; an entry stays after its marker goes back (null then), so
     // a patient that comes round again reuses its slot and nothing is allocated in play.
     std::vector<std::pair<Patient*, MarkerView*>> _patientMarkers;
+    // Per entry of _patientMarkers, during LateUpdate: how many markers the entry's stands for
+    // (0: covered by an earlier one).
+    std::vector<int> _groupCounts;
     bool _subscribed = false;
 };
 

@@ -62,11 +62,20 @@ Kiln::GameObject& BuildMarker(Kiln::Scene& scene, Kiln::GameObject* parent, cons
     Kiln::Image& arrow = Overlay(arrowObject, Kiln::UiShape::Arrow, look.background);
     arrowObject.SetActive(false);
 
+    // The count of the markers this one stands for, on a badge at the disc's upper right; off
+    // while it stands for itself alone.
+    Kiln::GameObject& badge = Part(root, "Count", { s * 0.5f, s * 0.5f }, { s * 0.4f, s * 0.4f });
+    Overlay(badge, Kiln::UiShape::Circle, look.icon);
+    Kiln::TextLabel& count = Label(Part(badge, "CountText", { s * 0.5f, s * 0.5f }), "2", TypeScale::Small, look.background);
+    badge.SetActive(false);
+
     MarkerView& view = root.AddComponent<MarkerView>();
     view.SetBGRect(root.GetComponent<Kiln::UiRect>());
     view.SetOffset({ 0.0f, look.lift, 0.0f });
     view.SetArrow(&arrow);
     view.SetArrowDistance(s * 0.5f + room * 0.5f);
+    view.SetDiscSize(s);
+    view.SetCountBadge(&count);
     return root;
 }
 
