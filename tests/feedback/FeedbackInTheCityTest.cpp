@@ -10,14 +10,18 @@
 #include "feedback/MarkersSpawner.h"
 #include "feedback/VFXPlayer.h"
 #include "patients/Patient.h"
+#include "render/Camera.h"
 #include "render/RenderWorld.h"
 #include "scene/GameObject.h"
+#include "scene/Scene.h"
 #include "scene/SceneManager.h"
+#include "scene/Transform.h"
 #include "support/EngineFixture.h"
 #include "support/ShippedCity.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,6 +105,62 @@ TEST_F(FeedbackInTheCityTest, AfterAResizeTheMarkersKeepToTheNewScreen)
         EXPECT_GT(marker->XMax(), static_cast<float>(width) * 0.75f) << marker->Object().Name();
         EXPECT_GE(marker->PlacedPosition().x, marker->XMin());
         EXPECT_LE(marker->PlacedPosition().x, marker->XMax());
+    }
+}
+
+// The top row's rectangles by name (the money pill, the gear, the level) on any canvas.
+Kiln::ScreenRect RectNamed(Kiln::SceneManager& scenes, const std::string& name)
+{
+    for (Kiln::UiRect* rect : scenes.FindObjectsOfType<Kiln::UiRect>(true))
+        if (rect->Object().Name() == name)
+            return rect->ScreenRectangle();
+    ADD_FAILURE() << "no " << name;
+    return {};
+}
+
+bool Overlap(const Kiln::ScreenRect& a, const Kiln::ScreenRect& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(FeedbackInTheCityTest, MarkersHeldAtTheEdgesLandOnNeitherTheCounterNorTheGear)
+{
+    ASSERT_NE(spawner, nullptr);
+    spawner->CreateHospitalMarker(true);
+    MarkerView* patient = nullptr;
+    std::vector<MarkerView*> all;
+    spawner->Object().GetComponentsInChildren<MarkerView>(all);
+    for (MarkerView* m : all)
+        if (m != spawner->AmbulanceMarker() && m != spawner->HospitalMarker())
+            patient = m;
+    ASSERT_NE(patient, nullptr);
+    const std::vector<Kiln::ScreenRect> row { RectNamed(engine.Scenes(), "Money"),
+        RectNamed(engine.Scenes(), "Settings button") };
+    for (const Kiln::ScreenRect& r : row)
+        ASSERT_GT(r.Size().x, 10.0f);
+
+    Kiln::Camera* camera = engine.Scenes().FindObjectOfType<Kiln::Camera>();
+    Kiln::GameObject& far = spawner->Object().OwnerScene().CreateObject("Far target");
+    const Kiln::Vector2 screen { static_cast<float>(engine.Render().ScreenWidth()),
+        static_cast<float>(engine.Render().ScreenHeight()) };
+    for (MarkerView* marker : { patient, spawner->AmbulanceMarker(), spawner->HospitalMarker() }) {
+        SCOPED_TRACE(marker->Object().Name());
+        marker->Init(&far, camera, screen);
+        // Targets all round the view, ahead (off screen by their angle) and behind the camera:
+        // the marker is held along every edge and in every corner.
+        for (float ahead : { 0.35f, -0.6f })
+            for (int step = 0; step < 48; ++step) {
+                const float turn = static_cast<float>(step) * 7.5f * 0.0174533f;
+                const Kiln::Transform& eye = camera->Transform();
+                far.Transform().SetPosition(eye.Position()
+                    + 500.0f * (std::cos(turn) * eye.Right() + std::sin(turn) * eye.Up() + ahead * eye.Forward()));
+                RunFrames(1);
+                ASSERT_TRUE(marker->IsAtEdge());
+                const Kiln::ScreenRect disc
+                    = marker->Object().FindChild("Disc")->GetComponent<Kiln::UiRect>()->ScreenRectangle();
+                for (const Kiln::ScreenRect& r : row)
+                    EXPECT_FALSE(Overlap(disc, r)) << "held at " << disc.Center().x << ", " << disc.Center().y;
+            }
     }
 }
 

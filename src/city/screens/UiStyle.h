@@ -66,4 +66,17 @@ struct TypeScale {
     static constexpr float Small = 38.0f;
 };
 
+// Where the play screen's top row stands: the money counter and the settings gear side by side,
+// with the hospital's level under the counter. Markers of targets off screen are held in a strip
+// along each edge (up to about 165 canvas units in for the largest marker); the row lies below
+// the top strip and between the side ones, so no marker held at an edge lands on it. Canvas
+// units, from the top edge of the safe area and from the screen's middle.
+struct TopRow {
+    static constexpr float FromTop = 240.0f;
+    static constexpr float CounterX = -90.0f;
+    static constexpr float GearX = 195.0f;
+    // The level's pill under the counter, centre to centre.
+    static constexpr float LevelBelowCounter = 100.0f;
+};
+
 } // namespace Orv::Wardhopper
