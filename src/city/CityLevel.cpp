@@ -172,7 +172,15 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
                 city.purchasableDistricts.push_back(BuildDistrictPurchase(
                     city.districts[i], layout.districts[i].purchase, *screen.camera, *screen.hud));
 
-        // Feedback: markers over what to go to, the money counter, and the effects of play.
+        // Feedback: the hospital's board, markers over what to go to, the money counter, and the
+        // effects of play. The board stands on the hospital's face, over the entrance's canopy.
+        Kiln::GameObject& boardAnchor = scene.CreateObject("HospitalBoardAnchor", city.hospital.root);
+        boardAnchor.Transform().SetLocalPosition({ 0.0f, 3.4f, -(hospital.size.z * 0.5f + 0.4f) });
+        HospitalHudLinks hospitalHud;
+        hospitalHud.hospital = city.hospital.hospital;
+        hospitalHud.camera = screen.camera;
+        hospitalHud.anchor = &boardAnchor;
+        city.hospitalBoard = BuildHospitalBoard(*screen.hud, hospitalHud);
         MarkersLinks markerLinks;
         markerLinks.camera = screen.camera;
         markerLinks.stacker = city.paramedic.stacker;
@@ -188,6 +196,7 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         MoneyCounterTuning moneyTuning;
         moneyTuning.burstsMadeAhead = 3;
         city.money = BuildMoneyCounter(*screen.hud, moneyTuning);
+        city.hospitalMoments = BuildHospitalMoments(*screen.hud, hospitalHud);
         // An open upgrade panel covers the play screen: lifted over the markers and the counter
         // built after it, so no marker draws on its card.
         if (city.upgrades.panel)

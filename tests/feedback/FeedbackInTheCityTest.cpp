@@ -123,7 +123,7 @@ bool Overlap(const Kiln::ScreenRect& a, const Kiln::ScreenRect& b)
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-TEST_F(FeedbackInTheCityTest, MarkersHeldAtTheEdgesLandOnNeitherTheCounterNorTheGear)
+TEST_F(FeedbackInTheCityTest, MarkersHeldAtTheEdgesLandOnNeitherTheCounterNorTheGearNorTheLevel)
 {
     ASSERT_NE(spawner, nullptr);
     spawner->CreateHospitalMarker(true);
@@ -135,7 +135,7 @@ TEST_F(FeedbackInTheCityTest, MarkersHeldAtTheEdgesLandOnNeitherTheCounterNorThe
             patient = m;
     ASSERT_NE(patient, nullptr);
     const std::vector<Kiln::ScreenRect> row { RectNamed(engine.Scenes(), "Money"),
-        RectNamed(engine.Scenes(), "Settings button") };
+        RectNamed(engine.Scenes(), "Settings button"), RectNamed(engine.Scenes(), "HospitalLevel") };
     for (const Kiln::ScreenRect& r : row)
         ASSERT_GT(r.Size().x, 10.0f);
 

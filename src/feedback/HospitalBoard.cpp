@@ -1,0 +1,51 @@
+#include "feedback/HospitalBoard.h"
+
+#include "economy/Hospital.h"
+#include "render/Camera.h"
+#include "scene/GameObject.h"
+#include "scene/Transform.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/TextLabel.h"
+#include "ui/UiRect.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Orv::Wardhopper {
+
+void HospitalBoard::LateUpdate()
+{
+    if (!_hospital || !_camera || !_anchor || !_board)
+        return;
+    Refresh();
+    const Kiln::Vector3 s = _camera->WorldToScreenPoint(_anchor->Transform().Position());
+    const float width = static_cast<float>(_camera->ScreenWidth());
+    const float height = static_cast<float>(_camera->ScreenHeight());
+    const bool onScreen = s.z > 0.0f && s.x >= 0.0f && s.x <= width && s.y >= 0.0f && s.y <= height;
+    if (_body && _body->ActiveSelf() != onScreen)
+        _body->SetActive(onScreen);
+    _onScreen = onScreen;
+    if (!onScreen)
+        return;
+    const Kiln::Canvas* canvas = _board->OwnerCanvas();
+    _board->SetScreenPosition({ s.x, s.y + _lift * (canvas ? canvas->ScaleFactor() : 1.0f) });
+}
+
+void HospitalBoard::Refresh()
+{
+    const int level = _hospital->CurrentHospitalLevel();
+    const int count = _hospital->CurrentPatientAmount();
+    if (level == _shownLevel && count == _shownCount)
+        return;
+    _shownLevel = level;
+    _shownCount = count;
+    if (_levelText)
+        _levelText->SetText("LEVEL " + std::to_string(level));
+    if (_fill) {
+        const int required = std::max(1, _hospital->RequairedPatientAmount());
+        _fill->SetFillAmount(static_cast<float>(count) / static_cast<float>(required));
+    }
+}
+
+} // namespace Orv::Wardhopper
