@@ -4,9 +4,11 @@
 #include "economy/HospitalProgress.h"
 #include "feedback/HospitalBoard.h"
 #include "feedback/HospitalLevelView.h"
+#include "feedback/PaymentPopups.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/SafeArea.h"
 #include "ui/TextLabel.h"
@@ -88,6 +90,25 @@ HospitalMomentsParts BuildHospitalMoments(
     parts.level->SetBannerTitle(parts.bannerTitle);
     parts.level->SetBannerLine(parts.bannerLine);
 
+    // The payments' amounts, made now and reused: gold figures on dark pills, each fading as one.
+    std::vector<PaymentPopups::Parts> popups;
+    for (int i = 0; i < tuning.popups; ++i) {
+        Kiln::GameObject& popup = Element(root, "Payment " + std::to_string(i + 1), { 0.0f, 0.0f }, { 230.0f, 96.0f });
+        Kiln::CanvasGroup& group = popup.AddComponent<Kiln::CanvasGroup>();
+        group.SetBlocksRaycasts(false);
+        Overlay(popup, Kiln::UiShape::RoundedRect, Palette::Glass, 48.0f);
+        Kiln::TextLabel& label
+            = Text(popup, "Payment " + std::to_string(i + 1) + " amount", "+0", TypeScale::Display, tuning.popup, Middle,
+                { 230.0f, 96.0f });
+        popup.SetActive(false);
+        popups.push_back({ &label, &group });
+    }
+    parts.popups = &root.AddComponent<PaymentPopups>();
+    parts.popups->SetCamera(links.camera);
+    parts.popups->SetAnchor(links.anchor);
+    parts.popups->SetPopups(std::move(popups));
+    parts.popups->SetStart(tuning.popupStart);
+    parts.popups->SetRise(tuning.popupRise);
     return parts;
 }
 

@@ -5,7 +5,8 @@
 //   progress label); built before the markers, so a marker is drawn over it;
 // - "HospitalLevel" (BuildHospitalMoments), a pill under the money counter with the level and
 //   what payments are multiplied by ("LEVEL 2 · PAY x2"), the level-up banner in the lower middle
-//   of the screen; built after the counter, so they are drawn over the markers and the coins.
+//   of the screen, and the payments' amounts rising from the hospital ("+25"); built after the
+//   counter, so they are drawn over the markers and the coins.
 // Nothing here catches a touch.
 #include "city/screens/UiStyle.h"
 #include "math/Math.h"
@@ -26,6 +27,7 @@ class Hospital;
 class HospitalBoard;
 class HospitalLevelView;
 class HospitalProgress;
+class PaymentPopups;
 
 struct HospitalHudTuning {
     // Canvas units (reference 1080 x 1920).
@@ -39,6 +41,11 @@ struct HospitalHudTuning {
     // standing at it, above the car buttons.
     float bannerHeight = -330.0f;
     Kiln::Color banner = Palette::Green;
+    int popups = 4;
+    // From the board's anchor to where an amount starts, and how far it rises.
+    Kiln::Vector2 popupStart { 0.0f, 110.0f };
+    float popupRise = 170.0f;
+    Kiln::Color popup = Palette::CoinGold;
 };
 
 // Read during the call; what they point at must outlive the parts.
@@ -64,6 +71,7 @@ struct HospitalMomentsParts {
     Kiln::GameObject* banner = nullptr;
     Kiln::TextLabel* bannerTitle = nullptr;
     Kiln::TextLabel* bannerLine = nullptr;
+    PaymentPopups* popups = nullptr;
 };
 
 // Call inside the scene's build, or before its first frame.
