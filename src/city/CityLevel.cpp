@@ -21,6 +21,8 @@
 #include "shell/Level.h"
 #include "ui/Canvas.h"
 
+#include <algorithm>
+
 namespace Orv::Wardhopper {
 namespace {
 
@@ -197,6 +199,26 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         moneyTuning.burstsMadeAhead = 3;
         city.money = BuildMoneyCounter(*screen.hud, moneyTuning);
         city.hospitalMoments = BuildHospitalMoments(*screen.hud, hospitalHud);
+        // Buying a district shows it (its banner drawn over the markers and the counter): the camera flies to look at its middle as the walking camera
+        // looks at the paramedic.
+        DistrictOpeningLinks openingLinks;
+        openingLinks.camera = screen.camera;
+        openingLinks.cameraRig = city.cameraRig;
+        openingLinks.characterMovement = city.paramedic.movement;
+        openingLinks.carMovement = city.ambulance.movement;
+        for (std::size_t i = 0, sold = 0; i < layout.districts.size(); ++i) {
+            const LayoutDistrict& district = layout.districts[i];
+            if (!district.locked)
+                continue;
+            Kiln::Vector3 middle { 0.0f };
+            for (const Kiln::Vector3& point : district.spawnPoints)
+                middle += point;
+            middle /= static_cast<float>(std::max<std::size_t>(1, district.spawnPoints.size()));
+            openingLinks.districts.push_back({ city.purchasableDistricts[sold++].district, district.name,
+                CameraPlaceOf(LayoutTutorialView { .lookAt = { middle.x, 0.0f, middle.z } }) });
+        }
+        city.districtOpenings = BuildDistrictOpenings(*screen.hud, openingLinks);
+
         // An open upgrade panel covers the play screen: lifted over the markers and the counter
         // built after it, so no marker draws on its card.
         if (city.upgrades.panel)

@@ -20,6 +20,7 @@
 #include "city/models/ParamedicBuilder.h"
 #include "city/models/PurchasableDistrictBuilder.h"
 #include "city/screens/CarInteractionBuilder.h"
+#include "city/screens/DistrictOpeningBuilder.h"
 #include "city/screens/HospitalHudBuilder.h"
 #include "city/screens/MarkersBuilder.h"
 #include "city/screens/MoneyCounterBuilder.h"
@@ -68,6 +69,8 @@ struct CityParts {
     // locks of the districts that are sold, in layout order of those districts.
     UpgradesParts upgrades;
     std::vector<PurchasableDistrictParts> purchasableDistricts;
+    // The camera's visit of a district just bought, with its name on a banner.
+    DistrictOpeningParts districtOpenings;
     // On the play screen: the hospital's board, the markers, the money counter and the hospital's
     // level, level-ups and payments; in the level: the effects.
     HospitalBoardParts hospitalBoard;

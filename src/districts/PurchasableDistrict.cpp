@@ -156,6 +156,7 @@ void PurchasableDistrict::BuyDistrict()
     }
     _collider->SetActive(false);
     _isPurchased = true;
+    OnPurchased.Raise();
 }
 
 bool PurchasableDistrict::LoadDistrictPurchaseStatus() const

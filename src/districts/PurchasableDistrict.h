@@ -14,6 +14,7 @@
 // - Leaving any one hedge's volume hides the button.
 // - The bounds of the button's position are worked out on creation and again whenever the screen
 //   has changed size since, so after a resize the button keeps its margins on the new screen.
+#include "event/Event.h"
 #include "math/Math.h"
 #include "scene/Component.h"
 #include "storage/SettingsBatch.h"
@@ -40,6 +41,9 @@ class SwitchableHedge;
 
 class PurchasableDistrict : public Kiln::Component {
 public:
+    // At the end of a purchase made by a tap, once the district is open and stored as bought.
+    Kiln::Event<> OnPurchased;
+
     // The stored-settings key of the purchase of the district whose object is named `objectName`.
     static std::string PurchaseKeyOf(std::string_view objectName) { return std::string(objectName) + "_PurchaseKey"; }
 

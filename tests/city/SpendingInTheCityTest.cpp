@@ -14,6 +14,9 @@
 #include "city/layout/CityLayoutLoader.h"
 #include "districts/PurchasableDistrict.h"
 #include "districts/SwitchableHedge.h"
+#include "feedback/DistrictOpening.h"
+#include "support/TouchScript.h"
+#include "ui/TextLabel.h"
 #include "economy/UpgradesForPlayer.h"
 #include "scene/GameObject.h"
 #include "scene/SceneManager.h"
@@ -21,6 +24,7 @@
 #include "support/EngineFixture.h"
 #include "support/ShippedCity.h"
 #include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +47,44 @@ protected:
             RunFrames(1);
         RunFrames(30);
     }
+
+    // Walks the paramedic along the street and across to the street side of the district's first
+    // hedge, inside its volume. Returns where it stands.
+    Kiln::Vector3 WalkToHedge(const CityParts& city, const LayoutDistrict& d)
+    {
+        if (!walker) {
+            walker = &city.paramedic.root->AddComponent<Kiln::Testing::Walker>();
+            walker->speed = 5.0f;
+        }
+        const LayoutBox& hedge = d.purchase.hedges.front();
+        alongZ = hedge.size.z >= hedge.size.x;
+        const Kiln::Vector3 middle = d.spawnPoints.front();
+        const float away = alongZ ? (middle.x > hedge.center.x ? -1.0f : 1.0f) : (middle.z > hedge.center.z ? -1.0f : 1.0f);
+        const float out = (alongZ ? hedge.size.x : hedge.size.z) * 0.5f + 1.0f;
+        const Kiln::Vector3 stand = alongZ ? Kiln::Vector3 { hedge.center.x + away * out, 0.0f, hedge.center.z }
+                                           : Kiln::Vector3 { hedge.center.x, 0.0f, hedge.center.z + away * out };
+        const Kiln::Vector3 from = city.paramedic.root->Transform().Position();
+        street = alongZ ? Kiln::Vector3 { from.x, 0.0f, stand.z } : Kiln::Vector3 { stand.x, 0.0f, from.z };
+        walker->WalkTo(street);
+        for (int i = 0; i < 1200 && !walker->Arrived(); ++i)
+            RunFrames(1);
+        walker->WalkTo(stand);
+        for (int i = 0; i < 600 && !walker->Arrived(); ++i)
+            RunFrames(1);
+        RunSeconds(0.6f);
+        return stand;
+    }
+
+    void WalkBackToTheStreet()
+    {
+        walker->WalkTo(street);
+        for (int i = 0; i < 600 && !walker->Arrived(); ++i)
+            RunFrames(1);
+    }
+
+    Kiln::Testing::Walker* walker = nullptr;
+    bool alongZ = true;
+    Kiln::Vector3 street { 0.0f };
 };
 
 TEST_F(SpendingInTheCityTest, TheGameSceneSellsUpgradesAndTheLockedDistrictsOfTheLayout)
@@ -107,8 +149,6 @@ TEST_F(SpendingInTheCityTest, APriceButtonStandsAtItsHedgeAndNotOverTheCarrier)
     Boot();
     const CityParts& city = engine.Scenes().FindObjectOfType<CityAssets>()->City();
     const CityLayout layout = LoadCityLayout(Testing::ShippedCityPath());
-    auto* walker = &city.paramedic.root->AddComponent<Kiln::Testing::Walker>();
-    walker->speed = 5.0f;
     const Kiln::Camera& camera = *city.cameraRig->Camera();
     std::size_t lockIndex = 0;
     for (const LayoutDistrict& d : layout.districts) {
@@ -117,22 +157,7 @@ TEST_F(SpendingInTheCityTest, APriceButtonStandsAtItsHedgeAndNotOverTheCarrier)
         SCOPED_TRACE(d.name);
         const PurchasableDistrictParts& lock = city.purchasableDistricts.at(lockIndex++);
         const LayoutBox& hedge = d.purchase.hedges.front();
-        // On the street side of the hedge (away from the district's middle), inside its volume.
-        const bool alongZ = hedge.size.z >= hedge.size.x;
-        const Kiln::Vector3 middle = d.spawnPoints.front();
-        const float away = alongZ ? (middle.x > hedge.center.x ? -1.0f : 1.0f) : (middle.z > hedge.center.z ? -1.0f : 1.0f);
-        const float out = (alongZ ? hedge.size.x : hedge.size.z) * 0.5f + 1.0f;
-        const Kiln::Vector3 stand = alongZ ? Kiln::Vector3 { hedge.center.x + away * out, 0.0f, hedge.center.z }
-                                           : Kiln::Vector3 { hedge.center.x, 0.0f, hedge.center.z + away * out };
-        // Along the street first, then across to the hedge.
-        const Kiln::Vector3 from = city.paramedic.root->Transform().Position();
-        walker->WalkTo(alongZ ? Kiln::Vector3 { from.x, 0.0f, stand.z } : Kiln::Vector3 { stand.x, 0.0f, from.z });
-        for (int i = 0; i < 1200 && !walker->Arrived(); ++i)
-            RunFrames(1);
-        walker->WalkTo(stand);
-        for (int i = 0; i < 600 && !walker->Arrived(); ++i)
-            RunFrames(1);
-        RunSeconds(0.6f);
+        const Kiln::Vector3 stand = WalkToHedge(city, d);
         ASSERT_TRUE(lock.district->ButtonIsShown());
 
         const Kiln::UiRect& button = *lock.button->Object().GetComponent<Kiln::UiRect>();
@@ -145,11 +170,62 @@ TEST_F(SpendingInTheCityTest, APriceButtonStandsAtItsHedgeAndNotOverTheCarrier)
         EXPECT_LT(toHedge, toCarrier) << "the price stands nearer its hedge than the paramedic";
         // Clear of the paramedic's body: more than the button's own half height away.
         EXPECT_GT(toCarrier, button.ScreenRectangle().Size().y * 0.6f);
-        walker->WalkTo(alongZ ? Kiln::Vector3 { from.x, 0.0f, stand.z } : Kiln::Vector3 { stand.x, 0.0f, from.z });
-        for (int i = 0; i < 600 && !walker->Arrived(); ++i)
-            RunFrames(1);
+        WalkBackToTheStreet();
     }
     EXPECT_GT(lockIndex, 0u);
+}
+
+TEST_F(SpendingInTheCityTest, OpeningADistrictShowsItWithItsName)
+{
+    settings.SetInt("IsTutorialComplete", 1);
+    settings.SetInt("DataValue MoneyDataKey", 5000);
+    Boot();
+    const CityParts& city = engine.Scenes().FindObjectOfType<CityAssets>()->City();
+    const CityLayout layout = LoadCityLayout(Testing::ShippedCityPath());
+    const LayoutDistrict* sold = nullptr;
+    for (const LayoutDistrict& d : layout.districts)
+        if (d.locked && !sold)
+            sold = &d;
+    ASSERT_NE(sold, nullptr);
+    Kiln::Testing::TouchScript touch { engine };
+    auto* window = engine.Scenes().FindObjectOfType<Harrowmint::GameWindow>();
+    for (int i = 0; i < 600 && !(window->IsShown() && window->WindowCanvasGroup()->Interactable()); ++i)
+        RunFrames(1);
+    touch.Tap({ 270.0f, 300.0f });
+    WalkToHedge(city, *sold);
+    const PurchasableDistrictParts& lock = city.purchasableDistricts.front();
+    ASSERT_TRUE(lock.district->ButtonIsShown());
+    RunSeconds(0.5f); // the button's pop
+    touch.Tap(lock.button->Object().GetComponent<Kiln::UiRect>()->ScreenRectangle().Center());
+    ASSERT_TRUE(lock.district->IsPurchased());
+
+    DistrictOpening* opening = city.districtOpenings.openings.front();
+    EXPECT_TRUE(opening->IsShowing());
+    EXPECT_TRUE(city.cameraRig->IsCameraHeld());
+    EXPECT_TRUE(city.paramedic.movement->StopMovement()) << "no steering while the camera is away";
+    RunSeconds(DistrictOpening::FlyTime + 0.1f);
+    // The camera looks at the district's middle, and the banner names it.
+    const Kiln::Camera& camera = *city.cameraRig->Camera();
+    const Kiln::Vector3 middle = sold->spawnPoints.front();
+    const Kiln::Vector3 s = camera.WorldToScreenPoint({ middle.x, 0.0f, middle.z });
+    EXPECT_GT(s.z, 0.0f);
+    EXPECT_GT(s.x, 0.0f);
+    EXPECT_LT(s.x, static_cast<float>(camera.ScreenWidth()));
+    EXPECT_GT(s.y, 0.0f);
+    EXPECT_LT(s.y, static_cast<float>(camera.ScreenHeight()));
+    EXPECT_TRUE(city.districtOpenings.banner->ActiveInHierarchy());
+    EXPECT_EQ(city.districtOpenings.title->Text(), DistrictOpening::Title(sold->name));
+
+    RunSeconds(DistrictOpening::LookTime + DistrictOpening::BackTime + 0.1f);
+    EXPECT_FALSE(opening->IsShowing());
+    EXPECT_FALSE(city.districtOpenings.banner->ActiveInHierarchy());
+    EXPECT_FALSE(city.cameraRig->IsCameraHeld());
+    EXPECT_FALSE(city.paramedic.movement->StopMovement());
+}
+
+TEST(DistrictOpeningWords, NameTheDistrict)
+{
+    EXPECT_EQ(DistrictOpening::Title("Parkside"), "PARKSIDE IS OPEN!");
 }
 
 } // namespace
