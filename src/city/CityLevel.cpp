@@ -175,9 +175,11 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
                     city.districts[i], layout.districts[i].purchase, *screen.camera, *screen.hud));
 
         // Feedback: the hospital's board, markers over what to go to, the money counter, and the
-        // effects of play. The board stands on the hospital's face, over the entrance's canopy.
+        // effects of play. The board stands on the upper left of the hospital's face, beside its
+        // marker (which is lifted over the middle of the roof) rather than under it.
         Kiln::GameObject& boardAnchor = scene.CreateObject("HospitalBoardAnchor", city.hospital.root);
-        boardAnchor.Transform().SetLocalPosition({ 0.0f, 3.4f, -(hospital.size.z * 0.5f + 0.4f) });
+        boardAnchor.Transform().SetLocalPosition(
+            { -(hospital.size.x * 0.5f - 1.2f), hospital.size.y * 0.75f, -(hospital.size.z * 0.5f + 0.2f) });
         HospitalHudLinks hospitalHud;
         hospitalHud.hospital = city.hospital.hospital;
         hospitalHud.camera = screen.camera;

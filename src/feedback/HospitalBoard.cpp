@@ -22,14 +22,16 @@ void HospitalBoard::LateUpdate()
     const Kiln::Vector3 s = _camera->WorldToScreenPoint(_anchor->Transform().Position());
     const float width = static_cast<float>(_camera->ScreenWidth());
     const float height = static_cast<float>(_camera->ScreenHeight());
-    const bool onScreen = s.z > 0.0f && s.x >= 0.0f && s.x <= width && s.y >= 0.0f && s.y <= height;
+    const Kiln::Canvas* canvas = _board->OwnerCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const Kiln::Vector2 at { s.x, s.y + _lift * scale };
+    const float top = at.y + _board->Size().y * 0.5f * scale;
+    const bool onScreen = s.z > 0.0f && s.x >= 0.0f && s.x <= width && s.y >= 0.0f && top <= height - _keepBelow * scale;
     if (_body && _body->ActiveSelf() != onScreen)
         _body->SetActive(onScreen);
     _onScreen = onScreen;
-    if (!onScreen)
-        return;
-    const Kiln::Canvas* canvas = _board->OwnerCanvas();
-    _board->SetScreenPosition({ s.x, s.y + _lift * (canvas ? canvas->ScaleFactor() : 1.0f) });
+    if (onScreen)
+        _board->SetScreenPosition(at);
 }
 
 void HospitalBoard::Refresh()

@@ -5,7 +5,8 @@
 //
 // After every frame's updates it puts the board at the anchor's projection, lifted by `lift`
 // canvas units, and shows it only while the anchor is in front of the camera and on the screen (the
-// hospital marker points the way when it is not). The level and the bar are rewritten only when
+// hospital marker points the way when it is not) and the board stays below `keepBelow` canvas units
+// from the top, where the top row stands, so it never slips under the counter. The level and the bar are rewritten only when
 // the level or the count has changed, so a steady frame writes no text.
 #include "scene/Component.h"
 
@@ -33,6 +34,7 @@ public:
     void SetLevelText(Kiln::TextLabel* text) { _levelText = text; }
     void SetFill(Kiln::Image* fill) { _fill = fill; }
     void SetLift(float units) { _lift = units; }
+    void SetKeepBelow(float units) { _keepBelow = units; }
 
     bool IsOnScreen() const { return _onScreen; }
 
@@ -49,6 +51,7 @@ private:
     Kiln::TextLabel* _levelText = nullptr;
     Kiln::Image* _fill = nullptr;
     float _lift = 0.0f;
+    float _keepBelow = 0.0f;
     bool _onScreen = false;
     int _shownLevel = -1;
     int _shownCount = -1;

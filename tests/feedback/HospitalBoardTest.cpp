@@ -11,7 +11,13 @@
 namespace Orv::Wardhopper::Testing {
 namespace {
 
-class HospitalBoardTest : public HospitalHudScene { };
+class HospitalBoardTest : public HospitalHudScene {
+protected:
+    void AimAt(const Kiln::Vector3& point)
+    {
+        camera->Transform().SetRotation(Kiln::Math::LookRotation(point - camera->Transform().Position()));
+    }
+};
 
 TEST_F(HospitalBoardTest, StandsOverTheHospitalAndCountsEveryPatientAsItGoesIn)
 {
@@ -24,15 +30,29 @@ TEST_F(HospitalBoardTest, StandsOverTheHospitalAndCountsEveryPatientAsItGoesIn)
     EXPECT_EQ(board.progressText->Text(), "3/10") << "not one behind the hospital's count";
     EXPECT_NEAR(board.fill->FillAmount(), 0.3f, 1e-4f);
 
+    // Looked at, the board stands on the hospital's point.
+    AimAt(anchor->Transform().Position());
+    RunFrames(1);
     const Kiln::Vector3 s = camera->WorldToScreenPoint(anchor->Transform().Position());
-    ASSERT_GT(s.z, 0.0f);
-    const bool inView = s.x >= 0.0f && s.x <= 540.0f && s.y >= 0.0f && s.y <= 960.0f;
-    EXPECT_EQ(board.board->IsOnScreen(), inView);
-    if (inView) {
-        const Kiln::Vector2 at = board.root->GetComponent<Kiln::UiRect>()->ScreenPosition();
-        EXPECT_NEAR(at.x, s.x, 0.5f);
-        EXPECT_NEAR(at.y, s.y, 0.5f);
+    ASSERT_TRUE(board.board->IsOnScreen());
+    const Kiln::Vector2 at = board.root->GetComponent<Kiln::UiRect>()->ScreenPosition();
+    EXPECT_NEAR(at.x, s.x, 0.5f);
+    EXPECT_NEAR(at.y, s.y, 0.5f);
+}
+
+TEST_F(HospitalBoardTest, NearTheTopOfTheViewItGoesRatherThanSlipUnderTheTopRow)
+{
+    // The camera looks below the hospital, so the hospital stands in the top strip of the view.
+    Kiln::Vector3 s { 0.0f };
+    for (float below = 0.0f; below < 60.0f && s.y < 960.0f - 150.0f; below += 1.0f) {
+        AimAt(anchor->Transform().Position() - Kiln::Vector3 { 0.0f, below, 0.0f });
+        s = camera->WorldToScreenPoint(anchor->Transform().Position());
     }
+    RunFrames(1);
+    ASSERT_GT(s.y, 960.0f - 200.0f);
+    ASSERT_LT(s.y, 960.0f);
+    EXPECT_FALSE(board.board->IsOnScreen());
+    EXPECT_FALSE(board.levelText->Object().ActiveInHierarchy());
 }
 
 TEST_F(HospitalBoardTest, HiddenWhileTheHospitalIsBehindTheCamera)
@@ -41,7 +61,7 @@ TEST_F(HospitalBoardTest, HiddenWhileTheHospitalIsBehindTheCamera)
     RunFrames(1);
     EXPECT_FALSE(board.board->IsOnScreen());
     EXPECT_FALSE(board.levelText->Object().ActiveInHierarchy());
-    camera->Transform().SetRotation(Kiln::Math::LookRotation(anchor->Transform().Position() - camera->Transform().Position()));
+    AimAt(anchor->Transform().Position());
     RunFrames(1);
     EXPECT_TRUE(board.board->IsOnScreen());
     EXPECT_TRUE(board.levelText->Object().ActiveInHierarchy());

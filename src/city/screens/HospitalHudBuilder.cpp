@@ -40,7 +40,9 @@ HospitalBoardParts BuildHospitalBoard(Kiln::Canvas& canvas, const HospitalHudLin
     parts.progressText = &Text(body, "HospitalBoard count", "0/0", TypeScale::Small, Palette::White, { 0.5f, 0.0f },
         { size.x, size.y * 0.4f }, { 0.0f, size.y * 0.2f });
 
-    parts.progress = &body.AddComponent<HospitalProgress>();
+    // On the root, which keeps running while the body is hidden, so the count is right the
+    // moment the hospital comes into view.
+    parts.progress = &root.AddComponent<HospitalProgress>();
     parts.progress->SetHospital(links.hospital);
     parts.progress->SetHospitalCounter(parts.progressText);
 
@@ -53,6 +55,7 @@ HospitalBoardParts BuildHospitalBoard(Kiln::Canvas& canvas, const HospitalHudLin
     parts.board->SetLevelText(parts.levelText);
     parts.board->SetFill(parts.fill);
     parts.board->SetLift(tuning.boardLift);
+    parts.board->SetKeepBelow(TopRow::FromTop + TopRow::LevelBelowCounter + tuning.levelSize.y * 0.5f + 10.0f);
     return parts;
 }
 
