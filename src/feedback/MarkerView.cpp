@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace Orv::Wardhopper {
 
@@ -87,6 +88,30 @@ void MarkerView::ShowArrow(bool atEdge, Kiln::Vector2 toward)
     _arrow->SetRotation(std::atan2(direction.y, direction.x) - std::numbers::pi_v<float> * 0.5f);
     if (Kiln::UiRect* rect = _arrow->Rect())
         rect->SetAnchoredPosition(direction * _arrowDistance);
+}
+
+void MarkerView::SetKinds(Kiln::Image* disc, std::vector<Kiln::GameObject*> icons, std::vector<Kiln::Color> colors)
+{
+    _disc = disc;
+    _kindIcons = std::move(icons);
+    _kindColors = std::move(colors);
+    ShowKind(0);
+}
+
+void MarkerView::ShowKind(std::size_t kind)
+{
+    if (_kindIcons.empty())
+        return;
+    _kind = kind < _kindIcons.size() ? kind : 0;
+    for (std::size_t i = 0; i < _kindIcons.size(); ++i)
+        if (_kindIcons[i] && _kindIcons[i]->ActiveSelf() != (i == _kind))
+            _kindIcons[i]->SetActive(i == _kind);
+    if (_kind < _kindColors.size()) {
+        if (_disc)
+            _disc->SetColor(_kindColors[_kind]);
+        if (_arrow)
+            _arrow->SetColor(_kindColors[_kind]);
+    }
 }
 
 float MarkerView::DiscPixels() const

@@ -20,6 +20,9 @@
 #include "math/Math.h"
 #include "scene/Component.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace Kiln {
 class Camera;
 class GameObject;
@@ -69,6 +72,11 @@ public:
     void SetDiscSize(float size) { _discSize = size; }
     // The label on a small badge (its parent object, switched off while the count is 1).
     void SetCountBadge(Kiln::TextLabel* badge) { _countBadge = badge; }
+    // A marker that tells kinds apart: one icon object and one colour of the disc (and arrow) per
+    // kind, in kind order. ShowKind switches that kind's icon on and the others off.
+    void SetKinds(Kiln::Image* disc, std::vector<Kiln::GameObject*> icons, std::vector<Kiln::Color> colors);
+    void ShowKind(std::size_t kind);
+    std::size_t Kind() const { return _kind; }
 
     void LateUpdate() override;
 
@@ -104,6 +112,10 @@ private:
     Kiln::TextLabel* _countBadge = nullptr;
     // What the badge reads, so an unchanged count writes no text.
     int _shownCount = 1;
+    Kiln::Image* _disc = nullptr;
+    std::vector<Kiln::GameObject*> _kindIcons;
+    std::vector<Kiln::Color> _kindColors;
+    std::size_t _kind = 0;
 };
 
 } // namespace Orv::Wardhopper

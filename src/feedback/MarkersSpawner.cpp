@@ -139,6 +139,7 @@ void MarkersSpawner::ShowPatientMarker(Patient& patient)
     // one would be left on the screen once the first went back.
     if (!entry->second)
         entry->second = _pool->Take();
+    entry->second->ShowKind(static_cast<std::size_t>(patient.Type()));
     entry->second->Init(&patient.Object(), _camera, ScreenSize());
 }
 

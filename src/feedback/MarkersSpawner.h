@@ -8,7 +8,8 @@
 //   then (spawned, then despawned, in registry order), to the stacker's StackedPatient and to
 //   getting in and out. Disabling unsubscribes all of it; a re-enabled spawner stays unsubscribed.
 //   Patients already lying in a district on that first frame are marked then.
-// - A spawned patient gets a marker from the pool; a stacked or despawned one gives it back.
+// - A spawned patient gets a marker from the pool, showing the patient's kind (its icon and
+//   colour); a stacked or despawned one gives it back.
 //   Hiding the marker of a patient that has none (never marked, or already hidden) does nothing,
 //   so a district that spawned before this first frame cannot make it fail or return a marker
 //   twice. Showing a patient that already has a marker reuses that marker.

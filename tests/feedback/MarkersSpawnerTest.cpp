@@ -163,6 +163,25 @@ TEST_F(MarkersSpawnerTest, PatientsHeldAtOneEdgeSpotShareOneMarkerThatCountsThem
     }
 }
 
+TEST_F(MarkersSpawnerTest, EachPatientsMarkerShowsItsKind)
+{
+    std::vector<Patient*> lying;
+    for (PatientTypes kind : { PatientTypes::EpicPatient, PatientTypes::CommonPatient, PatientTypes::RarePatient }) {
+        Patient& patient = pool->TakePatient(kind);
+        patient.Transform().SetPosition({ -20.0f - 3.0f * static_cast<float>(lying.size()), 0.0f, -20.0f });
+        patient.TurnOnPatientCollider();
+        lying.push_back(&patient);
+    }
+    district.spawner->OnPatientsSpawned.Raise(lying);
+    for (Patient* patient : lying)
+        EXPECT_EQ(spawner->PatientMarker(*patient)->Kind(), static_cast<std::size_t>(patient->Type()));
+    // A marker given back and taken by another kind shows the new kind.
+    stacker->StackedPatient.Raise(*lying[0]);
+    Patient& next = pool->TakePatient(PatientTypes::CommonPatient);
+    spawner->ShowPatientMarker(next);
+    EXPECT_EQ(spawner->PatientMarker(next)->Kind(), 0u);
+}
+
 TEST_F(MarkersSpawnerTest, GettingInShowsTheHospitalAndGettingOutTheAmbulance)
 {
     buttons.interaction->EnterCar();

@@ -23,6 +23,9 @@ struct Palette {
     static constexpr Kiln::Color Green { 0.27f, 0.78f, 0.44f, 1.0f };
     // Leaving and warning: exits, getting out, retrying, the markers that call the player.
     static constexpr Kiln::Color Red { 0.92f, 0.30f, 0.30f, 1.0f };
+    // Common patients' markers: a red that stays apart from the hospital's green and the
+    // ambulance's blue in the common colour-vision deficiencies, which Red does not.
+    static constexpr Kiln::Color Crimson { 0.70f, 0.15f, 0.18f, 1.0f };
     // The ambulance and the way to it.
     static constexpr Kiln::Color Blue { 0.18f, 0.45f, 0.92f, 1.0f };
     // Calls to act: tap to play, prices of districts, closing a panel, a full stack.
