@@ -11,9 +11,11 @@
 #include "city/screens/UiParts.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "economy/UpgradesForPlayer.h"
+#include "feedback/FirstRunHints.h"
 #include "feedback/MarkersSpawner.h"
 #include "feedback/MaxMarkerFollower.h"
 #include "feedback/Tutorial.h"
+#include "patients/AmbulanceRecieveZone.h"
 #include "patients/PatientPool.h"
 #include "patients/PatientsStacker.h"
 #include "scene/GameObject.h"
@@ -201,6 +203,14 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         moneyTuning.burstsMadeAhead = 3;
         city.money = BuildMoneyCounter(*screen.hud, moneyTuning);
         city.hospitalMoments = BuildHospitalMoments(*screen.hud, hospitalHud);
+        HintsLinks hintLinks;
+        hintLinks.camera = screen.camera;
+        hintLinks.characterMovement = city.paramedic.movement;
+        hintLinks.stacker = city.paramedic.stacker;
+        hintLinks.backDoor = city.ambulance.receiveZone ? &city.ambulance.receiveZone->Object() : nullptr;
+        hintLinks.ambulance = city.ambulance.ambulance;
+        hintLinks.hospital = city.hospital.hospital;
+        city.hints = BuildHints(*screen.hud, hintLinks);
         // Buying a district shows it (its banner drawn over the markers and the counter): the camera flies to look at its middle as the walking camera
         // looks at the paramedic.
         DistrictOpeningLinks openingLinks;
@@ -261,6 +271,7 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         Tutorial* tutorial = city.tutorial.tutorial;
         city.markers.spawner->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
         city.markers.maxMarker->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
+        city.hints.firstRun->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
 
         city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
         city.paramedic.stacker->SetSpawner(city.districts.front().spawner);

@@ -21,6 +21,7 @@
 #include "city/models/PurchasableDistrictBuilder.h"
 #include "city/screens/CarInteractionBuilder.h"
 #include "city/screens/DistrictOpeningBuilder.h"
+#include "city/screens/HintsBuilder.h"
 #include "city/screens/HospitalHudBuilder.h"
 #include "city/screens/MarkersBuilder.h"
 #include "city/screens/MoneyCounterBuilder.h"
@@ -77,6 +78,8 @@ struct CityParts {
     MarkersParts markers;
     MoneyCounterParts money;
     HospitalMomentsParts hospitalMoments;
+    // What to do next: the first run's drag and load hints, and the word at the hospital.
+    HintsParts hints;
     // The balance shown with the upgrade panel (null parts without an upgrade zone).
     MoneyViewParts upgradesMoney;
     EffectsParts effects;

@@ -8,6 +8,7 @@
 #include "city/CityAssets.h"
 #include "city/GameScenes.h"
 #include "districts/DistrictPatientSpawner.h"
+#include "feedback/FirstRunHints.h"
 #include "feedback/MaxMarkerFollower.h"
 #include "feedback/Tutorial.h"
 #include "patients/AmbulanceRecieveZone.h"
@@ -180,6 +181,62 @@ TEST_F(TutorialRunTest, AFullStackMarkerFollowsTheParamedicWhileTheCameraFliesTo
         last = at;
     }
     EXPECT_GT(travelled, 100.0f) << "the camera's flight moves the paramedic across the screen";
+}
+
+TEST_F(TutorialRunTest, AFirstRunShowsHoldAndDragUntilTheFirstDragAndTheBackDoorUntilTheFirstLoad)
+{
+    StartRun(true);
+    const HintsParts& hints = City().hints;
+    auto* window = engine.Scenes().FindObjectOfType<Harrowmint::GameWindow>();
+    ASSERT_TRUE(RunUntil([&] {
+        return window->TapToPlayButton()->Object().ActiveInHierarchy() && window->IsShown()
+            && window->WindowCanvasGroup()->Interactable();
+    }));
+    touch.Tap({ 270.0f, 300.0f });
+    EXPECT_FALSE(hints.dragHint->ActiveInHierarchy()) << "not while the camera shows the first patient";
+    ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::WaitingForPickUp; }));
+    RunFrames(1);
+    EXPECT_TRUE(hints.dragHint->ActiveInHierarchy());
+    EXPECT_FALSE(hints.loadHint->Object().ActiveInHierarchy());
+
+    // The first drag of the joystick walks the paramedic and the hint goes for good.
+    const Kiln::Vector2 from { 270.0f, 300.0f };
+    touch.Press(from);
+    touch.Move(from + Kiln::Vector2 { 0.0f, 60.0f });
+    touch.Frames(20);
+    touch.Release(from + Kiln::Vector2 { 0.0f, 60.0f });
+    RunFrames(1);
+    EXPECT_FALSE(hints.dragHint->ActiveInHierarchy());
+
+    // With the first patient on its back the back door is marked, once the camera is back.
+    walker = &City().paramedic.root->AddComponent<Kiln::Testing::Walker>();
+    walker->speed = 4.0f;
+    WalkTo(tutorial->FirstPatient()->Transform().Position() - Kiln::Vector3 { 0.0f, 0.0f, 0.6f });
+    ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::WaitingForEntry; }));
+    RunFrames(1);
+    ASSERT_TRUE(hints.loadHint->Object().ActiveInHierarchy());
+    const Kiln::Camera& camera = *City().cameraRig->Camera();
+    const Kiln::Vector3 door = camera.WorldToScreenPoint(City().ambulance.receiveZone->Object().Transform().Position());
+    EXPECT_NEAR(hints.loadHint->ScreenPosition().x, door.x, 0.5f);
+    EXPECT_NEAR(hints.loadHint->ScreenPosition().y, door.y, 0.5f);
+    EXPECT_FALSE(hints.dragHint->ActiveInHierarchy()) << "a drag once made is not asked for again";
+
+    // Handed over at the back door: the mark goes for good.
+    const Kiln::Vector3 zone = City().ambulance.receiveZone->Object().Transform().Position();
+    WalkTo({ City().paramedic.root->Transform().Position().x, 0.0f, zone.z - 1.0f });
+    WalkTo({ zone.x, 0.0f, zone.z - 0.6f });
+    ASSERT_TRUE(RunUntil([&] { return City().paramedic.stacker->Patients().empty(); }, 6.0f));
+    RunFrames(1);
+    EXPECT_FALSE(hints.loadHint->Object().ActiveInHierarchy());
+}
+
+TEST_F(TutorialRunTest, AReturningPlayerSeesNeitherFirstRunHint)
+{
+    settings.SetInt(Key, 1);
+    StartRun(true);
+    RunSeconds(3.0f);
+    EXPECT_FALSE(City().hints.dragHint->ActiveInHierarchy());
+    EXPECT_FALSE(City().hints.loadHint->Object().ActiveInHierarchy());
 }
 
 } // namespace
