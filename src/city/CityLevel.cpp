@@ -22,6 +22,8 @@
 #include "scene/Scene.h"
 #include "shell/Level.h"
 #include "ui/Canvas.h"
+#include "ui/TextLabel.h"
+#include "ui/UiRect.h"
 
 #include <algorithm>
 
@@ -203,6 +205,11 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         moneyTuning.burstsMadeAhead = 3;
         city.money = BuildMoneyCounter(*screen.hud, moneyTuning);
         city.hospitalMoments = BuildHospitalMoments(*screen.hud, hospitalHud);
+        // Markers are drawn over the money and the hospital's level, and see-through where they
+        // cross them; the hints, banners and panels built next are drawn over the markers.
+        city.markers.root->SetParent(&UiParts::Stretched(screen.hud->Object(), "Markers layer"), false);
+        city.markers.spawner->SetKeepClear({ city.money.figure->Object().Parent()->GetComponent<Kiln::UiRect>(),
+            city.hospitalMoments.levelText->Object().Parent()->GetComponent<Kiln::UiRect>() });
         HintsLinks hintLinks;
         hintLinks.camera = screen.camera;
         hintLinks.characterMovement = city.paramedic.movement;

@@ -4,6 +4,7 @@
 #include "scene/GameObject.h"
 #include "scene/Transform.h"
 #include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
@@ -126,6 +127,15 @@ void MarkerView::Cover(bool covered)
         return;
     _covered = covered;
     Object().Transform().SetLocalScale(Kiln::Vector3 { covered ? 0.0f : 1.0f });
+}
+
+void MarkerView::Fade(bool faded)
+{
+    if (faded == _faded)
+        return;
+    _faded = faded;
+    if (Kiln::CanvasGroup* group = Object().GetComponent<Kiln::CanvasGroup>())
+        group->SetAlpha(faded ? 0.35f : 1.0f);
 }
 
 void MarkerView::ShowCount(int count)

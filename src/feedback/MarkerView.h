@@ -72,6 +72,10 @@ public:
     void SetDiscSize(float size) { _discSize = size; }
     // The label on a small badge (its parent object, switched off while the count is 1).
     void SetCountBadge(Kiln::TextLabel* badge) { _countBadge = badge; }
+    // Drawn see-through (over what it crosses), or whole again. Needs a canvas group on the
+    // marker's object; without one it does nothing.
+    void Fade(bool faded);
+    bool IsFaded() const { return _faded; }
     // A marker that tells kinds apart: one icon object and one colour of the disc (and arrow) per
     // kind, in kind order. ShowKind switches that kind's icon on and the others off.
     void SetKinds(Kiln::Image* disc, std::vector<Kiln::GameObject*> icons, std::vector<Kiln::Color> colors);
@@ -112,6 +116,7 @@ private:
     Kiln::TextLabel* _countBadge = nullptr;
     // What the badge reads, so an unchanged count writes no text.
     int _shownCount = 1;
+    bool _faded = false;
     Kiln::Image* _disc = nullptr;
     std::vector<Kiln::GameObject*> _kindIcons;
     std::vector<Kiln::Color> _kindColors;

@@ -10,6 +10,7 @@
 #include "render/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
+#include "ui/UiRect.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -68,7 +69,31 @@ void MarkersSpawner::LateUpdate()
         if (MarkerView* marker = _patientMarkers[i].second) {
             marker->Cover(_groupCounts[i] == 0);
             marker->ShowCount(std::max(1, _groupCounts[i]));
+            FadeOverKeepClear(marker);
         }
+    if (_ambulanceMarker && _ambulanceMarker->Object().ActiveSelf()) {
+        _ambulanceMarker->Refresh();
+        FadeOverKeepClear(_ambulanceMarker);
+    }
+    if (_hospitalMarker && _hospitalMarker->Object().ActiveSelf()) {
+        _hospitalMarker->Refresh();
+        FadeOverKeepClear(_hospitalMarker);
+    }
+}
+
+void MarkersSpawner::FadeOverKeepClear(MarkerView* marker) const
+{
+    const float half = marker->DiscPixels() * 0.5f;
+    const Kiln::Vector2 at = marker->PlacedPosition();
+    bool crosses = false;
+    for (const Kiln::UiRect* rect : _keepClear) {
+        if (!rect || !rect->Object().ActiveInHierarchy())
+            continue;
+        const Kiln::ScreenRect r = rect->ScreenRectangle();
+        crosses = crosses
+            || (at.x + half > r.min.x && at.x - half < r.max.x && at.y + half > r.min.y && at.y - half < r.max.y);
+    }
+    marker->Fade(crosses);
 }
 
 void MarkersSpawner::OnDisable()

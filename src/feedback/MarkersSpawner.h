@@ -18,6 +18,9 @@
 // - Patient markers held at the edge closer than a disc to an earlier one are covered by it, and
 //   that one shows how many it stands for, so a far district's patients read as one marker with
 //   a count instead of a pile on one corner. Worked out after every frame's updates.
+// - Markers are drawn over the top row of the play screen (the money, the hospital's level); a
+//   marker whose disc crosses one of the keep-clear rectangles is drawn see-through, so neither
+//   hides the other. Edge markers are held clear of that row by the row's place.
 // - The tutorial calls the three public operations during its flights.
 #include "event/Callback.h"
 #include "feedback/ITutorialMarkers.h"
@@ -31,7 +34,8 @@
 
 namespace Kiln {
 class Camera;
-}
+class UiRect;
+} // namespace Kiln
 
 namespace Orv::Wardhopper {
 
@@ -70,6 +74,8 @@ public:
     void SetPatientMarker(Kiln::Template marker) { _patientMarker = std::move(marker); }
     void SetAmbulanceMarker(MarkerView* marker) { _ambulanceMarker = marker; }
     void SetHospitalMarkerTemplate(Kiln::Template marker) { _hospitalMarkerTemplate = std::move(marker); }
+    // Screen elements a marker crossing them must not hide (drawn see-through over them).
+    void SetKeepClear(std::vector<const Kiln::UiRect*> rects) { _keepClear = std::move(rects); }
     int PatientMarkersAmount() const { return _patientMarkersAmount; }
     void SetPatientMarkersAmount(int amount) { _patientMarkersAmount = amount; }
 
@@ -86,6 +92,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     MarkerView* MakePatientMarker();
+    void FadeOverKeepClear(MarkerView* marker) const;
     Kiln::Vector2 ScreenSize() const;
     bool TutorialComplete() const { return !_isTutorialComplete || _isTutorialComplete(); }
 
@@ -107,6 +114,7 @@ private:
     // Per entry of _patientMarkers, during LateUpdate: how many markers the entry's stands for
     // (0: covered by an earlier one).
     std::vector<int> _groupCounts;
+    std::vector<const Kiln::UiRect*> _keepClear;
     bool _subscribed = false;
 };
 

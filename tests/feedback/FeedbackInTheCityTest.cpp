@@ -164,5 +164,43 @@ TEST_F(FeedbackInTheCityTest, MarkersHeldAtTheEdgesLandOnNeitherTheCounterNorThe
     }
 }
 
+TEST_F(FeedbackInTheCityTest, AMarkerCrossingTheCounterIsDrawnOverItSeeThrough)
+{
+    ASSERT_NE(spawner, nullptr);
+    spawner->CreateHospitalMarker(true);
+    MarkerView* marker = spawner->HospitalMarker();
+    Kiln::Camera* camera = engine.Scenes().FindObjectOfType<Kiln::Camera>();
+    Kiln::GameObject& target = spawner->Object().OwnerScene().CreateObject("On the counter");
+    marker->Init(&target, camera, { 540.0f, 960.0f });
+
+    // A target whose marker lands on the money pill, then one in the middle of the view.
+    const Kiln::ScreenRect money = RectNamed(engine.Scenes(), "Money");
+    const Kiln::Vector2 onPill = money.Center() - Kiln::Vector2 { 0.0f, 50.0f }; // the marker's lift
+    const Kiln::Ray ray = camera->ScreenPointToRay(onPill);
+    target.Transform().SetPosition(ray.origin + ray.direction * 30.0f);
+    RunFrames(1);
+    ASSERT_FALSE(marker->IsAtEdge());
+    ASSERT_TRUE(money.Contains(marker->PlacedPosition()));
+    EXPECT_TRUE(marker->IsFaded());
+    const Kiln::Ray middle = camera->ScreenPointToRay({ 270.0f, 480.0f });
+    target.Transform().SetPosition(middle.origin + middle.direction * 30.0f);
+    RunFrames(1);
+    EXPECT_FALSE(marker->IsFaded());
+
+    // Drawn over the counter: the markers come after it on the play screen.
+    std::vector<const Kiln::GameObject*> order;
+    const Kiln::GameObject* screen = spawner->Object().Parent()->Parent();
+    for (const Kiln::GameObject* child : screen->Children())
+        order.push_back(child);
+    const auto at = [&](const char* name) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i]->Name() == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GT(at("Markers layer"), at("MoneyCounter"));
+    EXPECT_GE(at("MoneyCounter"), 0);
+}
+
 } // namespace
 } // namespace Orv::Wardhopper

@@ -8,6 +8,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
@@ -80,6 +81,8 @@ Kiln::GameObject& BuildMarker(Kiln::Scene& scene, Kiln::GameObject* parent, cons
     // Copies of the template are made under the spawner; a copy without a parent is a root.
     Kiln::GameObject& root = scene.CreateObject(look.name, parent);
     root.AddComponent<Kiln::UiRect>().SetSize({ s * look.frame, s * look.frame });
+    // Fades the marker as one where it crosses the top row; it never takes a touch.
+    root.AddComponent<Kiln::CanvasGroup>().SetBlocksRaycasts(false);
     Kiln::GameObject& disc = Part(root, "Disc", { s, s });
     Kiln::Image& discImage = Overlay(disc, Kiln::UiShape::Circle, look.background);
     std::vector<Kiln::GameObject*> kindIcons;
