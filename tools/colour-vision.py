@@ -6,8 +6,8 @@
 
 The simulations are the full-severity matrices of Machado, Oliveira and Fernandes (2009) for
 protanopia, deuteranopia and tritanopia, applied in linear RGB (the screenshot's sRGB decoded
-first, encoded again after). The sheet puts the original and the three simulations side by side,
-each named under it. With --colours it prints, for every pair of the given colours, the CIE76
+first, encoded again after). The sheet puts the original and the three simulations together,
+each named under it (four in a row for a screenshot, two by two for a wide strip). With --colours it prints, for every pair of the given colours, the CIE76
 colour difference in each vision and the smallest one; a pair under about 20 is hard to tell
 apart at a glance. Needs Pillow and NumPy (Debian's python3-pil and python3-numpy, which
 python3-matplotlib already brings).
@@ -79,12 +79,16 @@ def sheet(np, image_module, draw_module, path, out):
     names = ["normal", *MATRICES]
     w, h = picture.size
     caption = 28
-    result = image_module.new("RGB", (w * len(names), h + caption), "white")
+    # Tall pictures (screenshots) side by side; wide ones (a strip of crops) two by two.
+    columns = 4 if h >= w else 2
+    rows = len(names) // columns
+    result = image_module.new("RGB", (w * columns, (h + caption) * rows), "white")
     draw = draw_module.Draw(result)
     for i, name in enumerate(names):
+        x, y = (i % columns) * w, (i // columns) * (h + caption)
         seen = (simulate(np, srgb, name) * 255.0 + 0.5).astype(np.uint8)
-        result.paste(image_module.fromarray(seen), (i * w, 0))
-        draw.text((i * w + 8, h + 8), name, fill="black")
+        result.paste(image_module.fromarray(seen), (x, y))
+        draw.text((x + 8, y + h + 8), name, fill="black")
     result.save(out)
     print(f"wrote {out}")
     return 0
