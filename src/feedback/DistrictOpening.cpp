@@ -15,12 +15,15 @@
 
 namespace Orv::Wardhopper {
 
-std::string DistrictOpening::Title(const std::string& name)
+Words DistrictOpening::Title(std::string_view name)
 {
-    std::string upper = name;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper + " IS OPEN!";
+    Words words;
+    for (char c : name) {
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        words << std::string_view(&upper, 1);
+    }
+    words << " IS OPEN!";
+    return words;
 }
 
 void DistrictOpening::OnEnable()
@@ -57,7 +60,7 @@ void DistrictOpening::Show()
                   .OnComplete([this] { Landed(); })
                   .BindTo(Object());
     if (_bannerTitle)
-        _bannerTitle->SetText(Title(_name));
+        _bannerTitle->SetText(Title(_name).View());
 }
 
 void DistrictOpening::Arrived()

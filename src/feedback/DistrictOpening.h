@@ -8,10 +8,12 @@
 // - The camera rig is held for the flight, so this is the camera's only mover; released at the
 //   end, the rig puts the camera back on its current pivot.
 // - A city has one per district sold; they share one banner. Follows its district while enabled.
+#include "feedback/Words.h"
 #include "scene/Component.h"
 #include "tween/SequenceHandle.h"
 
 #include <string>
+#include <string_view>
 
 namespace Kiln {
 class Camera;
@@ -33,7 +35,7 @@ public:
     static constexpr float BackTime = 0.8f;
 
     // The banner's words for a district named `name`.
-    static std::string Title(const std::string& name);
+    static Words Title(std::string_view name);
 
     bool IsShowing() const { return _showing; }
 

@@ -1,5 +1,7 @@
 #include "feedback/HospitalBoard.h"
 
+#include "feedback/Words.h"
+
 #include "economy/Hospital.h"
 #include "render/Camera.h"
 #include "scene/GameObject.h"
@@ -43,7 +45,7 @@ void HospitalBoard::Refresh()
     _shownLevel = level;
     _shownCount = count;
     if (_levelText)
-        _levelText->SetText("LEVEL " + std::to_string(level));
+        _levelText->SetText((Words {} << "LEVEL " << level).View());
     if (_fill) {
         const int required = std::max(1, _hospital->RequairedPatientAmount());
         _fill->SetFillAmount(static_cast<float>(count) / static_cast<float>(required));

@@ -10,19 +10,25 @@
 
 namespace Orv::Wardhopper {
 
-std::string HospitalLevelView::LevelText(int level, int payFactor)
+Words HospitalLevelView::LevelText(int level, int payFactor)
 {
-    return "LEVEL " + std::to_string(level) + " \xC2\xB7 PAY x" + std::to_string(payFactor);
+    Words words;
+    words << "LEVEL " << level << " \xC2\xB7 PAY x" << payFactor;
+    return words;
 }
 
-std::string HospitalLevelView::BannerTitle(int level)
+Words HospitalLevelView::BannerTitle(int level)
 {
-    return "HOSPITAL LEVEL " + std::to_string(level) + "!";
+    Words words;
+    words << "HOSPITAL LEVEL " << level << "!";
+    return words;
 }
 
-std::string HospitalLevelView::BannerLine(int payFactor, bool topLevel)
+Words HospitalLevelView::BannerLine(int payFactor, bool topLevel)
 {
-    return (topLevel ? "Top level: every patient pays x" : "Every patient now pays x") + std::to_string(payFactor);
+    Words words;
+    words << (topLevel ? "Top level: every patient pays x" : "Every patient now pays x") << payFactor;
+    return words;
 }
 
 void HospitalLevelView::Awake()
@@ -56,7 +62,7 @@ int HospitalLevelView::PayFactor() const
 void HospitalLevelView::ShowLevel()
 {
     if (_hospital && _levelText)
-        _levelText->SetText(LevelText(_hospital->CurrentHospitalLevel(), PayFactor()));
+        _levelText->SetText(LevelText(_hospital->CurrentHospitalLevel(), PayFactor()).View());
 }
 
 void HospitalLevelView::OnLevelUp()
@@ -66,9 +72,9 @@ void HospitalLevelView::OnLevelUp()
         return;
     const int level = _hospital->CurrentHospitalLevel();
     if (_bannerTitle)
-        _bannerTitle->SetText(BannerTitle(level));
+        _bannerTitle->SetText(BannerTitle(level).View());
     if (_bannerLine)
-        _bannerLine->SetText(BannerLine(PayFactor(), level >= _hospital->MaxHospitalLevel()));
+        _bannerLine->SetText(BannerLine(PayFactor(), level >= _hospital->MaxHospitalLevel()).View());
     _banner->SetActive(true);
     _pop.Kill();
     Kiln::Transform& t = _banner->Transform();

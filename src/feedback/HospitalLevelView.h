@@ -10,10 +10,10 @@
 //   back to 1 in 0.1 s), stays, and is switched off `BannerSeconds` after.
 //   A second level-up while it is up starts it again with the newer level.
 // Follows the hospital while enabled.
+#include "feedback/Words.h"
 #include "scene/Component.h"
 #include "tween/SequenceHandle.h"
 
-#include <string>
 
 namespace Kiln {
 class GameObject;
@@ -28,10 +28,11 @@ class HospitalLevelView : public Kiln::Component {
 public:
     static constexpr float BannerSeconds = 2.8f;
 
-    // What the level label reads at `level` with `payFactor` (multiplier x level).
-    static std::string LevelText(int level, int payFactor);
-    static std::string BannerTitle(int level);
-    static std::string BannerLine(int payFactor, bool topLevel);
+    // What the level label reads at `level` with `payFactor` (multiplier x level), and the
+    // banner's two lines.
+    static Words LevelText(int level, int payFactor);
+    static Words BannerTitle(int level);
+    static Words BannerLine(int payFactor, bool topLevel);
 
     bool IsBannerShown() const { return _bannerLeft > 0.0f; }
 

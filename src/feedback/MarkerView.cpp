@@ -1,5 +1,6 @@
 #include "feedback/MarkerView.h"
 
+#include "core/Engine.h"
 #include "render/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/Transform.h"
@@ -7,6 +8,7 @@
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/TextLabel.h"
+#include "time/Time.h"
 #include "ui/UiRect.h"
 
 #include <algorithm>
@@ -37,9 +39,16 @@ void MarkerView::Fit(Kiln::Vector2 canvasSize)
     _yMax = _screenSize.y - 0.15f * bg.y;
 }
 
+void MarkerView::Refresh()
+{
+    _refreshedFrame = Engine().Time().FrameCount();
+    Place();
+}
+
 void MarkerView::LateUpdate()
 {
-    Place();
+    if (_refreshedFrame != Engine().Time().FrameCount())
+        Place();
 }
 
 void MarkerView::Place()

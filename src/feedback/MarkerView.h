@@ -21,6 +21,7 @@
 #include "scene/Component.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Kiln {
@@ -50,8 +51,9 @@ public:
     float YMin() const { return _yMin; }
     float YMax() const { return _yMax; }
 
-    // Places the marker now, as its LateUpdate does.
-    void Refresh() { Place(); }
+    // Places the marker now, as its LateUpdate does; the LateUpdate of a frame in which it was
+    // placed so already does not place it again.
+    void Refresh();
     // Pixels across the marker's disc: two markers closer than this hide each other.
     float DiscPixels() const;
     // Hidden under another marker that stands for it (drawn at scale 0), or shown again.
@@ -117,6 +119,7 @@ private:
     // What the badge reads, so an unchanged count writes no text.
     int _shownCount = 1;
     bool _faded = false;
+    std::int64_t _refreshedFrame = -1;
     Kiln::Image* _disc = nullptr;
     std::vector<Kiln::GameObject*> _kindIcons;
     std::vector<Kiln::Color> _kindColors;

@@ -214,7 +214,7 @@ TEST_F(SpendingInTheCityTest, OpeningADistrictShowsItWithItsName)
     EXPECT_GT(s.y, 0.0f);
     EXPECT_LT(s.y, static_cast<float>(camera.ScreenHeight()));
     EXPECT_TRUE(city.districtOpenings.banner->ActiveInHierarchy());
-    EXPECT_EQ(city.districtOpenings.title->Text(), DistrictOpening::Title(sold->name));
+    EXPECT_EQ(city.districtOpenings.title->Text(), DistrictOpening::Title(sold->name).View());
 
     RunSeconds(DistrictOpening::LookTime + DistrictOpening::BackTime + 0.1f);
     EXPECT_FALSE(opening->IsShowing());
@@ -225,7 +225,7 @@ TEST_F(SpendingInTheCityTest, OpeningADistrictShowsItWithItsName)
 
 TEST(DistrictOpeningWords, NameTheDistrict)
 {
-    EXPECT_EQ(DistrictOpening::Title("Parkside"), "PARKSIDE IS OPEN!");
+    EXPECT_EQ(DistrictOpening::Title("Parkside").View(), "PARKSIDE IS OPEN!");
 }
 
 } // namespace

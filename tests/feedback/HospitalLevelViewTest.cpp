@@ -38,10 +38,10 @@ TEST_F(HospitalLevelViewTest, TheTenthPatientBringsTheBannerWithTheNewPay)
 
 TEST(HospitalLevelViewWords, NameThePayAndTheTopLevel)
 {
-    EXPECT_EQ(HospitalLevelView::LevelText(3, 6), "LEVEL 3 \xC2\xB7 PAY x6");
-    EXPECT_EQ(HospitalLevelView::BannerTitle(3), "HOSPITAL LEVEL 3!");
-    EXPECT_EQ(HospitalLevelView::BannerLine(6, false), "Every patient now pays x6");
-    EXPECT_EQ(HospitalLevelView::BannerLine(5, true), "Top level: every patient pays x5");
+    EXPECT_EQ(HospitalLevelView::LevelText(3, 6).View(), "LEVEL 3 \xC2\xB7 PAY x6");
+    EXPECT_EQ(HospitalLevelView::BannerTitle(3).View(), "HOSPITAL LEVEL 3!");
+    EXPECT_EQ(HospitalLevelView::BannerLine(6, false).View(), "Every patient now pays x6");
+    EXPECT_EQ(HospitalLevelView::BannerLine(5, true).View(), "Top level: every patient pays x5");
 }
 
 } // namespace

@@ -22,7 +22,8 @@ DistrictOpeningParts BuildDistrictOpenings(
     Overlay(Element(banner, "DistrictOpening banner base", Middle, size, { 0.0f, -12.0f }), Kiln::UiShape::RoundedRect,
         Palette::Darker(tuning.banner), 60.0f);
     Overlay(banner, Kiln::UiShape::RoundedRect, tuning.banner, 60.0f);
-    parts.title = &Text(banner, "DistrictOpening title", "OPEN!", TypeScale::Title, Palette::White, Middle, size);
+    // Made with room for a long name, so naming a district at its opening allocates nothing.
+    parts.title = &Text(banner, "DistrictOpening title", "A DISTRICT WITH A LONG NAME IS OPEN!", TypeScale::Title, Palette::White, Middle, size);
     banner.SetActive(false);
     parts.banner = &banner;
 

@@ -50,7 +50,8 @@ HintsParts BuildHints(Kiln::Canvas& canvas, const HintsLinks& links, const Hints
         .SetRotation(std::numbers::pi_v<float>);
     parts.loadHint = load.GetComponent<Kiln::UiRect>();
 
-    parts.visitText = &Sentence(safe, "HospitalVisitHint", "", { 900.0f, 110.0f }, { 0.0f, tuning.visitHintHeight });
+    // Made with its longest words, so what it says later finds the room.
+    parts.visitText = &Sentence(safe, "HospitalVisitHint", "All in! Drive off for more patients", { 900.0f, 110.0f }, { 0.0f, tuning.visitHintHeight });
     parts.visitHint = parts.visitText->Object().Parent();
 
     parts.firstRun = &root.AddComponent<FirstRunHints>();

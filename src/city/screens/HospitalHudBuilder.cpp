@@ -71,7 +71,9 @@ HospitalMomentsParts BuildHospitalMoments(
     Kiln::GameObject& pill = Element(row, "HospitalLevel", { 0.5f, 1.0f }, tuning.levelSize,
         { TopRow::CounterX, -(TopRow::FromTop + TopRow::LevelBelowCounter) });
     Overlay(pill, Kiln::UiShape::RoundedRect, Palette::Glass, tuning.levelSize.y * 0.5f);
-    parts.levelText = &Text(pill, "HospitalLevel text", "LEVEL 1", TypeScale::Small, Palette::White, Middle,
+    // Made with its longest words, so rewriting it at a level-up finds the room and allocates
+    // nothing; the view writes the real words on its first frame. The banner's likewise.
+    parts.levelText = &Text(pill, "HospitalLevel text", "LEVEL 1000 \xC2\xB7 PAY x100000", TypeScale::Small, Palette::White, Middle,
         tuning.levelSize);
 
     // The level-up banner: a raised green card with the new level and the pay it brings.
@@ -80,9 +82,9 @@ HospitalMomentsParts BuildHospitalMoments(
     Overlay(Element(banner, "LevelUpBanner base", Middle, size, { 0.0f, -12.0f }), Kiln::UiShape::RoundedRect,
         Palette::Darker(tuning.banner), 60.0f);
     Overlay(banner, Kiln::UiShape::RoundedRect, tuning.banner, 60.0f);
-    parts.bannerTitle = &Text(banner, "LevelUpBanner title", "HOSPITAL LEVEL 2!", TypeScale::Title, Palette::White,
+    parts.bannerTitle = &Text(banner, "LevelUpBanner title", "HOSPITAL LEVEL 100000!", TypeScale::Title, Palette::White,
         Middle, { size.x, size.y * 0.5f }, { 0.0f, size.y * 0.16f });
-    parts.bannerLine = &Text(banner, "LevelUpBanner line", "Every patient now pays x2", TypeScale::Body,
+    parts.bannerLine = &Text(banner, "LevelUpBanner line", "Top level: every patient pays x100000", TypeScale::Body,
         Palette::White, Middle, { size.x, size.y * 0.4f }, { 0.0f, -size.y * 0.22f });
     parts.banner = &banner;
 
