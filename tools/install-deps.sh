@@ -15,6 +15,8 @@ packages=(
   python3
   # tools/balance-plot.py draws the money and hospital level of run reports over game time
   python3-matplotlib
+  # tools/colour-vision.py (and the kinds sheet of tools/screenshots.sh); matplotlib brings both
+  python3-pil python3-numpy
 )
 
 as_root() {

@@ -11,14 +11,21 @@
 #include "city/screens/UiParts.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "economy/UpgradesForPlayer.h"
+#include "feedback/FirstRunHints.h"
 #include "feedback/MarkersSpawner.h"
+#include "feedback/MaxMarkerFollower.h"
 #include "feedback/Tutorial.h"
+#include "patients/AmbulanceRecieveZone.h"
 #include "patients/PatientPool.h"
 #include "patients/PatientsStacker.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "shell/Level.h"
 #include "ui/Canvas.h"
+#include "ui/TextLabel.h"
+#include "ui/UiRect.h"
+
+#include <algorithm>
 
 namespace Orv::Wardhopper {
 namespace {
@@ -176,7 +183,17 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
                 city.purchasableDistricts.push_back(BuildDistrictPurchase(
                     city.districts[i], layout.districts[i].purchase, *screen.camera, *screen.hud));
 
-        // Feedback: markers over what to go to, the money counter, and the effects of play.
+        // Feedback: the hospital's board, markers over what to go to, the money counter, and the
+        // effects of play. The board stands on the upper left of the hospital's face, beside its
+        // marker (which is lifted over the middle of the roof) rather than under it.
+        Kiln::GameObject& boardAnchor = scene.CreateObject("HospitalBoardAnchor", city.hospital.root);
+        boardAnchor.Transform().SetLocalPosition(
+            { -(hospital.size.x * 0.5f - 1.2f), hospital.size.y * 0.75f, -(hospital.size.z * 0.5f + 0.2f) });
+        HospitalHudLinks hospitalHud;
+        hospitalHud.hospital = city.hospital.hospital;
+        hospitalHud.camera = screen.camera;
+        hospitalHud.anchor = &boardAnchor;
+        city.hospitalBoard = BuildHospitalBoard(*screen.hud, hospitalHud);
         MarkersLinks markerLinks;
         markerLinks.camera = screen.camera;
         markerLinks.stacker = city.paramedic.stacker;
@@ -192,6 +209,40 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         MoneyCounterTuning moneyTuning;
         moneyTuning.burstsMadeAhead = 3;
         city.money = BuildMoneyCounter(*screen.hud, moneyTuning);
+        city.hospitalMoments = BuildHospitalMoments(*screen.hud, hospitalHud);
+        // Markers are drawn over the money and the hospital's level, and see-through where they
+        // cross them; the hints, banners and panels built next are drawn over the markers.
+        city.markers.root->SetParent(&UiParts::Stretched(screen.hud->Object(), "Markers layer"), false);
+        city.markers.spawner->SetKeepClear({ city.money.figure->Object().Parent()->GetComponent<Kiln::UiRect>(),
+            city.hospitalMoments.levelText->Object().Parent()->GetComponent<Kiln::UiRect>() });
+        HintsLinks hintLinks;
+        hintLinks.camera = screen.camera;
+        hintLinks.characterMovement = city.paramedic.movement;
+        hintLinks.stacker = city.paramedic.stacker;
+        hintLinks.backDoor = city.ambulance.receiveZone ? &city.ambulance.receiveZone->Object() : nullptr;
+        hintLinks.ambulance = city.ambulance.ambulance;
+        hintLinks.hospital = city.hospital.hospital;
+        city.hints = BuildHints(*screen.hud, hintLinks);
+        // Buying a district shows it (its banner drawn over the markers and the counter): the camera flies to look at its middle as the walking camera
+        // looks at the paramedic.
+        DistrictOpeningLinks openingLinks;
+        openingLinks.camera = screen.camera;
+        openingLinks.cameraRig = city.cameraRig;
+        openingLinks.characterMovement = city.paramedic.movement;
+        openingLinks.carMovement = city.ambulance.movement;
+        for (std::size_t i = 0, sold = 0; i < layout.districts.size(); ++i) {
+            const LayoutDistrict& district = layout.districts[i];
+            if (!district.locked)
+                continue;
+            Kiln::Vector3 middle { 0.0f };
+            for (const Kiln::Vector3& point : district.spawnPoints)
+                middle += point;
+            middle /= static_cast<float>(std::max<std::size_t>(1, district.spawnPoints.size()));
+            openingLinks.districts.push_back({ city.purchasableDistricts[sold++].district, district.name,
+                CameraPlaceOf(LayoutTutorialView { .lookAt = { middle.x, 0.0f, middle.z } }) });
+        }
+        city.districtOpenings = BuildDistrictOpenings(*screen.hud, openingLinks);
+
         // While the store refuses writes, the notice that progress is not being saved.
         city.unsavedProgress = BuildUnsavedProgressNotice(*screen.hud);
         // An open upgrade panel covers the play screen: lifted over the markers and the counter
@@ -229,9 +280,12 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         tutorialLinks.parent = &root;
         tutorialLinks.markers = city.markers.spawner;
         city.tutorial = BuildTutorial(scene, layout.tutorial, tutorialLinks);
-        // The markers leave the ambulance and hospital to the tutorial's flights on a first run.
+        // The markers leave the ambulance and hospital to the tutorial's flights on a first run,
+        // and the full-stack marker follows the paramedic while the flights move the camera.
         Tutorial* tutorial = city.tutorial.tutorial;
         city.markers.spawner->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
+        city.markers.maxMarker->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
+        city.hints.firstRun->SetIsTutorialComplete([tutorial] { return tutorial->Complete(); });
 
         city.paramedic.stacker->SetAmbulance(city.ambulance.ambulance);
         city.paramedic.stacker->SetSpawner(city.districts.front().spawner);

@@ -4,7 +4,8 @@
 // Under the level root ("City", with its Level): the patient pool, the street (ground, roads,
 // buildings, trees, edge walls), the hospital, the districts, the ambulance and the paramedic.
 // On the given screen canvas: the joystick, the pick-up indicator, the enter and exit buttons, the
-// upgrade panel, the locked districts' price buttons, the markers, the money counter and the
+// upgrade panel, the locked districts' price buttons, the hospital's board, the markers, the money
+// counter with the hospital's level under it, the level-up banner, the payments' amounts and the
 // notice shown while progress is not being saved; the
 // effects and the sounds of play follow them all. The
 // first-run tutorial (last under the root) keeps the enter and exit buttons' object off until it
@@ -20,6 +21,9 @@
 #include "city/models/ParamedicBuilder.h"
 #include "city/models/PurchasableDistrictBuilder.h"
 #include "city/screens/CarInteractionBuilder.h"
+#include "city/screens/DistrictOpeningBuilder.h"
+#include "city/screens/HintsBuilder.h"
+#include "city/screens/HospitalHudBuilder.h"
 #include "city/screens/MarkersBuilder.h"
 #include "city/screens/MoneyCounterBuilder.h"
 #include "city/screens/UnsavedProgressNoticeBuilder.h"
@@ -68,9 +72,16 @@ struct CityParts {
     // locks of the districts that are sold, in layout order of those districts.
     UpgradesParts upgrades;
     std::vector<PurchasableDistrictParts> purchasableDistricts;
-    // On the play screen: the markers and the money counter; in the level: the effects.
+    // The camera's visit of a district just bought, with its name on a banner.
+    DistrictOpeningParts districtOpenings;
+    // On the play screen: the hospital's board, the markers, the money counter and the hospital's
+    // level, level-ups and payments; in the level: the effects.
+    HospitalBoardParts hospitalBoard;
     MarkersParts markers;
     MoneyCounterParts money;
+    HospitalMomentsParts hospitalMoments;
+    // What to do next: the first run's drag and load hints, and the word at the hospital.
+    HintsParts hints;
     // The balance shown with the upgrade panel (null parts without an upgrade zone).
     MoneyViewParts upgradesMoney;
     // On the play screen, under an open panel: shown while the stored settings refuse writes.

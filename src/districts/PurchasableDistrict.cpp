@@ -35,14 +35,7 @@ void PurchasableDistrict::Awake()
     _purchase.Clear();
     SaveDistrictPurchaseStatus(true, _purchase);
 
-    // The layout size in canvas units, in pixels: the scale the button pops with is left out.
-    const Kiln::UiRect* rect = _buttonImage->Object().GetComponent<Kiln::UiRect>();
-    const Kiln::Canvas* canvas = rect ? rect->OwnerCanvas() : nullptr;
-    const Kiln::Vector2 size = rect ? rect->Size() * (canvas ? canvas->ScaleFactor() : 1.0f) : Kiln::Vector2 { 0.0f };
-    xMin = EdgeMargin * size.x;
-    yMin = EdgeMargin * size.y;
-    xMax = static_cast<float>(_camera->ScreenWidth()) - xMin;
-    yMax = static_cast<float>(_camera->ScreenHeight()) - yMin;
+    FitBounds();
 
     Object().GetComponentsInChildren<SwitchableHedge>(_hedges);
     _isPurchased = LoadDistrictPurchaseStatus();
@@ -51,6 +44,19 @@ void PurchasableDistrict::Awake()
             hedge->Object().SetActive(false);
         _collider->SetActive(false);
     }
+}
+
+void PurchasableDistrict::FitBounds()
+{
+    _fittedScreen = { static_cast<float>(_camera->ScreenWidth()), static_cast<float>(_camera->ScreenHeight()) };
+    // The layout size in canvas units, in pixels: the scale the button pops with is left out.
+    const Kiln::UiRect* rect = _buttonImage->Object().GetComponent<Kiln::UiRect>();
+    const Kiln::Canvas* canvas = rect ? rect->OwnerCanvas() : nullptr;
+    const Kiln::Vector2 size = rect ? rect->Size() * (canvas ? canvas->ScaleFactor() : 1.0f) : Kiln::Vector2 { 0.0f };
+    xMin = EdgeMargin * size.x;
+    yMin = EdgeMargin * size.y;
+    xMax = _fittedScreen.x - xMin;
+    yMax = _fittedScreen.y - yMin;
 }
 
 void PurchasableDistrict::OnEnable()
@@ -118,6 +124,9 @@ void PurchasableDistrict::SetButtonPosition()
 {
     if (!_districtInteractorTransform)
         return;
+    if (_fittedScreen.x != static_cast<float>(_camera->ScreenWidth())
+        || _fittedScreen.y != static_cast<float>(_camera->ScreenHeight()))
+        FitBounds();
     const Kiln::Vector3 pivot = _buttonPivot->Transform().Position();
     _target = pivot + TowardCarrier * (_districtInteractorTransform->Transform().Position() - pivot);
     _inScreenPosition = _camera->WorldToScreenPoint(_target);
@@ -147,6 +156,7 @@ void PurchasableDistrict::BuyDistrict()
     }
     _collider->SetActive(false);
     _isPurchased = true;
+    OnPurchased.Raise();
 }
 
 bool PurchasableDistrict::LoadDistrictPurchaseStatus() const

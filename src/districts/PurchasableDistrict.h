@@ -12,6 +12,9 @@
 // - The purchase handler is attached to the button at most once however often the button is
 //   shown; hiding and buying each detach it.
 // - Leaving any one hedge's volume hides the button.
+// - The bounds of the button's position are worked out on creation and again whenever the screen
+//   has changed size since, so after a resize the button keeps its margins on the new screen.
+#include "event/Event.h"
 #include "math/Math.h"
 #include "scene/Component.h"
 #include "storage/SettingsBatch.h"
@@ -38,6 +41,9 @@ class SwitchableHedge;
 
 class PurchasableDistrict : public Kiln::Component {
 public:
+    // At the end of a purchase made by a tap, once the district is open and stored as bought.
+    Kiln::Event<> OnPurchased;
+
     // The stored-settings key of the purchase of the district whose object is named `objectName`.
     static std::string PurchaseKeyOf(std::string_view objectName) { return std::string(objectName) + "_PurchaseKey"; }
 
@@ -55,7 +61,7 @@ public:
     bool ButtonIsShown() const { return _buttonIsShown; }
     const std::vector<SwitchableHedge*>& Hedges() const { return _hedges; }
     const std::string& DistrictPurchasedPrefsKey() const { return _districtPurchasedPrefsKey; }
-    // The bounds of the button's screen position, pixels, fixed on creation.
+    // The bounds of the button's screen position, pixels, for the screen of the last placement.
     float XMin() const { return xMin; }
     float YMin() const { return yMin; }
     float XMax() const { return xMax; }
@@ -71,6 +77,7 @@ private:
     void ShowPurchaseButton(Kiln::GameObject* districtInteractorTransform);
     void HidePurchaseButton();
     void SetButtonPosition();
+    void FitBounds();
     void BuyDistrict();
     bool LoadDistrictPurchaseStatus() const;
     // Puts 1 or 0 under the district's key into `batch`, which the purchase stores together with
@@ -101,6 +108,8 @@ private:
     float yMin = 0.0f;
     float xMax = 0.0f;
     float yMax = 0.0f;
+    // The screen in pixels the bounds were worked out for.
+    Kiln::Vector2 _fittedScreen { 0.0f };
     // Whether BuyDistrict is on the button's OnClick now.
     bool _buyAttached = false;
 };

@@ -24,8 +24,16 @@ void HospitalProgress::Start()
     RefreshProgressText();
 }
 
+void HospitalProgress::LateUpdate()
+{
+    if (_hospital->CurrentPatientAmount() != _shownCount || _hospital->RequairedPatientAmount() != _shownRequired)
+        RefreshProgressText();
+}
+
 void HospitalProgress::RefreshProgressText()
 {
+    _shownCount = _hospital->CurrentPatientAmount();
+    _shownRequired = _hospital->RequairedPatientAmount();
     _hospitalCounter->SetText(
         std::to_string(_hospital->CurrentPatientAmount()) + "/" + std::to_string(_hospital->RequairedPatientAmount()));
 }

@@ -1,15 +1,21 @@
 #include "feedback/MarkerView.h"
 
+#include "core/Engine.h"
 #include "render/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/Transform.h"
 #include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
 #include "ui/Image.h"
+#include "ui/TextLabel.h"
+#include "time/Time.h"
 #include "ui/UiRect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 namespace Orv::Wardhopper {
 
@@ -17,24 +23,43 @@ void MarkerView::Init(Kiln::GameObject* target, Kiln::Camera* camera, Kiln::Vect
 {
     _target = target;
     _camera = camera;
+    Fit(canvasSize);
+    Place();
+}
+
+void MarkerView::Fit(Kiln::Vector2 canvasSize)
+{
+    if (_camera)
+        _fittedScreen = { static_cast<float>(_camera->ScreenWidth()), static_cast<float>(_camera->ScreenHeight()) };
     const Kiln::Vector2 bg = BackgroundPixels();
     _screenSize = { canvasSize.x - 0.3f * bg.x, canvasSize.y - 0.3f * bg.y };
     _xMin = 0.45f * bg.x;
     _xMax = _screenSize.x - 0.15f * bg.x;
     _yMin = 0.45f * bg.y;
     _yMax = _screenSize.y - 0.15f * bg.y;
+}
+
+void MarkerView::Refresh()
+{
+    _refreshedFrame = Engine().Time().FrameCount();
     Place();
 }
 
 void MarkerView::LateUpdate()
 {
-    Place();
+    if (_refreshedFrame != Engine().Time().FrameCount())
+        Place();
 }
 
 void MarkerView::Place()
 {
     if (!_target || !_camera)
         return;
+    // The bounds were made for the screen the marker was pointed on; after a resize they would
+    // pin the marker inside the old screen.
+    const Kiln::Vector2 screen { static_cast<float>(_camera->ScreenWidth()), static_cast<float>(_camera->ScreenHeight()) };
+    if (screen != _fittedScreen)
+        Fit(screen);
     Kiln::Vector3 p = _target->Transform().Position();
     const Kiln::Vector3 c = _camera->Transform().Position();
     const Kiln::Vector3 f = _camera->Transform().Forward();
@@ -73,6 +98,68 @@ void MarkerView::ShowArrow(bool atEdge, Kiln::Vector2 toward)
     _arrow->SetRotation(std::atan2(direction.y, direction.x) - std::numbers::pi_v<float> * 0.5f);
     if (Kiln::UiRect* rect = _arrow->Rect())
         rect->SetAnchoredPosition(direction * _arrowDistance);
+}
+
+void MarkerView::SetKinds(Kiln::Image* disc, std::vector<Kiln::GameObject*> icons, std::vector<Kiln::Color> colors)
+{
+    _disc = disc;
+    _kindIcons = std::move(icons);
+    _kindColors = std::move(colors);
+    ShowKind(0);
+}
+
+void MarkerView::ShowKind(std::size_t kind)
+{
+    if (_kindIcons.empty())
+        return;
+    _kind = kind < _kindIcons.size() ? kind : 0;
+    for (std::size_t i = 0; i < _kindIcons.size(); ++i)
+        if (_kindIcons[i] && _kindIcons[i]->ActiveSelf() != (i == _kind))
+            _kindIcons[i]->SetActive(i == _kind);
+    if (_kind < _kindColors.size()) {
+        if (_disc)
+            _disc->SetColor(_kindColors[_kind]);
+        if (_arrow)
+            _arrow->SetColor(_kindColors[_kind]);
+    }
+}
+
+float MarkerView::DiscPixels() const
+{
+    const Kiln::Canvas* canvas = _BGRect ? _BGRect->OwnerCanvas() : nullptr;
+    return _discSize * (canvas ? canvas->ScaleFactor() : 1.0f);
+}
+
+void MarkerView::Cover(bool covered)
+{
+    if (covered == _covered)
+        return;
+    _covered = covered;
+    Object().Transform().SetLocalScale(Kiln::Vector3 { covered ? 0.0f : 1.0f });
+}
+
+void MarkerView::Fade(bool faded)
+{
+    if (faded == _faded)
+        return;
+    _faded = faded;
+    if (Kiln::CanvasGroup* group = Object().GetComponent<Kiln::CanvasGroup>())
+        group->SetAlpha(faded ? 0.35f : 1.0f);
+}
+
+void MarkerView::ShowCount(int count)
+{
+    _groupCount = count;
+    if (!_countBadge)
+        return;
+    Kiln::GameObject* badge = _countBadge->Object().Parent();
+    const bool shown = count > 1;
+    if (badge && badge->ActiveSelf() != shown)
+        badge->SetActive(shown);
+    if (shown && count != _shownCount) {
+        _shownCount = count;
+        _countBadge->SetText(std::to_string(count));
+    }
 }
 
 Kiln::UiRect* MarkerView::OwnRect()

@@ -12,13 +12,23 @@
 // With an arrow set, the arrow is shown only while the marker is held at the edge, turned toward
 // where the target really is; over an on-screen target the marker shows without it.
 // Without a target (before Init) the marker does nothing.
+// Markers held at one spot of the edge (patients of one far district) are shown as one: the
+// spawner covers all but the first and has that one count them on its badge (Cover, ShowCount).
+// A covered marker keeps placing itself, so it comes back the frame its target moves apart.
+// When the screen changes size (a resized window, a turned phone) the bounds are worked out again
+// for the new screen before the next placement, as Init would have them on that screen.
 #include "math/Math.h"
 #include "scene/Component.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace Kiln {
 class Camera;
 class GameObject;
 class Image;
+class TextLabel;
 class UiRect;
 } // namespace Kiln
 
@@ -41,17 +51,45 @@ public:
     float YMin() const { return _yMin; }
     float YMax() const { return _yMax; }
 
+    // Places the marker now, as its LateUpdate does; the LateUpdate of a frame in which it was
+    // placed so already does not place it again.
+    void Refresh();
+    // Pixels across the marker's disc: two markers closer than this hide each other.
+    float DiscPixels() const;
+    // Hidden under another marker that stands for it (drawn at scale 0), or shown again.
+    void Cover(bool covered);
+    bool IsCovered() const { return _covered; }
+    // How many markers this one stands for; more than one shows the count on its badge.
+    void ShowCount(int count);
+    int GroupCount() const { return _groupCount; }
+    Kiln::TextLabel* CountBadge() const { return _countBadge; }
+
     // Scene data.
     void SetBGRect(Kiln::UiRect* rect) { _BGRect = rect; }
     void SetOffset(Kiln::Vector3 offset) { _offset = offset; }
     void SetArrow(Kiln::Image* arrow) { _arrow = arrow; }
     // Canvas units from the marker's centre to where the arrow sits, along its direction.
     void SetArrowDistance(float distance) { _arrowDistance = distance; }
+    // Canvas units across the disc.
+    void SetDiscSize(float size) { _discSize = size; }
+    // The label on a small badge (its parent object, switched off while the count is 1).
+    void SetCountBadge(Kiln::TextLabel* badge) { _countBadge = badge; }
+    // Drawn see-through (over what it crosses), or whole again. Needs a canvas group on the
+    // marker's object; without one it does nothing.
+    void Fade(bool faded);
+    bool IsFaded() const { return _faded; }
+    // A marker that tells kinds apart: one icon object and one colour of the disc (and arrow) per
+    // kind, in kind order. ShowKind switches that kind's icon on and the others off.
+    void SetKinds(Kiln::Image* disc, std::vector<Kiln::GameObject*> icons, std::vector<Kiln::Color> colors);
+    void ShowKind(std::size_t kind);
+    std::size_t Kind() const { return _kind; }
 
     void LateUpdate() override;
 
 private:
     void Place();
+    // The bounds for a screen of `canvasSize` pixels, the background at its current scale.
+    void Fit(Kiln::Vector2 canvasSize);
     void ShowArrow(bool atEdge, Kiln::Vector2 toward);
     Kiln::UiRect* OwnRect();
     // The background's size in screen pixels (its canvas's scale applied).
@@ -71,7 +109,21 @@ private:
     float _arrowDistance = 0.0f;
     Kiln::UiRect* _rect = nullptr;
     Kiln::Vector2 _placed { 0.0f };
+    // The camera's screen in pixels when the bounds were last worked out.
+    Kiln::Vector2 _fittedScreen { 0.0f };
     bool _atEdge = false;
+    float _discSize = 0.0f;
+    bool _covered = false;
+    int _groupCount = 1;
+    Kiln::TextLabel* _countBadge = nullptr;
+    // What the badge reads, so an unchanged count writes no text.
+    int _shownCount = 1;
+    bool _faded = false;
+    std::int64_t _refreshedFrame = -1;
+    Kiln::Image* _disc = nullptr;
+    std::vector<Kiln::GameObject*> _kindIcons;
+    std::vector<Kiln::Color> _kindColors;
+    std::size_t _kind = 0;
 };
 
 } // namespace Orv::Wardhopper

@@ -10,7 +10,9 @@
 #include "render/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
+#include "ui/UiRect.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Orv::Wardhopper {
@@ -21,6 +23,7 @@ void MarkersSpawner::Start()
     // Every patient of the city can lie at once at most; room for the usual districts' worth up
     // front keeps the first spawns from growing the table in play.
     _patientMarkers.reserve(64);
+    _groupCounts.reserve(64);
     if (TutorialComplete()) {
         CreateHospitalMarker(false);
         CreateAmbulanceMarker(true);
@@ -31,6 +34,66 @@ void MarkersSpawner::Start()
     for (DistrictPatientSpawner* spawner : DistrictPatientSpawner::AllPatientSpawners())
         for (Patient* patient : spawner->Patients())
             ShowPatientMarker(*patient);
+}
+
+void MarkersSpawner::LateUpdate()
+{
+    // Markers are placed now (their own LateUpdate may come later in this frame and places
+    // them the same), then each one held at the edge joins the first earlier one it overlaps.
+    const std::size_t count = _patientMarkers.size();
+    // Grows only with the table of patients, which grows only for a patient never seen before.
+    if (_groupCounts.size() < count)
+        _groupCounts.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        _groupCounts[i] = 0;
+        if (MarkerView* marker = _patientMarkers[i].second)
+            marker->Refresh();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        MarkerView* marker = _patientMarkers[i].second;
+        if (!marker)
+            continue;
+        std::size_t lead = i;
+        if (marker->IsAtEdge()) {
+            const float reach = marker->DiscPixels();
+            for (std::size_t j = 0; j < i && lead == i; ++j) {
+                const MarkerView* other = _patientMarkers[j].second;
+                if (other && _groupCounts[j] > 0 && other->IsAtEdge()
+                    && glm::length(other->PlacedPosition() - marker->PlacedPosition()) < reach)
+                    lead = j;
+            }
+        }
+        ++_groupCounts[lead];
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (MarkerView* marker = _patientMarkers[i].second) {
+            marker->Cover(_groupCounts[i] == 0);
+            marker->ShowCount(std::max(1, _groupCounts[i]));
+            FadeOverKeepClear(marker);
+        }
+    if (_ambulanceMarker && _ambulanceMarker->Object().ActiveSelf()) {
+        _ambulanceMarker->Refresh();
+        FadeOverKeepClear(_ambulanceMarker);
+    }
+    if (_hospitalMarker && _hospitalMarker->Object().ActiveSelf()) {
+        _hospitalMarker->Refresh();
+        FadeOverKeepClear(_hospitalMarker);
+    }
+}
+
+void MarkersSpawner::FadeOverKeepClear(MarkerView* marker) const
+{
+    const float half = marker->DiscPixels() * 0.5f;
+    const Kiln::Vector2 at = marker->PlacedPosition();
+    bool crosses = false;
+    for (const Kiln::UiRect* rect : _keepClear) {
+        if (!rect || !rect->Object().ActiveInHierarchy())
+            continue;
+        const Kiln::ScreenRect r = rect->ScreenRectangle();
+        crosses = crosses
+            || (at.x + half > r.min.x && at.x - half < r.max.x && at.y + half > r.min.y && at.y - half < r.max.y);
+    }
+    marker->Fade(crosses);
 }
 
 void MarkersSpawner::OnDisable()
@@ -101,6 +164,7 @@ void MarkersSpawner::ShowPatientMarker(Patient& patient)
     // one would be left on the screen once the first went back.
     if (!entry->second)
         entry->second = _pool->Take();
+    entry->second->ShowKind(static_cast<std::size_t>(patient.Type()));
     entry->second->Init(&patient.Object(), _camera, ScreenSize());
 }
 
@@ -108,8 +172,11 @@ void MarkersSpawner::HidePatientMarker(Patient& patient)
 {
     for (auto& e : _patientMarkers)
         if (e.first == &patient) {
-            if (e.second)
+            if (e.second) {
+                e.second->Cover(false);
+                e.second->ShowCount(1);
                 _pool->Return(e.second);
+            }
             e.second = nullptr;
             return;
         }

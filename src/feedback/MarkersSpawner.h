@@ -8,12 +8,19 @@
 //   then (spawned, then despawned, in registry order), to the stacker's StackedPatient and to
 //   getting in and out. Disabling unsubscribes all of it; a re-enabled spawner stays unsubscribed.
 //   Patients already lying in a district on that first frame are marked then.
-// - A spawned patient gets a marker from the pool; a stacked or despawned one gives it back.
+// - A spawned patient gets a marker from the pool, showing the patient's kind (its icon and
+//   colour); a stacked or despawned one gives it back.
 //   Hiding the marker of a patient that has none (never marked, or already hidden) does nothing,
 //   so a district that spawned before this first frame cannot make it fail or return a marker
 //   twice. Showing a patient that already has a marker reuses that marker.
 // - Getting in turns the ambulance marker off and the hospital marker on; getting out the reverse.
 //   Before the hospital marker is first made, car entry and exit leave it alone.
+// - Patient markers held at the edge closer than a disc to an earlier one are covered by it, and
+//   that one shows how many it stands for, so a far district's patients read as one marker with
+//   a count instead of a pile on one corner. Worked out after every frame's updates.
+// - Markers are drawn over the top row of the play screen (the money, the hospital's level); a
+//   marker whose disc crosses one of the keep-clear rectangles is drawn see-through, so neither
+//   hides the other. Edge markers are held clear of that row by the row's place.
 // - The tutorial calls the three public operations during its flights.
 #include "event/Callback.h"
 #include "feedback/ITutorialMarkers.h"
@@ -27,7 +34,8 @@
 
 namespace Kiln {
 class Camera;
-}
+class UiRect;
+} // namespace Kiln
 
 namespace Orv::Wardhopper {
 
@@ -66,11 +74,14 @@ public:
     void SetPatientMarker(Kiln::Template marker) { _patientMarker = std::move(marker); }
     void SetAmbulanceMarker(MarkerView* marker) { _ambulanceMarker = marker; }
     void SetHospitalMarkerTemplate(Kiln::Template marker) { _hospitalMarkerTemplate = std::move(marker); }
+    // Screen elements a marker crossing them must not hide (drawn see-through over them).
+    void SetKeepClear(std::vector<const Kiln::UiRect*> rects) { _keepClear = std::move(rects); }
     int PatientMarkersAmount() const { return _patientMarkersAmount; }
     void SetPatientMarkersAmount(int amount) { _patientMarkersAmount = amount; }
 
     void Start() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     void ShowPatientsMarkers(const std::vector<Patient*>& patients);
@@ -81,6 +92,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     MarkerView* MakePatientMarker();
+    void FadeOverKeepClear(MarkerView* marker) const;
     Kiln::Vector2 ScreenSize() const;
     bool TutorialComplete() const { return !_isTutorialComplete || _isTutorialComplete(); }
 
@@ -99,6 +111,10 @@ private:
     // Patient to the marker it shows; an entry stays after its marker goes back (null then), so
     // a patient that comes round again reuses its slot and nothing is allocated in play.
     std::vector<std::pair<Patient*, MarkerView*>> _patientMarkers;
+    // Per entry of _patientMarkers, during LateUpdate: how many markers the entry's stands for
+    // (0: covered by an earlier one).
+    std::vector<int> _groupCounts;
+    std::vector<const Kiln::UiRect*> _keepClear;
     bool _subscribed = false;
 };
 

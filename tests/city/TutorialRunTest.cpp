@@ -3,14 +3,18 @@
 // that finishes it stores it, and the run after that only fills the start district.
 #include "ambulance/CharacterCarInteraction.h"
 #include "character/CameraManager.h"
+#include "city/screens/MarkersBuilder.h"
 #include "character/CharacterMovement.h"
 #include "city/CityAssets.h"
 #include "city/GameScenes.h"
 #include "districts/DistrictPatientSpawner.h"
+#include "feedback/FirstRunHints.h"
+#include "feedback/MaxMarkerFollower.h"
 #include "feedback/Tutorial.h"
 #include "patients/AmbulanceRecieveZone.h"
 #include "patients/Patient.h"
 #include "patients/PatientsStacker.h"
+#include "render/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/SceneManager.h"
 #include "shell/GameWindow.h"
@@ -141,6 +145,98 @@ TEST_F(TutorialRunTest, ARunClosedMidFlightStartsAgainCleanlyAndAFinishedOneIsNo
     const DistrictParts& start = City().districts.at(static_cast<std::size_t>(layout.startDistrictIndex));
     EXPECT_EQ(start.spawner->Patients().size(),
         static_cast<std::size_t>(layout.districts[static_cast<std::size_t>(layout.startDistrictIndex)].spawnAmount));
+}
+
+TEST_F(TutorialRunTest, AFullStackMarkerFollowsTheParamedicWhileTheCameraFliesToTheAmbulance)
+{
+    StartRun(true);
+    // One patient fills the stack, so the first pick-up both fills it and starts the flight.
+    City().paramedic.stacker->SetCharacterCapacity(1);
+    walker = &City().paramedic.root->AddComponent<Kiln::Testing::Walker>();
+    walker->speed = 4.0f;
+    auto* window = engine.Scenes().FindObjectOfType<Harrowmint::GameWindow>();
+    ASSERT_TRUE(RunUntil([&] {
+        return window->TapToPlayButton()->Object().ActiveInHierarchy() && window->IsShown()
+            && window->WindowCanvasGroup()->Interactable();
+    }));
+    touch.Tap({ 270.0f, 300.0f });
+    ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::WaitingForPickUp; }));
+    WalkTo(tutorial->FirstPatient()->Transform().Position() - Kiln::Vector3 { 0.0f, 0.0f, 0.6f });
+    ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::AmbulanceFlight; }));
+
+    const MarkersParts& markers = City().markers;
+    ASSERT_TRUE(markers.maxMarker->IsShown());
+    const Kiln::Camera& camera = *City().cameraRig->Camera();
+    const Kiln::GameObject& anchor = *City().paramedic.maxCapacityAnchor;
+    // Through the flight the camera moves and the marker stays on the paramedic's anchor.
+    float travelled = 0.0f;
+    Kiln::Vector2 last = markers.fullStackMarker->ScreenPosition();
+    while (tutorial->CurrentStage() == Stage::AmbulanceFlight) {
+        RunFrames(1);
+        const Kiln::Vector3 s = camera.WorldToScreenPoint(anchor.Transform().Position());
+        const Kiln::Vector2 at = markers.fullStackMarker->ScreenPosition();
+        ASSERT_NEAR(at.x, s.x, 0.5f);
+        ASSERT_NEAR(at.y, s.y, 0.5f);
+        travelled += glm::length(at - last);
+        last = at;
+    }
+    EXPECT_GT(travelled, 100.0f) << "the camera's flight moves the paramedic across the screen";
+}
+
+TEST_F(TutorialRunTest, AFirstRunShowsHoldAndDragUntilTheFirstDragAndTheBackDoorUntilTheFirstLoad)
+{
+    StartRun(true);
+    const HintsParts& hints = City().hints;
+    auto* window = engine.Scenes().FindObjectOfType<Harrowmint::GameWindow>();
+    ASSERT_TRUE(RunUntil([&] {
+        return window->TapToPlayButton()->Object().ActiveInHierarchy() && window->IsShown()
+            && window->WindowCanvasGroup()->Interactable();
+    }));
+    touch.Tap({ 270.0f, 300.0f });
+    EXPECT_FALSE(hints.dragHint->ActiveInHierarchy()) << "not while the camera shows the first patient";
+    ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::WaitingForPickUp; }));
+    RunFrames(1);
+    EXPECT_TRUE(hints.dragHint->ActiveInHierarchy());
+    EXPECT_FALSE(hints.loadHint->Object().ActiveInHierarchy());
+
+    // The first drag of the joystick walks the paramedic and the hint goes for good.
+    const Kiln::Vector2 from { 270.0f, 300.0f };
+    touch.Press(from);
+    touch.Move(from + Kiln::Vector2 { 0.0f, 60.0f });
+    touch.Frames(20);
+    touch.Release(from + Kiln::Vector2 { 0.0f, 60.0f });
+    RunFrames(1);
+    EXPECT_FALSE(hints.dragHint->ActiveInHierarchy());
+
+    // With the first patient on its back the back door is marked, once the camera is back.
+    walker = &City().paramedic.root->AddComponent<Kiln::Testing::Walker>();
+    walker->speed = 4.0f;
+    WalkTo(tutorial->FirstPatient()->Transform().Position() - Kiln::Vector3 { 0.0f, 0.0f, 0.6f });
+    ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::WaitingForEntry; }));
+    RunFrames(1);
+    ASSERT_TRUE(hints.loadHint->Object().ActiveInHierarchy());
+    const Kiln::Camera& camera = *City().cameraRig->Camera();
+    const Kiln::Vector3 door = camera.WorldToScreenPoint(City().ambulance.receiveZone->Object().Transform().Position());
+    EXPECT_NEAR(hints.loadHint->ScreenPosition().x, door.x, 0.5f);
+    EXPECT_NEAR(hints.loadHint->ScreenPosition().y, door.y, 0.5f);
+    EXPECT_FALSE(hints.dragHint->ActiveInHierarchy()) << "a drag once made is not asked for again";
+
+    // Handed over at the back door: the mark goes for good.
+    const Kiln::Vector3 zone = City().ambulance.receiveZone->Object().Transform().Position();
+    WalkTo({ City().paramedic.root->Transform().Position().x, 0.0f, zone.z - 1.0f });
+    WalkTo({ zone.x, 0.0f, zone.z - 0.6f });
+    ASSERT_TRUE(RunUntil([&] { return City().paramedic.stacker->Patients().empty(); }, 6.0f));
+    RunFrames(1);
+    EXPECT_FALSE(hints.loadHint->Object().ActiveInHierarchy());
+}
+
+TEST_F(TutorialRunTest, AReturningPlayerSeesNeitherFirstRunHint)
+{
+    settings.SetInt(Key, 1);
+    StartRun(true);
+    RunSeconds(3.0f);
+    EXPECT_FALSE(City().hints.dragHint->ActiveInHierarchy());
+    EXPECT_FALSE(City().hints.loadHint->Object().ActiveInHierarchy());
 }
 
 } // namespace

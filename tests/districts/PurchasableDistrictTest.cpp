@@ -8,6 +8,7 @@
 #include "economy/KillableSettingsStore.h"
 #include "economy/MoneyHandler.h"
 #include "particles/ParticleEffect.h"
+#include "render/RenderWorld.h"
 #include "shell/MyButton.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
@@ -247,6 +248,26 @@ TEST_F(PurchasableDistrictTest, TheButtonStaysItsMarginsInsideTheScreen)
     EXPECT_FLOAT_EQ(at.x, lock.district->XMax());
     EXPECT_GE(at.y, lock.district->YMin());
     EXPECT_LE(at.y, lock.district->YMax());
+}
+
+TEST_F(PurchasableDistrictTest, AfterAResizeTheButtonKeepsItsMarginsOnTheNewScreen)
+{
+    Build(50, { 400.0f, 1.5f, -300.0f });
+    WalkTo(AtTheHedges);
+    RunFrames(2);
+    const Kiln::UiRect* rect = lock.button->Object().GetComponent<Kiln::UiRect>();
+    ASSERT_FLOAT_EQ(rect->ScreenPosition().x, 540.0f - 0.7f * 300.0f * 0.5f);
+
+    // The window made wider: the button held at the right edge goes to the new right edge in the
+    // next frame, with the margin of the button at the new screen's scale.
+    engine.Render().SetScreenSize(1080, 960);
+    RunFrames(1);
+    const float scale = canvas->ScaleFactor();
+    EXPECT_FLOAT_EQ(lock.district->XMin(), 0.7f * 300.0f * scale);
+    EXPECT_FLOAT_EQ(lock.district->YMin(), 0.7f * 130.0f * scale);
+    EXPECT_FLOAT_EQ(lock.district->XMax(), 1080.0f - lock.district->XMin());
+    EXPECT_FLOAT_EQ(rect->ScreenPosition().x, lock.district->XMax());
+    EXPECT_LE(rect->ScreenPosition().y, 960.0f - lock.district->YMin());
 }
 
 // Killed after any number of writes, the stored balance and the stored purchase agree.

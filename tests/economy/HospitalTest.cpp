@@ -263,11 +263,17 @@ TEST_F(HospitalTest, ProgressLabelTrailsTheCountAndKeepsOneSubscriptionPerEvent)
     EXPECT_EQ(label->Text(), "8/10");
     Deliver(1);
     EXPECT_EQ(label->Text(), "0/20");
+    // Inside the call it trails by one; by the end of the frame it shows the count.
+    Deliver(3);
+    EXPECT_EQ(label->Text(), "2/20");
+    RunFrames(1);
+    EXPECT_EQ(label->Text(), "3/20");
 
     // Switched off, the label stops following.
     progress->SetEnabled(false);
     Deliver(2);
-    EXPECT_EQ(label->Text(), "0/20");
+    RunFrames(1);
+    EXPECT_EQ(label->Text(), "3/20");
 }
 
 // Level and count over a run of patients, read back from the store after closing and reopening

@@ -10,14 +10,18 @@
 #include "feedback/MarkersSpawner.h"
 #include "feedback/VFXPlayer.h"
 #include "patients/Patient.h"
+#include "render/Camera.h"
 #include "render/RenderWorld.h"
 #include "scene/GameObject.h"
+#include "scene/Scene.h"
 #include "scene/SceneManager.h"
+#include "scene/Transform.h"
 #include "support/EngineFixture.h"
 #include "support/ShippedCity.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,129 @@ TEST_F(FeedbackInTheCityTest, AGainFliesIntoTheCounterAtTheTopOfTheScreen)
     MoneyHandler::AddMoney(35);
     RunSeconds(1.1f);
     EXPECT_EQ(figure->Text(), "35");
+}
+
+TEST_F(FeedbackInTheCityTest, AfterAResizeTheMarkersKeepToTheNewScreen)
+{
+    ASSERT_NE(spawner, nullptr);
+    MarkerView* ambulance = spawner->AmbulanceMarker();
+    // The ambulance far off to the east of the view: its marker is held at the right edge.
+    Kiln::GameObject& car = *ambulance->Target();
+    car.Transform().SetPosition(car.Transform().Position() + Kiln::Vector3 { 300.0f, 0.0f, 0.0f });
+    RunFrames(2);
+    ASSERT_TRUE(ambulance->IsAtEdge());
+    const float oldRight = ambulance->PlacedPosition().x;
+    ASSERT_GT(oldRight, engine.Render().ScreenWidth() * 0.9f);
+
+    // The window widened while playing: in the frame after, every marker lies inside the new
+    // screen's bounds and the ambulance's sits at the new right edge, not in the middle.
+    const int width = engine.Render().ScreenWidth() * 2;
+    engine.Render().SetScreenSize(width, engine.Render().ScreenHeight());
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(ambulance->PlacedPosition().x, ambulance->XMax());
+    EXPECT_GT(ambulance->PlacedPosition().x, static_cast<float>(width) * 0.9f);
+    std::vector<MarkerView*> shown;
+    spawner->Object().GetComponentsInChildren<MarkerView>(shown);
+    ASSERT_GT(shown.size(), 1u);
+    for (MarkerView* marker : shown) {
+        EXPECT_GT(marker->XMax(), static_cast<float>(width) * 0.75f) << marker->Object().Name();
+        EXPECT_GE(marker->PlacedPosition().x, marker->XMin());
+        EXPECT_LE(marker->PlacedPosition().x, marker->XMax());
+    }
+}
+
+// The top row's rectangles by name (the money pill, the gear, the level) on any canvas.
+Kiln::ScreenRect RectNamed(Kiln::SceneManager& scenes, const std::string& name)
+{
+    for (Kiln::UiRect* rect : scenes.FindObjectsOfType<Kiln::UiRect>(true))
+        if (rect->Object().Name() == name)
+            return rect->ScreenRectangle();
+    ADD_FAILURE() << "no " << name;
+    return {};
+}
+
+bool Overlap(const Kiln::ScreenRect& a, const Kiln::ScreenRect& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(FeedbackInTheCityTest, MarkersHeldAtTheEdgesLandOnNeitherTheCounterNorTheGearNorTheLevel)
+{
+    ASSERT_NE(spawner, nullptr);
+    spawner->CreateHospitalMarker(true);
+    MarkerView* patient = nullptr;
+    std::vector<MarkerView*> all;
+    spawner->Object().GetComponentsInChildren<MarkerView>(all);
+    for (MarkerView* m : all)
+        if (m != spawner->AmbulanceMarker() && m != spawner->HospitalMarker())
+            patient = m;
+    ASSERT_NE(patient, nullptr);
+    const std::vector<Kiln::ScreenRect> row { RectNamed(engine.Scenes(), "Money"),
+        RectNamed(engine.Scenes(), "Settings button"), RectNamed(engine.Scenes(), "HospitalLevel") };
+    for (const Kiln::ScreenRect& r : row)
+        ASSERT_GT(r.Size().x, 10.0f);
+
+    Kiln::Camera* camera = engine.Scenes().FindObjectOfType<Kiln::Camera>();
+    Kiln::GameObject& far = spawner->Object().OwnerScene().CreateObject("Far target");
+    const Kiln::Vector2 screen { static_cast<float>(engine.Render().ScreenWidth()),
+        static_cast<float>(engine.Render().ScreenHeight()) };
+    for (MarkerView* marker : { patient, spawner->AmbulanceMarker(), spawner->HospitalMarker() }) {
+        SCOPED_TRACE(marker->Object().Name());
+        marker->Init(&far, camera, screen);
+        // Targets all round the view, ahead (off screen by their angle) and behind the camera:
+        // the marker is held along every edge and in every corner.
+        for (float ahead : { 0.35f, -0.6f })
+            for (int step = 0; step < 48; ++step) {
+                const float turn = static_cast<float>(step) * 7.5f * 0.0174533f;
+                const Kiln::Transform& eye = camera->Transform();
+                far.Transform().SetPosition(eye.Position()
+                    + 500.0f * (std::cos(turn) * eye.Right() + std::sin(turn) * eye.Up() + ahead * eye.Forward()));
+                RunFrames(1);
+                ASSERT_TRUE(marker->IsAtEdge());
+                const Kiln::ScreenRect disc
+                    = marker->Object().FindChild("Disc")->GetComponent<Kiln::UiRect>()->ScreenRectangle();
+                for (const Kiln::ScreenRect& r : row)
+                    EXPECT_FALSE(Overlap(disc, r)) << "held at " << disc.Center().x << ", " << disc.Center().y;
+            }
+    }
+}
+
+TEST_F(FeedbackInTheCityTest, AMarkerCrossingTheCounterIsDrawnOverItSeeThrough)
+{
+    ASSERT_NE(spawner, nullptr);
+    spawner->CreateHospitalMarker(true);
+    MarkerView* marker = spawner->HospitalMarker();
+    Kiln::Camera* camera = engine.Scenes().FindObjectOfType<Kiln::Camera>();
+    Kiln::GameObject& target = spawner->Object().OwnerScene().CreateObject("On the counter");
+    marker->Init(&target, camera, { 540.0f, 960.0f });
+
+    // A target whose marker lands on the money pill, then one in the middle of the view.
+    const Kiln::ScreenRect money = RectNamed(engine.Scenes(), "Money");
+    const Kiln::Vector2 onPill = money.Center() - Kiln::Vector2 { 0.0f, 50.0f }; // the marker's lift
+    const Kiln::Ray ray = camera->ScreenPointToRay(onPill);
+    target.Transform().SetPosition(ray.origin + ray.direction * 30.0f);
+    RunFrames(1);
+    ASSERT_FALSE(marker->IsAtEdge());
+    ASSERT_TRUE(money.Contains(marker->PlacedPosition()));
+    EXPECT_TRUE(marker->IsFaded());
+    const Kiln::Ray middle = camera->ScreenPointToRay({ 270.0f, 480.0f });
+    target.Transform().SetPosition(middle.origin + middle.direction * 30.0f);
+    RunFrames(1);
+    EXPECT_FALSE(marker->IsFaded());
+
+    // Drawn over the counter: the markers come after it on the play screen.
+    std::vector<const Kiln::GameObject*> order;
+    const Kiln::GameObject* screen = spawner->Object().Parent()->Parent();
+    for (const Kiln::GameObject* child : screen->Children())
+        order.push_back(child);
+    const auto at = [&](const char* name) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i]->Name() == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GT(at("Markers layer"), at("MoneyCounter"));
+    EXPECT_GE(at("MoneyCounter"), 0);
 }
 
 } // namespace

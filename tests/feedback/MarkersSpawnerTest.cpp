@@ -8,6 +8,7 @@
 #include "feedback/MarkerView.h"
 #include "patients/Patient.h"
 #include "patients/PatientsStacker.h"
+#include "ui/TextLabel.h"
 
 #include <algorithm>
 #include <set>
@@ -111,6 +112,74 @@ TEST_F(MarkersSpawnerTest, MoreLyingPatientsThanThePoolMakesMoreMarkers)
     district.spawner->OnPatientsSpawned.Raise(many);
     EXPECT_EQ(ShownPatientMarkers().size(), 18u);
     EXPECT_EQ(MadeMarkers(), 20u);
+}
+
+TEST_F(MarkersSpawnerTest, PatientsHeldAtOneEdgeSpotShareOneMarkerThatCountsThem)
+{
+    // Three patients far off beyond the top-left corner of the view: each marker would be held at
+    // the same corner spot, one over the other.
+    std::vector<Patient*> far;
+    for (int i = 0; i < 3; ++i)
+        far.push_back(&LayPatient({ -300.0f - 3.0f * static_cast<float>(i), 0.0f, 400.0f + 2.0f * static_cast<float>(i) }));
+    district.spawner->OnPatientsSpawned.Raise(far);
+    RunFrames(1);
+    auto visible = [&] {
+        std::vector<MarkerView*> out;
+        for (MarkerView* m : ShownPatientMarkers())
+            if (!m->IsCovered())
+                out.push_back(m);
+        return out;
+    };
+    ASSERT_EQ(ShownPatientMarkers().size(), 3u);
+    std::vector<MarkerView*> seen = visible();
+    ASSERT_EQ(seen.size(), 1u) << "one marker stands for the three at the corner";
+    EXPECT_EQ(seen[0]->GroupCount(), 3);
+    EXPECT_TRUE(seen[0]->CountBadge()->Object().ActiveInHierarchy());
+    EXPECT_EQ(seen[0]->CountBadge()->Text(), "3");
+
+    // One of them brought into view gets its own marker again; the corner counts two.
+    far[1]->Transform().SetPosition(paramedic->Transform().Position() + Kiln::Vector3 { 0.0f, 0.0f, 4.0f });
+    RunFrames(1);
+    seen = visible();
+    ASSERT_EQ(seen.size(), 2u);
+    int counted = 0;
+    for (MarkerView* m : seen) {
+        counted += m->GroupCount();
+        EXPECT_EQ(m->CountBadge()->Object().ActiveInHierarchy(), m->GroupCount() > 1);
+    }
+    EXPECT_EQ(counted, 3);
+
+    // Picked up, a lead gives the corner to the one left.
+    MarkerView* corner = seen[0]->IsAtEdge() ? seen[0] : seen[1];
+    for (Patient* p : far)
+        if (spawner->PatientMarker(*p) == corner)
+            stacker->StackedPatient.Raise(*p);
+    RunFrames(1);
+    seen = visible();
+    ASSERT_EQ(seen.size(), 2u);
+    for (MarkerView* m : seen) {
+        EXPECT_EQ(m->GroupCount(), 1);
+        EXPECT_FALSE(m->CountBadge()->Object().ActiveInHierarchy());
+    }
+}
+
+TEST_F(MarkersSpawnerTest, EachPatientsMarkerShowsItsKind)
+{
+    std::vector<Patient*> lying;
+    for (PatientTypes kind : { PatientTypes::EpicPatient, PatientTypes::CommonPatient, PatientTypes::RarePatient }) {
+        Patient& patient = pool->TakePatient(kind);
+        patient.Transform().SetPosition({ -20.0f - 3.0f * static_cast<float>(lying.size()), 0.0f, -20.0f });
+        patient.TurnOnPatientCollider();
+        lying.push_back(&patient);
+    }
+    district.spawner->OnPatientsSpawned.Raise(lying);
+    for (Patient* patient : lying)
+        EXPECT_EQ(spawner->PatientMarker(*patient)->Kind(), static_cast<std::size_t>(patient->Type()));
+    // A marker given back and taken by another kind shows the new kind.
+    stacker->StackedPatient.Raise(*lying[0]);
+    Patient& next = pool->TakePatient(PatientTypes::CommonPatient);
+    spawner->ShowPatientMarker(next);
+    EXPECT_EQ(spawner->PatientMarker(next)->Kind(), 0u);
 }
 
 TEST_F(MarkersSpawnerTest, GettingInShowsTheHospitalAndGettingOutTheAmbulance)

@@ -98,7 +98,9 @@ struct LayoutPurchase {
     std::vector<LayoutBox> hedges; // the hedge rows as drawn; at least one
     std::vector<LayoutBox> blockers; // solid while locked; at least one
     // World point the price button's anchor line starts from; the first hedge's centre when the
-    // file gives none.
+    // file gives none. The button stands 85 % of the way from here to the carrier, so a pivot
+    // about eight metres inside the district and a few metres up puts it over the hedge in front
+    // of the carrier; a pivot at the hedge puts it on the carrier.
     Kiln::Vector3 buttonPivot { 0.0f };
 };
 

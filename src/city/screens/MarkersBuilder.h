@@ -1,6 +1,7 @@
 #pragma once
 // The screen markers of play, on the play screen's canvas under "Markers":
-// - patient markers (a white cross on red), copied from their template into the spawner's pool;
+// - patient markers, copied from their template into the spawner's pool, each showing its
+//   patient's kind: a white circle on dark red, a red triangle on white, an ink diamond on gold;
 // - the ambulance marker (a car on blue) with the ambulance's load ("0/5") on a pill above it;
 // - hospital markers (an "H" on green), made from their template when first needed;
 // - the full-stack marker ("MAX"), shown over the paramedic when the stack is full.
@@ -12,8 +13,10 @@
 #include "math/Math.h"
 #include "scene/Template.h"
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Kiln {
 class Camera;
@@ -39,7 +42,7 @@ struct MarkerLook {
     std::string name = "Marker";
     Kiln::Color background = Palette::Red;
     Kiln::Color icon = Palette::White;
-    enum class Icon { Cross, Car, Letter } shape = Icon::Cross;
+    enum class Icon { Cross, Car, Letter, Circle, Triangle, Diamond } shape = Icon::Cross;
     // Canvas units (reference 1080 x 1920): the disc's diameter.
     float size = 110.0f;
     // Pixels the marker is lifted above its target's projection.
@@ -49,10 +52,27 @@ struct MarkerLook {
     float frame = 1.7f;
 };
 
+// How a patient marker shows one kind of patient: its disc's colour and a shape of its own, so
+// kinds are told apart by shape first and by colours chosen to stay apart in the three common
+// colour-vision deficiencies (and from the ambulance's blue and the hospital's green).
+struct PatientMarkerKind {
+    Kiln::Color background;
+    Kiln::Color icon;
+    MarkerLook::Icon shape;
+};
+
 struct MarkersTuning {
-    MarkerLook patient { "PatientMarker", Palette::Red, Palette::White, MarkerLook::Icon::Cross, 96.0f, 60.0f };
+    MarkerLook patient { "PatientMarker", Palette::Red, Palette::White, MarkerLook::Icon::Cross, 104.0f, 60.0f };
+    // In kind order: common, rare, epic. The icon is half the disc across: 26 pixels at 540 x 960.
+    std::array<PatientMarkerKind, 3> kinds { {
+        { Palette::Crimson, Palette::White, MarkerLook::Icon::Circle },
+        { Palette::White, Palette::Crimson, MarkerLook::Icon::Triangle },
+        { Palette::CoinGold, Palette::Ink, MarkerLook::Icon::Diamond },
+    } };
     MarkerLook ambulance { "AmbulanceMarker", Palette::Blue, Palette::White, MarkerLook::Icon::Car, 120.0f, 90.0f };
-    MarkerLook hospital { "HospitalMarker", Palette::Green, Palette::White, MarkerLook::Icon::Letter, 130.0f, 120.0f };
+    // Lifted onto the hospital's roof, not above it: higher, a hospital near the top of the view
+    // put its marker under the top row, and the board on its face stands just below.
+    MarkerLook hospital { "HospitalMarker", Palette::Green, Palette::White, MarkerLook::Icon::Letter, 130.0f, 50.0f };
     int patientMarkersAmount = 15;
     Kiln::Color fullStack = Palette::Orange;
     Kiln::Color loadPill = Palette::Glass;
@@ -82,8 +102,9 @@ struct MarkersParts {
     Kiln::TextLabel* loadText = nullptr;
 };
 
-// A marker template of the given look: a MarkerView on a disc, its icon and its edge arrow.
-Kiln::Template MakeMarkerTemplate(const MarkerLook& look);
+// A marker template of the given look: a MarkerView on a disc, its icon and its edge arrow. With
+// kinds, the disc holds one icon per kind and takes the kind's colour (MarkerView::ShowKind).
+Kiln::Template MakeMarkerTemplate(const MarkerLook& look, const std::vector<PatientMarkerKind>& kinds = {});
 
 // Call inside the scene's build, or before its first frame. The full-stack marker follows the
 // paramedic only while the tutorial runs (as its flag says); afterwards it stays where it was put.

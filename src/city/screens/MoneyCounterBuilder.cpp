@@ -7,6 +7,7 @@
 #include "scene/Scene.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
+#include "ui/SafeArea.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
 
@@ -56,10 +57,12 @@ Kiln::Template MakeFlyingCoinTemplate(float size, Kiln::Color color)
 MoneyCounterParts BuildMoneyCounter(Kiln::Canvas& canvas, const MoneyCounterTuning& tuning)
 {
     MoneyCounterParts parts;
+    // In the safe area, as the gear beside it is, so a notch moves both alike.
     Kiln::GameObject& root = Stretched(canvas.Object(), "MoneyCounter");
+    root.AddComponent<Kiln::SafeArea>();
     parts.root = &root;
 
-    const Pill pill = BuildPill(root, "Money", { 0.5f, 1.0f }, { 0.0f, -tuning.fromTop }, tuning);
+    const Pill pill = BuildPill(root, "Money", { 0.5f, 1.0f }, { tuning.fromMiddle, -tuning.fromTop }, tuning);
     parts.coin = pill.coin;
     parts.figure = pill.figure;
     // Built after the pill, so flying coins draw over it.

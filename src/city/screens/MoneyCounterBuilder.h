@@ -1,5 +1,5 @@
 #pragma once
-// The money on the play screen: "MoneyCounter", a pill at the top with a coin and the figure,
+// The money on the play screen: "MoneyCounter", a pill in the top row with a coin and the figure,
 // counted up by the coins that fly to it (FlyMoneyView) from around the middle of the screen.
 // MoneyView is the plain counter for panels that show the balance as it stands (it pops its coin
 // on every change and flashes red when money is short); BuildMoneyView puts one on any UI parent.
@@ -26,8 +26,10 @@ class MoneyView;
 struct MoneyCounterTuning {
     // Canvas units (reference 1080 x 1920).
     Kiln::Vector2 pillSize { 360.0f, 110.0f };
-    // From the top edge of the screen down to the pill's centre.
-    float fromTop = 110.0f;
+    // From the top edge of the safe area down to the pill's centre, and from the screen's middle
+    // across to it: in the top row, beside the gear.
+    float fromTop = TopRow::FromTop;
+    float fromMiddle = TopRow::CounterX;
     float coinSize = 120.0f;
     float flyingCoinSize = 70.0f;
     // Where coins take off: the middle of the screen, raised by this much.

@@ -163,10 +163,10 @@ void BuildGameWindow(Kiln::Scene& scene, ShellScreens& out)
 
     // After the panel, so the gear stays above its shade and a second tap on it closes the panel
     // again. Starts at scale 0: the window pops it in. In the safe area, so a notch or a rounded
-    // corner does not cover it.
+    // corner does not cover it; in the top row beside the money, clear of the edge markers.
     Kiln::GameObject& safe = SafeArea(window, "Game window safe area");
-    Kiln::GameObject& settingsObject
-        = Element(safe, "Settings button", { 1.0f, 1.0f }, { 150.0f, 150.0f }, { -110.0f, -130.0f });
+    Kiln::GameObject& settingsObject = Element(
+        safe, "Settings button", { 0.5f, 1.0f }, { 150.0f, 150.0f }, { TopRow::GearX, -TopRow::FromTop });
     settingsObject.Transform().SetLocalScale(Kiln::Vector3 { 0.0f });
     Shape(settingsObject, Kiln::UiShape::Circle, Palette::White);
     settingsObject.AddComponent<Kiln::Button>();

@@ -23,6 +23,9 @@ struct Palette {
     static constexpr Kiln::Color Green { 0.27f, 0.78f, 0.44f, 1.0f };
     // Leaving and warning: exits, getting out, retrying, the markers that call the player.
     static constexpr Kiln::Color Red { 0.92f, 0.30f, 0.30f, 1.0f };
+    // Common patients' markers: a red that stays apart from the hospital's green and the
+    // ambulance's blue in the common colour-vision deficiencies, which Red does not.
+    static constexpr Kiln::Color Crimson { 0.70f, 0.15f, 0.18f, 1.0f };
     // The ambulance and the way to it.
     static constexpr Kiln::Color Blue { 0.18f, 0.45f, 0.92f, 1.0f };
     // Calls to act: tap to play, prices of districts, closing a panel, a full stack.
@@ -64,6 +67,19 @@ struct TypeScale {
     static constexpr float Label = 44.0f;
     // A hint's sentence.
     static constexpr float Small = 38.0f;
+};
+
+// Where the play screen's top row stands: the money counter and the settings gear side by side,
+// with the hospital's level under the counter. Markers of targets off screen are held in a strip
+// along each edge (up to about 165 canvas units in for the largest marker); the row lies below
+// the top strip and between the side ones, so no marker held at an edge lands on it. Canvas
+// units, from the top edge of the safe area and from the screen's middle.
+struct TopRow {
+    static constexpr float FromTop = 240.0f;
+    static constexpr float CounterX = -90.0f;
+    static constexpr float GearX = 195.0f;
+    // The level's pill under the counter, centre to centre.
+    static constexpr float LevelBelowCounter = 100.0f;
 };
 
 } // namespace Orv::Wardhopper

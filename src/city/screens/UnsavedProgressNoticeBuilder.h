@@ -22,11 +22,10 @@ class UnsavedProgressNotice;
 struct UnsavedProgressNoticeTuning {
     // Canvas units (reference 1080 x 1920).
     Kiln::Vector2 size { 900.0f, 110.0f };
-    // From the top of the safe area down to the pill's centre: clear of the money counter's pill
-    // (down to 165) and the gear (down to 205) above, and of an open upgrade card (from 350) below
-    // on a screen without a notch; the city builds the card later, so it is drawn over the notice
-    // where a notch pushes the notice down to it.
-    float fromTop = 275.0f;
+    // From the top of the safe area down to the pill's centre: below the top row (the money
+    // counter with the hospital's level under it, and the gear). An open upgrade card is built
+    // later, so it is drawn over the notice.
+    float fromTop = 390.0f;
     float markSize = 72.0f;
     Kiln::Color pill = Palette::Glass;
     Kiln::Color mark = Palette::Red;

@@ -13,7 +13,10 @@ class RenderWorld {
 public:
     RenderWorld()
     {
-        _sources.reserve(512);
+        // The city registers over a thousand sources, and headless (never collected) the list
+        // may hold as many holes again before an Add closes them: room for that up front keeps
+        // play from growing it.
+        _sources.reserve(4096);
         _cameras.reserve(8);
     }
 

@@ -66,12 +66,13 @@ TEST_F(ShellScreensTest, TheNotchAndTheHomeBarCoverNoControl)
     EXPECT_GE(layout.banner.min.y, insets.bottom);
 }
 
-TEST_F(ShellScreensTest, WithoutInsetsTheCornerButtonKeepsItsPlace)
+TEST_F(ShellScreensTest, WithoutInsetsTheGearStandsInTheTopRow)
 {
     const Layout layout = LayOut({});
-    // 110 and 130 canvas units from the top-right corner to its centre; half a pixel each here.
-    EXPECT_NEAR(layout.settings.Center().x, Width - 55.0f, 0.5f);
-    EXPECT_NEAR(layout.settings.Center().y, Height - 65.0f, 0.5f);
+    // In the top row: 195 canvas units right of the middle and 240 down from the top; half a
+    // pixel each here.
+    EXPECT_NEAR(layout.settings.Center().x, Width * 0.5f + 97.5f, 0.5f);
+    EXPECT_NEAR(layout.settings.Center().y, Height - 120.0f, 0.5f);
 }
 
 } // namespace

@@ -28,6 +28,7 @@ const std::vector<Kiln::Color> Colours {
     Palette::Mist,
     Palette::Green,
     Palette::Red,
+    Palette::Crimson,
     Palette::Blue,
     Palette::Orange,
     Palette::CoinGold,

@@ -1,0 +1,55 @@
+#include "feedback/HospitalBoard.h"
+
+#include "feedback/Words.h"
+
+#include "economy/Hospital.h"
+#include "render/Camera.h"
+#include "scene/GameObject.h"
+#include "scene/Transform.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/TextLabel.h"
+#include "ui/UiRect.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Orv::Wardhopper {
+
+void HospitalBoard::LateUpdate()
+{
+    if (!_hospital || !_camera || !_anchor || !_board)
+        return;
+    Refresh();
+    const Kiln::Vector3 s = _camera->WorldToScreenPoint(_anchor->Transform().Position());
+    const float width = static_cast<float>(_camera->ScreenWidth());
+    const float height = static_cast<float>(_camera->ScreenHeight());
+    const Kiln::Canvas* canvas = _board->OwnerCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const Kiln::Vector2 at { s.x, s.y + _lift * scale };
+    const float top = at.y + _board->Size().y * 0.5f * scale;
+    const bool onScreen = s.z > 0.0f && s.x >= 0.0f && s.x <= width && s.y >= 0.0f && top <= height - _keepBelow * scale;
+    if (_body && _body->ActiveSelf() != onScreen)
+        _body->SetActive(onScreen);
+    _onScreen = onScreen;
+    if (onScreen)
+        _board->SetScreenPosition(at);
+}
+
+void HospitalBoard::Refresh()
+{
+    const int level = _hospital->CurrentHospitalLevel();
+    const int count = _hospital->CurrentPatientAmount();
+    if (level == _shownLevel && count == _shownCount)
+        return;
+    _shownLevel = level;
+    _shownCount = count;
+    if (_levelText)
+        _levelText->SetText((Words {} << "LEVEL " << level).View());
+    if (_fill) {
+        const int required = std::max(1, _hospital->RequairedPatientAmount());
+        _fill->SetFillAmount(static_cast<float>(count) / static_cast<float>(required));
+    }
+}
+
+} // namespace Orv::Wardhopper
