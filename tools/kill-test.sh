@@ -44,7 +44,8 @@ one_run() {
   seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
   delay=$(awk -v r="$(od -An -N4 -tu4 /dev/urandom)" -v m="$max_delay" 'BEGIN { printf "%.3f", r / 4294967295 * m }')
   # An hour of game time: far longer than any delay, so the kill, not the end, stops it.
-  "$game" --headless --autoplay --frames 216000 --seed "$seed" --settings "$dir/settings.db" \
+  # WH_GAME_LAUNCHER: the emulator of a cross build (qemu-aarch64 ...), empty for a native one.
+  ${WH_GAME_LAUNCHER:-} "$game" --headless --autoplay --frames 216000 --seed "$seed" --settings "$dir/settings.db" \
     --log-level debug > /dev/null 2> "$dir/stderr.log" &
   local pid=$!
   sleep "$delay"

@@ -1,7 +1,7 @@
 # Installs the build tree into a fresh prefix and runs the installed game from there, headless,
 # with its data directory inside the prefix: it must find the city it was installed with (not
 # the source tree's), write its log file there, and ship everything a desktop looks for.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DGAMEDIR=bin -DAPP_ID=... -P InstalledGameTest.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DGAMEDIR=bin -DAPP_ID=... [-DLAUNCHER=...] -P InstalledGameTest.cmake
 foreach(var BUILD_DIR PREFIX GAMEDIR APP_ID)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "InstalledGameTest: -D${var}=... is missing")
@@ -34,7 +34,8 @@ if(EXISTS ${PREFIX}/share/wardhopper/assets/README.md)
   message(FATAL_ERROR "the assets' README is for the source tree, not for installing")
 endif()
 
-execute_process(COMMAND ${game} --version RESULT_VARIABLE status OUTPUT_VARIABLE out)
+# LAUNCHER: the emulator a cross build's game runs under (empty for a native build).
+execute_process(COMMAND ${LAUNCHER} ${game} --version RESULT_VARIABLE status OUTPUT_VARIABLE out)
 if(NOT status EQUAL 0 OR NOT out MATCHES "^wardhopper [0-9]+\\.[0-9]+")
   message(FATAL_ERROR "--version: status ${status}, printed '${out}'")
 endif()
@@ -44,7 +45,7 @@ endif()
 set(data ${PREFIX}/data)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${data} HOME=${PREFIX}/home
-    ${game} --headless --frames 60 --seed 1
+    ${LAUNCHER} ${game} --headless --frames 60 --seed 1
   WORKING_DIRECTORY ${PREFIX}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)

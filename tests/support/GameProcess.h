@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,13 +21,22 @@ struct GameResult {
     std::string output;
 };
 
+// What the built game runs under, from WH_GAME_LAUNCHER: empty for a native build; the emulator
+// of a cross build (qemu-aarch64 for ARM64, which tests/CMakeLists.txt sets for its tests).
+inline std::string GameLauncher()
+{
+    const char* launcher = std::getenv("WH_GAME_LAUNCHER");
+    return launcher ? launcher : "";
+}
+
 // Runs the built game with `arguments` through the shell and gathers what it prints (standard
-// error too). `prefix` goes in front of the game: environment settings, a launcher.
+// error too). `prefix` goes in front of the game: environment settings, a launcher; the
+// WH_GAME_LAUNCHER emulator, where there is one, goes between the two.
 inline GameResult RunGame(const std::string& arguments, const std::string& prefix = "")
 {
     const std::filesystem::path game
         = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "wardhopper";
-    const std::string command = prefix + " '" + game.string() + "' " + arguments + " 2>&1";
+    const std::string command = prefix + " " + GameLauncher() + " '" + game.string() + "' " + arguments + " 2>&1";
     GameResult result;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
