@@ -1,6 +1,6 @@
 #pragma once
-// DespawnTrigger: a district's exit volume. Every carrier that enters it tells the district to
-// take back the patients still lying there. Never disarmed.
+// DespawnTrigger: a district's exit volume. Every carrier (DistrictCarrier.h) that enters it
+// tells the district to take back the patients still lying there. Never disarmed.
 #include "event/Event.h"
 #include "scene/Component.h"
 

@@ -1,14 +1,13 @@
 #include "districts/EnterDistrictDeterminer.h"
 
-#include "patients/IDistrictInteractor.h"
+#include "districts/DistrictCarrier.h"
 #include "physics/Collider.h"
-#include "scene/GameObject.h"
 
 namespace Orv::Wardhopper {
 
 void EnterDistrictDeterminer::OnTriggerEnter(Kiln::Collider& other)
 {
-    if (other.Object().GetComponent<IDistrictInteractor>())
+    if (DistrictCarrier(other))
         OnDistrictEnter.Raise(true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// EnterDistrictDeterminer: the district's entrance volume. A carrier (anything with an
-// IDistrictInteractor on the entering collider's object) passing in arms the spawn volumes that
-// follow this entrance. Other colliders are ignored.
+// EnterDistrictDeterminer: the district's entrance volume. A carrier (a body, not a trigger, with
+// an IDistrictInteractor on the entering collider's object: DistrictCarrier.h) passing in arms the
+// spawn volumes that follow this entrance. Other colliders are ignored.
 #include "event/Event.h"
 #include "scene/Component.h"
 

@@ -1,9 +1,8 @@
 #include "districts/SpawnTrigger.h"
 
+#include "districts/DistrictCarrier.h"
 #include "districts/EnterDistrictDeterminer.h"
-#include "patients/IDistrictInteractor.h"
 #include "physics/Collider.h"
-#include "scene/GameObject.h"
 
 namespace Orv::Wardhopper {
 
@@ -28,7 +27,7 @@ void SpawnTrigger::OnTriggerEnter(Kiln::Collider& other)
 {
     if (!_districtEntered)
         return;
-    IDistrictInteractor* interactor = other.Object().GetComponent<IDistrictInteractor>();
+    IDistrictInteractor* interactor = DistrictCarrier(other);
     if (!interactor)
         return;
     // Disarmed first: a listener that brings a carrier in again must not fire it twice.

@@ -2,7 +2,7 @@
 // SpawnTrigger: a district's spawn volume. Armed by its entrance, it fires once for the first
 // carrier that enters it and disarms itself, so walking or driving back and forth over it does
 // not refill the district until a carrier passes the entrance again. A collider that is not a
-// carrier leaves it armed.
+// carrier's body (see DistrictCarrier.h) leaves it armed.
 #include "event/Event.h"
 #include "scene/Component.h"
 

@@ -5,6 +5,7 @@
 
 #include "ambulance/Ambulance.h"
 #include "ambulance/CarMovement.h"
+#include "ambulance/CharacterCarInteraction.h"
 #include "city/models/AmbulanceBuilder.h"
 
 #include "districts/DespawnTrigger.h"
@@ -14,6 +15,7 @@
 #include "log/Log.h"
 #include "patients/PatientSpawnPoint.h"
 #include "scene/SceneManager.h"
+#include "support/CarInteractionRig.h"
 
 #include <algorithm>
 #include <set>
@@ -246,12 +248,60 @@ TEST_F(DistrictPatientSpawnerCrowdedTest, TheAmbulanceDrivingThroughIsACarrierTo
     touch.Frames(1);
     while (car.root->Transform().Position().z < 25.0f && engine.Time().Now() < 10.0)
         RunFrames(1);
-    EXPECT_EQ(spawns, 1) << "its body and its car volume both enter; the district fills once";
+    EXPECT_EQ(spawns, 1) << "its body enters (its walk-round volume is no carrier); the district fills once";
     EXPECT_EQ(Lying().size(), 2u);
     while (car.root->Transform().Position().z < 45.0f && engine.Time().Now() < 10.0)
         RunFrames(1);
     EXPECT_EQ(despawns, 1);
     EXPECT_TRUE(Lying().empty());
+}
+
+// The car parked across a district's mouth, its walk-round volume (the one the paramedic finds
+// the car by) reaching over the exit, the entrance and into the spawn volume. Getting out switches
+// that volume on: the district must not take it for the ambulance arriving, which would lay the
+// patients and take them back through the exit in the same step and leave the volume disarmed.
+// The paramedic walking in across the entrance then finds them lying.
+TEST_F(DistrictPatientSpawnerCrowdedTest, GettingOutOfACarParkedAcrossTheMouthNeitherFillsNorEmptiesIt)
+{
+    // The mouth of a district to the west, as the city lays them: exit, entrance and spawn volume
+    // side by side, the lying places beyond.
+    LayoutDistrict layout = NorthDistrict();
+    layout.spawnPoints = { { -10.0f, 0.0f, 2.0f }, { -12.0f, 0.0f, 0.0f }, { -14.0f, 0.0f, -2.0f } };
+    layout.exit = { { -3.9f, 1.0f, 0.0f }, { 0.8f, 2.0f, 9.5f } };
+    layout.entrance = { { -5.25f, 1.0f, 0.0f }, { 1.5f, 2.0f, 9.5f } };
+    layout.spawnVolume = { { -7.5f, 1.0f, 0.0f }, { 1.5f, 2.0f, 9.5f } };
+    AmbulanceParts car;
+    CarInteractionRig wired;
+    scene->Build([&] {
+        BuildBasics({ 6.0f, 0.0f, 6.0f });
+        district = BuildDistrict(*scene, layout, *pool, *stacker);
+        AmbulanceLinks links;
+        links.input = joystick;
+        links.stacker = stacker;
+        // Stopped at a slant just off the exit: its body reaches over the exit and the entrance,
+        // its walk-round volume 1.2 m further, past the spawn volume's near side.
+        car = BuildAmbulance(*scene, { -2.7f, 0.0f, -0.85f }, Kiln::Math::Euler(0.0f, -40.0f, 0.0f), links);
+        stacker->SetAmbulance(car.ambulance);
+        wired = WireCarInteraction(*scene, *camera, *canvas, paramedicParts, car);
+    });
+    district.spawner->OnPatientsSpawned.Subscribe([this](const std::vector<Patient*>&) { ++spawns; });
+    district.spawner->OnPatientsDespawned.Subscribe([this](const std::vector<Patient*>&) { ++despawns; });
+    CharacterCarInteraction& interaction = *wired.buttons.interaction;
+    interaction.EnterCar();
+    RunFrames(3);
+    ASSERT_EQ(spawns, 0);
+
+    interaction.ExitCar();
+    RunFrames(5);
+    EXPECT_EQ(spawns, 0) << "the car's walk-round volume is not the ambulance driving in";
+    EXPECT_EQ(despawns, 0);
+
+    // On foot from the street north of the car, in across the exit and the entrance.
+    WalkTo({ -1.0f, 0.0f, 4.0f });
+    WalkTo({ -8.0f, 0.0f, 3.0f });
+    EXPECT_EQ(spawns, 1);
+    EXPECT_EQ(Lying().size(), 3u) << "walking in fills the district";
+    EXPECT_EQ(despawns, 0);
 }
 
 TEST(DistrictPatientSpawnerShuffle, ReordersInPlaceAndReachesEveryOrder)
