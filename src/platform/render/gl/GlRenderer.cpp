@@ -365,16 +365,16 @@ void GlRenderer::DrawMeshes()
         }
     };
     glBindVertexArray(r.meshVao);
-    const bool countShaded = _passTiming && epoxy_is_desktop_gl();
+    const bool countShaded = _passTiming && GlIsDesktop();
     if (countShaded) {
         if (!g.shadedQuery)
             glGenQueries(1, &g.shadedQuery);
-        glBeginQuery(GL_SAMPLES_PASSED, g.shadedQuery);
+        glBeginQuery(GlSamplesPassed, g.shadedQuery);
     }
     // Opaque in view: one draw (a run: more only past 65536 vertices).
     drawRuns(0, g.translucentRun);
     if (countShaded) {
-        glEndQuery(GL_SAMPLES_PASSED);
+        glEndQuery(GlSamplesPassed);
         GLuint shaded = 0;
         glGetQueryObjectuiv(g.shadedQuery, GL_QUERY_RESULT, &shaded);
         _passTimes.opaqueShaded = static_cast<double>(shaded) / (static_cast<double>(_width) * _height);
