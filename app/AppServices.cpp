@@ -70,7 +70,13 @@ AppServices::AppServices(const Options& options, bool rumble)
         Web::InstallStoreSync();
         _settingsLock = std::make_unique<SettingsFileLock>(path);
 #endif
-        _settings = std::make_unique<Kiln::SqliteSettingsStore>(path);
+        auto store = std::make_unique<Kiln::SqliteSettingsStore>(path);
+#ifdef __EMSCRIPTEN__
+        // The file was not a store of ours: it now lies beside the fresh one, and the page says so.
+        if (!store->MovedAsidePath().empty())
+            Web::TellPageStoreMovedAside(store->MovedAsidePath());
+#endif
+        _settings = std::move(store);
         // A damaged file was moved aside and a new one started: the lock goes with the name.
         if (_settingsLock)
             _settingsLock->FollowPath(path);

@@ -51,6 +51,12 @@ EM_JS(void, TellPageStopped, (const char* why), {
         Module["whStopped"](UTF8ToString(why));
 });
 
+// The page (shell.html) defines Module.whStoreMovedAside; under Node there is none.
+EM_JS(void, TellPageMovedAside, (const char* aside), {
+    if (Module["whStoreMovedAside"])
+        Module["whStoreMovedAside"](UTF8ToString(aside));
+});
+
 void BrowserFrame(void* state)
 {
     auto* running = static_cast<Running*>(state);
@@ -100,6 +106,12 @@ void InstallStoreSync()
 void ScheduleStoreSync()
 {
     RequestStoreSync();
+}
+
+void TellPageStoreMovedAside(const std::string& aside)
+{
+    TellPageMovedAside(aside.c_str());
+    ScheduleStoreSync();
 }
 
 bool ViewportSize(int& width, int& height)

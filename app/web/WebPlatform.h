@@ -12,6 +12,8 @@
 // - The window's size is the page's viewport.
 #include "haptics/Haptics.h"
 
+#include <string>
+
 namespace Kiln {
 class Engine;
 } // namespace Kiln
@@ -34,6 +36,10 @@ public:
 void InstallStoreSync();
 // Asks for the store's folder to be copied out to IndexedDB after the current frame.
 void ScheduleStoreSync();
+// The store's file was not a store (SqliteSettingsStore moved it aside to `aside` and started a
+// fresh one): tells the page, which says so on screen, and copies the folder out so the moved
+// file is kept on IndexedDB under its new name.
+void TellPageStoreMovedAside(const std::string& aside);
 // The page's CSS size in pixels (the canvas fills it); false outside a page.
 bool ViewportSize(int& width, int& height);
 // The engine the browser's frames run, once RunInBrowser has started them; else null.

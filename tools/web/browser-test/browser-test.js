@@ -8,31 +8,18 @@
 //   player earns money and finishes the tutorial, and after a reload the game holds the same
 //   money and tutorial state, read from the game (app/web/WebStatus.cpp), and the same store bytes;
 //   a GL context lost and given back is said on the page and the game starts again with its
-//   progress; a missing or broken city file is refused on the page, and loses nothing.
+//   progress; a missing or broken city file is refused on the page, and loses nothing; a store on
+//   IndexedDB that is not the game's is moved aside (kept there), said on the page once, and a new
+//   game starts.
 //   node browser-test.js URL [--screenshot FILE]
-// Chromium is found as $CHROMIUM, else on PATH (chromium, chromium-browser).
+// Chromium is found as $CHROMIUM, else on PATH (chromium, chromium-browser): chromium.js.
 "use strict";
-const { execFileSync } = require("child_process");
-const fs = require("fs");
-const os = require("os");
-const path = require("path");
-const puppeteer = require("puppeteer-core");
+const { Phone, PixelRatioCap, launch, phonePage } = require("./chromium");
 
 const url = process.argv[2];
 const shotAt = process.argv.indexOf("--screenshot");
 const screenshot = shotAt > 0 ? process.argv[shotAt + 1] : null;
 if (!url) { console.error("usage: browser-test.js URL [--screenshot FILE]"); process.exit(2); }
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try { return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim(); } catch (e) { /* next */ }
-  }
-  throw new Error("no chromium on PATH; install Debian's chromium or set CHROMIUM");
-}
-
-const Phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const PixelRatioCap = 2; // app/web/shell.html
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let failures = 0, passes = 0;
 function check(ok, what) {
@@ -68,10 +55,7 @@ function redShare(p) {
 }
 
 async function open(browser, errors, query) {
-  const page = await browser.newPage();
-  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.emulate({ viewport: Phone, userAgent: "Mozilla/5.0 (Linux; Android 14; Phone) Mobile" });
+  const page = await phonePage(browser, errors);
   await page.goto(url + (query || ""));
   return page;
 }
@@ -107,12 +91,8 @@ async function storeBytes(page) {
 }
 
 (async () => {
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "wh-chromium-"));
-  const args = ["--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-first-run", "--disable-quic", `--user-data-dir=${userDataDir}`,
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox"); // chromium refuses root without it
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir });
+  const chromium = await launch();
+  const browser = chromium.browser;
   try {
     const errors = [];
     const page = await open(browser, errors);
@@ -213,9 +193,54 @@ async function storeBytes(page) {
     check((await waitRunning(page)) === null, "the next start with the shipped city plays");
     const untouched = await waitStatus(page, (st) => st.city, 20000);
     check(untouched.money === kept.money && untouched.tutorialDone, `and the refused starts lost nothing (money ${untouched.money})`);
+
+    // A store on IndexedDB that is not ours: bytes that are no database, put where the store's
+    // file is and copied out to IndexedDB before the game opens it (the page's own start, with
+    // one step in front). The game moves it aside and starts afresh; the page says so once, and
+    // the moved file is still there, byte for byte, after a reload.
+    const garbage = Array.from({ length: 3000 }, (_, i) => (i * 73 + 11) & 255);
+    await page.close();
+    const badErrors = [];
+    const bad = await phonePage(browser, badErrors);
+    const { identifier } = await bad.evaluateOnNewDocument((bytes) => {
+      let module;
+      Object.defineProperty(window, "Module", { configurable: true, get: () => module, set: (m) => {
+        if (m && m.onRuntimeInitialized && !m.whTestGarbage) {
+          const start = m.onRuntimeInitialized;
+          m.whTestGarbage = true;
+          m.onRuntimeInitialized = () => {
+            FS.writeFile("/store/settings.db", new Uint8Array(bytes));
+            FS.syncfs(false, () => start());
+          };
+        }
+        module = m;
+      } });
+    }, garbage);
+    await bad.goto(url);
+    check((await waitRunning(bad)) === null, "a store that is not ours: the game starts all the same");
+    const aside = await bad.evaluate(() => window.whStoreMovedAside || null);
+    const notice = await bad.evaluate(() => {
+      const m = document.getElementById("message");
+      return m.style.display === "block" ? m.textContent : "";
+    });
+    check(aside !== null && /\/store\/settings\.db\.broken-/.test(aside) && /could not be read/.test(notice)
+      && notice.includes(aside.replace(/^.*\//, "")), `and the page says it was kept aside and a new game started (${notice})`);
+    const fresh = await waitStatus(bad, (st) => st.city, 20000);
+    check(fresh.city && fresh.money === 0 && fresh.tutorialStored === 0, "and the new game starts from nothing");
+    await bad.evaluate(() => new Promise((done) => Module.whSyncStore(done)));
+    await bad.removeScriptToEvaluateOnNewDocument(identifier);
+    await bad.goto(url);
+    check((await waitRunning(bad)) === null, "the page after that starts on the new store");
+    const keptAside = await bad.evaluate((name) => {
+      try { return Array.from(FS.readFile(name)); } catch (e) { return null; }
+    }, aside || "/store/none");
+    check(keptAside !== null && keptAside.join(",") === garbage.join(","),
+      "the moved-aside file is still on IndexedDB, byte for byte");
+    check(await bad.evaluate(() => !window.whStoreMovedAside && document.getElementById("message").style.display !== "block"),
+      "and the message is not said again");
+    check(badErrors.length === 0, `no console errors there${badErrors.length ? ": " + badErrors.join(" | ") : ""}`);
   } finally {
-    await browser.close();
-    fs.rmSync(userDataDir, { recursive: true, force: true });
+    await chromium.close();
   }
   console.log(`${passes} passed, ${failures} failed`);
   process.exit(failures ? 1 : 0);

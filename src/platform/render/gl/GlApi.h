@@ -19,4 +19,12 @@ inline bool GlIsDesktop()
 #endif
 }
 
+// The occlusion query that counts samples: desktop OpenGL only (ES has only "any passed"); used
+// where GlIsDesktop() holds.
+#ifdef __EMSCRIPTEN__
+inline constexpr GLenum GlSamplesPassed = 0;
+#else
+inline constexpr GLenum GlSamplesPassed = GL_SAMPLES_PASSED;
+#endif
+
 } // namespace Kiln

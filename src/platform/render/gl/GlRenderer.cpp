@@ -365,25 +365,20 @@ void GlRenderer::DrawMeshes()
         }
     };
     glBindVertexArray(r.meshVao);
-#ifdef GL_SAMPLES_PASSED
-    // Counting shaded samples is desktop GL's; ES 3.0 (and so WebGL 2) only tells whether any passed.
     const bool countShaded = _passTiming && GlIsDesktop();
     if (countShaded) {
         if (!g.shadedQuery)
             glGenQueries(1, &g.shadedQuery);
-        glBeginQuery(GL_SAMPLES_PASSED, g.shadedQuery);
+        glBeginQuery(GlSamplesPassed, g.shadedQuery);
     }
-#endif
     // Opaque in view: one draw (a run: more only past 65536 vertices).
     drawRuns(0, g.translucentRun);
-#ifdef GL_SAMPLES_PASSED
     if (countShaded) {
-        glEndQuery(GL_SAMPLES_PASSED);
+        glEndQuery(GlSamplesPassed);
         GLuint shaded = 0;
         glGetQueryObjectuiv(g.shadedQuery, GL_QUERY_RESULT, &shaded);
         _passTimes.opaqueShaded = static_cast<double>(shaded) / (static_cast<double>(_width) * _height);
     }
-#endif
     Lap(_passTimes.opaque);
 
     // Translucent over the opaque scene, without hiding one another.
