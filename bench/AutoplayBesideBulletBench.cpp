@@ -136,6 +136,13 @@ void AutoplayBesideBare(benchmark::State& state, int framesPerIteration)
     state.counters["allocs/op"] = Counter(static_cast<double>(engineAllocs), Counter::kAvgIterations);
     state.counters["remirrors"] = static_cast<double>(remirrors);
     state.counters["deliveries"] = static_cast<double>(delivered);
+    // Bullet's pools: the most in use after any step, against what each holds (a dry pool
+    // allocates).
+    const Kiln::PhysicsWorld::PoolUse pools = physics.PoolPeaks();
+    state.counters["manifolds_peak"] = static_cast<double>(pools.manifoldsPeak);
+    state.counters["manifold_pool"] = static_cast<double>(pools.manifoldCapacity);
+    state.counters["algorithms_peak"] = static_cast<double>(pools.algorithmsPeak);
+    state.counters["algorithm_pool"] = static_cast<double>(pools.algorithmCapacity);
 }
 
 void GameSceneAutoplayBesideBareBullet(benchmark::State& state)

@@ -293,6 +293,7 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
         int width, height;
         double lit = 0.0, triangle = 0.0; // ms summed over the iterations
         double shaded = 0.0; // opaque fragments shaded per pixel, the last frame
+        double ui = 0.0; // ms of the UI pass summed over the iterations
     };
     Size sizes[] = { { 540, 960 }, { 1080, 1920 } };
     stage.renderer->SetOffscreen(true);
@@ -302,12 +303,14 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
         stage.engine->Frame(1.0f / 60.0f);
         const Kiln::GlRenderer::PassTimes& passes = stage.renderer->LastFramePassTimes();
         size.shaded = passes.opaqueShaded;
+        size.ui += passes.ui;
         return passes.opaque + passes.translucent;
     };
     // Each size once, so targets are made and the camera has the aspect before timing.
     for (Size& size : sizes) {
         litFrame(size);
         triangle.Draw(size.width, size.height);
+        size.ui = 0.0;
     }
 
     for (auto _ : state)
@@ -323,6 +326,9 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
     const double trianglePerMp = (sizes[1].triangle - sizes[0].triangle) / n / added;
     state.counters["lit ms 540x960"] = sizes[0].lit / n;
     state.counters["lit ms 1080x1920"] = sizes[1].lit / n;
+    // The UI drawn over the city (beside the lit pass, not in it).
+    state.counters["ui ms 540x960"] = sizes[0].ui / n;
+    state.counters["ui ms 1080x1920"] = sizes[1].ui / n;
     state.counters["triangle ms 540x960"] = sizes[0].triangle / n;
     state.counters["triangle ms 1080x1920"] = sizes[1].triangle / n;
     state.counters["lit ms/MP"] = litPerMp;

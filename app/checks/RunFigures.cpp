@@ -1,6 +1,8 @@
 #include "checks/RunFigures.h"
 
+#include "core/Engine.h"
 #include "log/Log.h"
+#include "physics/PhysicsWorld.h"
 
 #include <chrono>
 #include <cstdio>
@@ -101,7 +103,6 @@ void LogFirstFrame()
 
 bool RunFiguresHook::AfterFrame(Kiln::Engine& engine)
 {
-    (void)engine;
     ++_frames;
     if (_headless && _frames == 1)
         LogFirstFrame();
@@ -110,10 +111,16 @@ bool RunFiguresHook::AfterFrame(Kiln::Engine& engine)
     std::int64_t resident = 0, peak = 0;
     if (!ResidentMemory(resident, peak))
         return true;
-    char line[128];
+    char line[160];
     std::snprintf(line, sizeof line, "memory at game minute %lld: resident %lld KiB, peak %lld KiB",
         static_cast<long long>(_frames / FramesPerMinute), static_cast<long long>(resident),
         static_cast<long long>(peak));
+    Kiln::Log::Debug(line);
+    const Kiln::PhysicsWorld::PoolUse pools = engine.Physics().PoolPeaks();
+    std::snprintf(line, sizeof line,
+        "physics pools at game minute %lld: manifolds peak %zu of %zu, collision algorithms peak %zu of %zu",
+        static_cast<long long>(_frames / FramesPerMinute), pools.manifoldsPeak, pools.manifoldCapacity,
+        pools.algorithmsPeak, pools.algorithmCapacity);
     Kiln::Log::Debug(line);
     return true;
 }

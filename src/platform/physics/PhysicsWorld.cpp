@@ -6,6 +6,8 @@
 #include "physics/PhysicsWorldImpl.h"
 #include "physics/Rigidbody.h"
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include <memory>
 #include <vector>
 
@@ -25,11 +27,27 @@ constexpr std::size_t ReservedColliders = 2048;
 // The solver's working arrays: bodies and contact points of one step at most.
 constexpr int ReservedSolverBodies = 128;
 constexpr int ReservedContacts = 256;
+// Bullet's fixed pools of contact manifolds and collision algorithms, made whole with the world
+// (4096 of each by default, 4.3 MiB). An hour of autoplay has at most 10 manifolds and 18
+// algorithms in use, in the shipped city and in sixteen copies of it alike (PoolPeaks; the
+// AutoplayBesideBareBullet benchmarks print both). A dry pool would not fail: Bullet then takes
+// memory from the heap, mid-step.
+constexpr int PooledManifolds = 256;
+constexpr int PooledAlgorithms = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = PooledManifolds;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = PooledAlgorithms;
+    return info;
+}
 
 } // namespace
 
 PhysicsWorld::Impl::Impl()
-    : dispatcher(&configuration)
+    : configuration(PoolSizes())
+    , dispatcher(&configuration)
     , solver(ReservedSolverBodies, ReservedContacts)
     , world(&dispatcher, &broadphase, &solver, &configuration)
     , pairs(ReservedPairs)
@@ -128,6 +146,11 @@ void PhysicsWorld::Step(float dt)
     w.WriteBack();
     w.Scan();
     w.pairs.Diff(w.colliders);
+    // Pairs made this step hold their manifolds and algorithms until the next one's broadphase.
+    const auto manifolds = static_cast<std::size_t>(w.dispatcher.getInternalManifoldPool()->getUsedCount());
+    const auto algorithms = static_cast<std::size_t>(w.configuration.getCollisionAlgorithmPool()->getUsedCount());
+    w.manifoldsPeak = manifolds > w.manifoldsPeak ? manifolds : w.manifoldsPeak;
+    w.algorithmsPeak = algorithms > w.algorithmsPeak ? algorithms : w.algorithmsPeak;
 }
 
 Vector3 PhysicsWorld::Gravity() const
@@ -161,6 +184,12 @@ std::size_t PhysicsWorld::RecheckedStaticCount() const
 std::size_t PhysicsWorld::InsertionCount() const
 {
     return _impl->insertions;
+}
+PhysicsWorld::PoolUse PhysicsWorld::PoolPeaks() const
+{
+    Impl& w = *_impl;
+    return {w.manifoldsPeak, static_cast<std::size_t>(w.dispatcher.getInternalManifoldPool()->getMaxCount()),
+        w.algorithmsPeak, static_cast<std::size_t>(w.configuration.getCollisionAlgorithmPool()->getMaxCount())};
 }
 
 void PhysicsWorld::Join(Collider& collider)

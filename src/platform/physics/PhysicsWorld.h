@@ -53,6 +53,17 @@ public:
     // same things off and on leaves this unchanged.
     std::size_t InsertionCount() const;
 
+    // Bullet's fixed pools of contact manifolds and collision algorithms: the most in use after
+    // any step since the world was made (its warm-up aside), and how many each holds. A pool that
+    // runs dry makes Bullet allocate during the step.
+    struct PoolUse {
+        std::size_t manifoldsPeak = 0;
+        std::size_t manifoldCapacity = 0;
+        std::size_t algorithmsPeak = 0;
+        std::size_t algorithmCapacity = 0;
+    };
+    PoolUse PoolPeaks() const;
+
 private:
     friend class Collider;
     friend class Rigidbody;

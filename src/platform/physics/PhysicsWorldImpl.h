@@ -126,6 +126,10 @@ struct PhysicsWorld::Impl {
     PhysicsDetail::PairTracker pairs;
     bool dispatching = false;
 
+    // The most of Bullet's pools in use after a step (PoolPeaks).
+    std::size_t manifoldsPeak = 0;
+    std::size_t algorithmsPeak = 0;
+
     std::vector<Collider*> scratch;
     std::vector<Collider*> detached;
     std::vector<Collider*> rescaled;

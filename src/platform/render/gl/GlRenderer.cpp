@@ -427,6 +427,30 @@ void GlRenderer::DrawParticles()
     glDisable(GL_BLEND);
 }
 
+namespace {
+
+// Which of the UI's programs draws a quad (GlShaderSources::UiFragment).
+enum class UiProgramKind { Glyphs, Plain, Whole };
+
+UiProgramKind ProgramFor(const UiQuad& q)
+{
+    if (!(q.fill >= 1.0f))
+        return UiProgramKind::Whole; // partly filled, or not at all
+    switch (q.shape) {
+    case UiShape::Glyph:
+        return UiProgramKind::Glyphs;
+    case UiShape::Rect:
+    case UiShape::RoundedRect:
+    case UiShape::Circle:
+    case UiShape::Ring:
+        return UiProgramKind::Plain;
+    default:
+        return UiProgramKind::Whole;
+    }
+}
+
+} // namespace
+
 void GlRenderer::DrawUi()
 {
     Gpu& g = *_gpu;
@@ -448,18 +472,52 @@ void GlRenderer::DrawUi()
         GL_ARRAY_BUFFER, g.resources.uiVertices, g.resources.uiBytes, g.ui.data(), g.ui.size() * sizeof(UiVertex));
     g.resources.ReserveQuads(_list.ui.size());
 
-    glUseProgram(g.resources.uiProgram.Id());
-    glUniform2f(g.resources.uiScreenSize, static_cast<float>(_width), static_cast<float>(_height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.resources.atlasTexture);
-    glUniform1i(g.resources.uiAtlas, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(g.resources.uiVao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_list.ui.size() * 6), GL_UNSIGNED_INT, nullptr);
-    ++_drawCalls;
+    // A software rasteriser runs every branch of a shader on every pixel, so text and plain
+    // shapes have programs of their own. Quads keep their order: each run of one program's quads
+    // is one draw.
+    const float width = static_cast<float>(_width), height = static_cast<float>(_height);
+    bool set[3] = { false, false, false };
+    std::size_t first = 0;
+    while (first < _list.ui.size()) {
+        const UiProgramKind kind = ProgramFor(_list.ui[first]);
+        std::size_t end = first + 1;
+        while (end < _list.ui.size() && ProgramFor(_list.ui[end]) == kind)
+            ++end;
+        bool& ready = set[static_cast<int>(kind)];
+        switch (kind) {
+        case UiProgramKind::Glyphs:
+            glUseProgram(g.resources.uiGlyphProgram.Id());
+            if (!ready) {
+                glUniform2f(g.resources.uiGlyphScreenSize, width, height);
+                glUniform1i(g.resources.uiGlyphAtlas, 0);
+            }
+            break;
+        case UiProgramKind::Plain:
+            glUseProgram(g.resources.uiPlainProgram.Id());
+            if (!ready)
+                glUniform2f(g.resources.uiPlainScreenSize, width, height);
+            break;
+        case UiProgramKind::Whole:
+            glUseProgram(g.resources.uiProgram.Id());
+            if (!ready) {
+                glUniform2f(g.resources.uiScreenSize, width, height);
+                glUniform1i(g.resources.uiAtlas, 0);
+            }
+            break;
+        }
+        ready = true;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
+        ++_drawCalls;
+        first = end;
+    }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }

@@ -6,6 +6,7 @@
 #include "render/gl/GlShaderSources.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace Kiln {
@@ -26,6 +27,11 @@ bool GlResources::Create(std::string& error)
         || !particleProgram.Build("particle", Src::ParticleVertex, Src::ParticleFragment, error)
         || !uiProgram.Build("ui", Src::UiVertex, Src::UiFragment, error))
         return false;
+    const std::string glyphFragment = std::string("#define UI_GLYPHS\n") + Src::UiFragment;
+    const std::string plainFragment = std::string("#define UI_PLAIN\n") + Src::UiFragment;
+    if (!uiGlyphProgram.Build("ui glyphs", Src::UiVertex, glyphFragment.c_str(), error)
+        || !uiPlainProgram.Build("ui plain shapes", Src::UiVertex, plainFragment.c_str(), error))
+        return false;
 
     const GlProgram& mp = meshProgram;
     mesh = { mp.Uniform("uViewProjection"), mp.Uniform("uLightViewProjection"), mp.Uniform("uNormalOffset"),
@@ -36,6 +42,9 @@ bool GlResources::Create(std::string& error)
         particleProgram.Uniform("uCameraUp") };
     uiScreenSize = uiProgram.Uniform("uScreenSize");
     uiAtlas = uiProgram.Uniform("uAtlas");
+    uiGlyphScreenSize = uiGlyphProgram.Uniform("uScreenSize");
+    uiGlyphAtlas = uiGlyphProgram.Uniform("uAtlas");
+    uiPlainScreenSize = uiPlainProgram.Uniform("uScreenSize");
 
     // Unit meshes, written out into the world each frame into one vertex buffer.
     for (int k = 0; k < MeshKindCount; ++k)

@@ -43,6 +43,8 @@ struct GlResources {
     std::array<MeshData, MeshKindCount> unitMeshes {};
 
     GlProgram meshProgram, particleProgram, uiProgram;
+    // The UI's shaders for whole glyphs alone and for plain shapes shown whole (GlRenderer::DrawUi).
+    GlProgram uiGlyphProgram, uiPlainProgram;
     struct {
         GLint viewProjection, lightViewProjection, normalOffset, lightDirection, lightColor, ambient, cameraPosition,
             cameraForward, fogColor, fog, shadowStrength, shadowExtent, shadowMap;
@@ -51,6 +53,8 @@ struct GlResources {
         GLint viewProjection, cameraRight, cameraUp;
     } particle {};
     GLint uiScreenSize = -1, uiAtlas = -1;
+    GLint uiGlyphScreenSize = -1, uiGlyphAtlas = -1;
+    GLint uiPlainScreenSize = -1;
 
     // Streaming buffers; the byte counts are their current capacities.
     GLuint meshVao = 0, meshVertices = 0, meshIndices = 0;

@@ -178,15 +178,28 @@ float Triangle(vec2 p, vec2 q)
 
 void main()
 {
+#ifdef UI_GLYPHS
+    // Three programs are made of this source (GlRenderer::DrawUi): UI_GLYPHS for whole glyphs,
+    // UI_PLAIN for the plain shapes shown whole (rectangles, circles, rings), and the whole of it
+    // for the rest. A software rasteriser runs every branch on every pixel, so text pays for no
+    // shape and plain shapes for no texture, arrow, coin or partial fill.
+    float alpha = vColor.a * texture(uAtlas, vUv).r;
+    if (alpha <= 0.002)
+        discard;
+    fragColor = vec4(vColor.rgb, alpha);
+#else
     int shape = int(vParams.x + 0.5);
     vec2 p = vLocal;
     vec2 h = vHalf;
     float radius = min(h.x, h.y);
     vec4 color = vColor;
     float coverage;
+#ifndef UI_PLAIN
     if (shape == 6) {
         coverage = texture(uAtlas, vUv).r;
-    } else {
+    } else
+#endif
+    {
         // Signed distance in pixels, negative inside.
         float d;
         if (shape == 0) {
@@ -199,7 +212,13 @@ void main()
         } else if (shape == 3) {
             float t = vThickness > 0.0 ? min(vThickness, radius) : radius * 0.2;
             d = abs(length(p) - (radius - t * 0.5)) - t * 0.5;
-        } else if (shape == 4) {
+        }
+#ifdef UI_PLAIN
+        else {
+            d = 0.5;
+        }
+#else
+        else if (shape == 4) {
             // Head over the upper 55 percent, a shaft a third as wide below it.
             float headHeight = 2.0 * h.y * 0.55;
             float head = Triangle(p - vec2(0.0, h.y), vec2(h.x, -headHeight));
@@ -214,8 +233,10 @@ void main()
             float glow = clamp(1.0 - length(p / max(radius, 1.0) - vec2(-0.3, 0.35)) * 1.6, 0.0, 1.0);
             color.rgb = min(color.rgb * shade + glow * 0.22, vec3(1.0));
         }
+#endif
         coverage = clamp(0.5 - d, 0.0, 1.0);
     }
+#ifndef UI_PLAIN
     float fill = vParams.y;
     if (fill <= 0.0) {
         coverage = 0.0;
@@ -230,10 +251,12 @@ void main()
             coverage *= clamp(fill * 2.0 * h.x - (p.x + h.x) + 0.5, 0.0, 1.0);
         }
     }
+#endif
     float alpha = color.a * coverage;
     if (alpha <= 0.002)
         discard;
     fragColor = vec4(color.rgb, alpha);
+#endif
 }
 )";
 
