@@ -45,7 +45,7 @@ struct GlResources {
     GlProgram meshProgram, particleProgram, uiProgram;
     struct {
         GLint viewProjection, lightViewProjection, normalOffset, lightDirection, lightColor, ambient, cameraPosition,
-            cameraForward, fogColor, fog, shadowStrength, shadowExtent, shadowMap;
+            cameraForward, fogColor, fog, shadowStrength, shadowExtent, shadowMap, flat;
     } mesh {};
     struct {
         GLint viewProjection, cameraRight, cameraUp;
