@@ -608,10 +608,11 @@ TEST_F(GlRendererTest, SilhouettesShowWhereOthersHideTheMeshOnly)
         EXPECT_GT(marked[i].r, plain[i].r + 40) << marked[i];
     }
 
-    // Out of the wall's way, nothing shows but the boxes.
+    // Out of the wall's way, nothing shows but the boxes, and nothing could: no draws for it.
     a.Transform().SetPosition({ 4.0f, 0.0f, 0.0f });
     b.Transform().SetPosition({ 4.0f, 0.0f, 2.0f });
     Draw();
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), plainDraws);
     const Vector3 p = camera.WorldToScreenPoint({ 4.0f - 0.5f, 0.0f, -1.0f });
     const Rgb seen = At(static_cast<int>(p.x), static_cast<int>(p.y));
     a.SetSilhouette({ 0.0f, 0.0f, 0.0f, 0.0f });

@@ -40,6 +40,39 @@ constexpr float SilhouettePull = 0.25f;
 // opaque ones with a silhouette, drawn after the rest.
 enum MeshGroup : std::int8_t { Culled = -1, Opaque = 0, Translucent = 1, Followed = 2 };
 
+// Whether the segment from `from` to `to` passes through the box at `center` reaching `extents`.
+bool SegmentCrossesBox(const Vector3& from, const Vector3& to, const Vector3& center, const Vector3& extents)
+{
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float start = from[axis] - center[axis];
+        const float along = to[axis] - from[axis];
+        if (std::abs(along) < 1e-9f) {
+            if (std::abs(start) > extents[axis])
+                return false;
+            continue;
+        }
+        float t0 = (-extents[axis] - start) / along;
+        float t1 = (extents[axis] - start) / along;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+// Whether `occluder` can hide any part of `target` from `eye`: it meets the cone from the eye to
+// the target's box. Tested as the segment to the target's centre through the occluder grown by
+// the target's extents, which holds that cone (and a little more): never a miss, seldom a false
+// alarm.
+bool CanHide(const Vector3& eye, const Bounds& target, const Bounds& occluder)
+{
+    return SegmentCrossesBox(eye, target.center, occluder.center, occluder.extents + target.extents);
+}
+
 std::uint8_t Unorm8(float value)
 {
     return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -234,6 +267,31 @@ void GlRenderer::SortMeshes()
         g.keys[i] = draw.mesh == MeshKind::Plane ? -(bounds.center.y + bounds.extents.y)
                                                  : glm::dot(bounds.center - _list.cameraPosition, forward);
     }
+
+    // Silhouettes cost two draws: only while something drawn could hide a followed mesh (flat
+    // layers on the ground cannot, seen from above it). Otherwise they are drawn as the rest are.
+    Bounds followedBox;
+    bool anyFollowed = false;
+    for (std::size_t i = 0; i < meshes; ++i) {
+        if (g.groups[i] != Followed)
+            continue;
+        const Vector3 from = anyFollowed ? glm::min(followedBox.Min(), g.bounds[i].Min()) : g.bounds[i].Min();
+        const Vector3 to = anyFollowed ? glm::max(followedBox.Max(), g.bounds[i].Max()) : g.bounds[i].Max();
+        followedBox = Bounds { (from + to) * 0.5f, (to - from) * 0.5f };
+        anyFollowed = true;
+    }
+    bool hidden = false;
+    for (std::size_t j = 0; anyFollowed && j < meshes && !hidden; ++j) {
+        if (g.groups[j] != Opaque || _list.meshes[j].mesh == MeshKind::Plane
+            || !CanHide(_list.cameraPosition, followedBox, g.bounds[j]))
+            continue;
+        for (std::size_t i = 0; i < meshes && !hidden; ++i)
+            hidden = g.groups[i] == Followed && CanHide(_list.cameraPosition, g.bounds[i], g.bounds[j]);
+    }
+    if (!hidden)
+        for (std::int8_t& group : g.groups)
+            if (group == Followed)
+                group = Opaque;
 
     // Casters whose shadow can land in view, seen or not; the rest stay out of the map.
     g.casters.clear();
