@@ -75,6 +75,7 @@ hospital-transfer    rich        1925     -               the hospital taking pa
 upgrades             rich        1100     -               the upgrade panel, after the two nearest districts were opened
 locked-district      shopper     105      -               a locked district's hedge and its price button
 district-opening     shopper     200      -               the camera over the district just bought, its name on the banner
+silhouette           returning   1541     -               the paramedic behind a row of houses, its silhouette showing through
 level-up             levelup     1930     -               the tenth patient going in: the level-up banner, the new pay, +25
 kind-common          returning   120      CommonPatient   the start district's patients as common ones
 kind-rare            returning   120      RarePatient     the same as rare ones

@@ -263,6 +263,7 @@ AmbulanceParts BuildAmbulance(Kiln::Scene& scene, const Kiln::Vector3& position,
         parts.ambulance->SetCharacterExitPoints({ parts.exitPoint });
         parts.receiveZone->SetAmbulance(parts.ambulance);
         parts.doors->SetAmbulance(parts.ambulance);
+        MarkSilhouette(root, tuning.silhouetteColor);
     });
     return parts;
 }

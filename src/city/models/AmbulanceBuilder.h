@@ -49,6 +49,9 @@ struct AmbulanceTuning {
     Kiln::Color hubColor { 0.78f, 0.80f, 0.83f, 1.0f };
     Kiln::Color lightColor { 1.0f, 0.95f, 0.70f, 1.0f };
     Kiln::Color beaconBlue { 0.20f, 0.45f, 0.95f, 1.0f };
+    // What shows of the car through a building between it and the camera: the stripe's red,
+    // lightened (its white body would vanish over a pale wall).
+    Kiln::Color silhouetteColor { 1.0f, 0.42f, 0.40f, 0.6f };
     // Metres added on every side of the body for the car trigger volume.
     float carTriggerMargin = 1.2f;
     // The back door trigger: its depth behind the car, metres, and its width and height

@@ -15,4 +15,10 @@ Kiln::GameObject& MeshPiece(Kiln::Scene& scene, const char* name, Kiln::GameObje
     return object;
 }
 
+void MarkSilhouette(Kiln::GameObject& root, const Kiln::Color& color)
+{
+    for (Kiln::MeshRenderer* renderer : root.GetComponentsInChildren<Kiln::MeshRenderer>(true))
+        renderer->SetSilhouette(color);
+}
+
 } // namespace Orv::Wardhopper

@@ -16,4 +16,9 @@ namespace Orv::Wardhopper {
 Kiln::GameObject& MeshPiece(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::MeshKind mesh,
     const Kiln::Color& color, const Kiln::Vector3& at, const Kiln::Vector3& scale);
 
+// Gives every mesh under `root` (itself included, hidden ones too) a silhouette of `color`, so
+// where a building hides it from the camera it shows through (Kiln::MeshRenderer::SetSilhouette).
+// For what the player follows: each such mesh costs two more draws of it a frame.
+void MarkSilhouette(Kiln::GameObject& root, const Kiln::Color& color);
+
 } // namespace Orv::Wardhopper

@@ -205,6 +205,7 @@ ParamedicParts BuildParamedic(Kiln::Scene& scene, const ParamedicLinks& links, c
 
     Kiln::Animator& animator = BuildLook(scene, root, tuning);
     parts.animator = &animator;
+    MarkSilhouette(root, tuning.silhouetteColor);
 
     Kiln::GameObject& reachObject = scene.CreateObject("Reach", &root);
     Kiln::SphereCollider& reach = reachObject.AddComponent<Kiln::SphereCollider>();

@@ -74,6 +74,9 @@ struct ParamedicTuning {
     float speed = 5.0f;
     // Seconds of the cross-fades between poses and of the carrying pose coming on or off.
     float poseBlend = 0.15f;
+    // What shows of the paramedic through a building between it and the camera: the uniform's
+    // blue, lightened, over half of what hides it.
+    Kiln::Color silhouetteColor { 0.40f, 0.72f, 1.0f, 0.6f };
     // The walking camera's mount relative to the paramedic (world axes: it does not turn with
     // the paramedic), and the point ahead of the paramedic it looks at.
     Kiln::Vector3 cameraPivot { 0.0f, 19.0f, -17.0f };

@@ -22,6 +22,9 @@ struct MeshDraw {
     // Drawn where it was for a while (MeshRenderer::SettleFrames frames in a row): a back end may
     // keep what it drew of it, such as its shadow, until it moves or goes.
     bool settled = false;
+    // Alpha above 0: where something else hides this (opaque) mesh, it shows through in this flat
+    // colour, blended by its alpha, so what the player must not lose stays found behind buildings.
+    Color silhouette { 0.0f, 0.0f, 0.0f, 0.0f };
 };
 
 struct ParticleDraw {

@@ -37,7 +37,7 @@ void MeshRenderer::CollectDraws(DrawList& list)
         _lastModel = model;
         _sameDraws = 1;
     }
-    list.meshes.push_back(MeshDraw { _mesh, model, _color, _castShadows, _sameDraws >= SettleFrames });
+    list.meshes.push_back(MeshDraw { _mesh, model, _color, _castShadows, _sameDraws >= SettleFrames, _silhouette });
 }
 
 } // namespace Kiln

@@ -39,6 +39,12 @@ public:
     bool CastShadows() const { return _castShadows; }
     void SetCastShadows(bool cast) { _castShadows = cast; }
 
+    // Where something hides the mesh, a flat `color` blended by its alpha shows through (MeshDraw);
+    // alpha 0, the default, shows nothing. For what the player follows, not for scenery: each such
+    // mesh is drawn twice more than the rest.
+    const Kiln::Color& Silhouette() const { return _silhouette; }
+    void SetSilhouette(const Kiln::Color& color) { _silhouette = color; }
+
     // Mesh to world: the object's LocalToWorld, then offset, rotation and scale.
     glm::mat4 ModelMatrix() const;
 
@@ -53,6 +59,7 @@ private:
     Quaternion _rotation { 1.0f, 0.0f, 0.0f, 0.0f };
     Vector3 _scale { 1.0f };
     bool _castShadows = true;
+    Kiln::Color _silhouette { 0.0f, 0.0f, 0.0f, 0.0f };
     // What the last draw handed in, and how many draws in a row have had it.
     glm::mat4 _lastModel { 0.0f };
     int _sameDraws = 0;

@@ -556,6 +556,71 @@ TEST_F(GlRendererTest, TranslucentMeshesBlendOverWhatIsBehind)
     EXPECT_LT(centre.b, sky.b - 40) << centre;
 }
 
+// A wall between the camera and the left of two followed boxes (A in front, B behind it and up
+// to the left): where the wall hides them their silhouette is blended over it once, overlapping
+// or not; where they are seen, or hidden only by one another, the frame is as without silhouettes.
+TEST_F(GlRendererTest, SilhouettesShowWhereOthersHideTheMeshOnly)
+{
+    Camera& camera = MakeCamera({ 0.0f, 0.0f, -10.0f }, { 0.0f, 0.0f, 0.0f });
+    MeshRenderer& a = MakeMesh(MeshKind::Box, { 0.0f, 0.0f, 0.0f }, Vector3(2.0f), Color { 1.0f, 0.0f, 0.0f, 1.0f });
+    MeshRenderer& b
+        = MakeMesh(MeshKind::Box, { -0.6f, 0.6f, 2.0f }, Vector3(2.4f), Color { 0.0f, 1.0f, 0.0f, 1.0f });
+    MakeMesh(MeshKind::Box, { -1.8f, 0.0f, -5.0f }, { 3.0f, 6.0f, 0.5f }, Color { 0.5f, 0.5f, 0.5f, 1.0f });
+    struct Spot {
+        const char* what;
+        Vector3 world;
+        bool silhouette;
+    };
+    const Spot spots[] = {
+        { "A behind the wall", { -0.765f, -0.765f, -1.0f }, true },
+        { "A and B behind the wall", { -0.765f, 0.765f, -1.0f }, true },
+        { "A seen", { 0.765f, -0.765f, -1.0f }, false },
+        { "B behind A, A seen", { 0.18f, 0.765f, -1.0f }, false },
+        { "the wall alone", { -0.95f, -2.4f, -5.25f }, false },
+    };
+    const auto sample = [&](std::vector<Rgb>& out) {
+        Draw();
+        out.clear();
+        for (const Spot& spot : spots) {
+            const Vector3 p = camera.WorldToScreenPoint(spot.world);
+            out.push_back(At(static_cast<int>(p.x), static_cast<int>(p.y)));
+        }
+    };
+    std::vector<Rgb> plain, marked;
+    sample(plain);
+    const int plainDraws = renderer->LastFrameDrawCalls();
+
+    const Color white { 1.0f, 1.0f, 1.0f, 0.5f };
+    a.SetSilhouette(white);
+    b.SetSilhouette(white);
+    sample(marked);
+    // The silhouettes, then the followed meshes over them.
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), plainDraws + 2);
+    for (std::size_t i = 0; i < std::size(spots); ++i) {
+        SCOPED_TRACE(spots[i].what);
+        if (!spots[i].silhouette) {
+            EXPECT_TRUE(Near(marked[i], plain[i])) << marked[i] << " was " << plain[i];
+            continue;
+        }
+        // Half white over the wall, once: blended twice it would be three quarters white.
+        const Rgb once { (plain[i].r + 255) / 2, (plain[i].g + 255) / 2, (plain[i].b + 255) / 2 };
+        EXPECT_TRUE(Near(marked[i], once, 4)) << marked[i] << " over " << plain[i];
+        EXPECT_GT(marked[i].r, plain[i].r + 40) << marked[i];
+    }
+
+    // Out of the wall's way, nothing shows but the boxes, and nothing could: no draws for it.
+    a.Transform().SetPosition({ 4.0f, 0.0f, 0.0f });
+    b.Transform().SetPosition({ 4.0f, 0.0f, 2.0f });
+    Draw();
+    EXPECT_EQ(renderer->LastFrameDrawCalls(), plainDraws);
+    const Vector3 p = camera.WorldToScreenPoint({ 4.0f - 0.5f, 0.0f, -1.0f });
+    const Rgb seen = At(static_cast<int>(p.x), static_cast<int>(p.y));
+    a.SetSilhouette({ 0.0f, 0.0f, 0.0f, 0.0f });
+    b.SetSilhouette({ 0.0f, 0.0f, 0.0f, 0.0f });
+    Draw();
+    EXPECT_TRUE(Near(seen, At(static_cast<int>(p.x), static_cast<int>(p.y)))) << seen;
+}
+
 TEST_F(GlRendererTest, UiIsDrawnOnTopFromTheBottomLeft)
 {
     BoxAhead(Color { 1.0f, 0.0f, 0.0f, 1.0f }, 3.0f);

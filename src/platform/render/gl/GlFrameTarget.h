@@ -1,7 +1,7 @@
 #pragma once
-// The offscreen frame target: a framebuffer of the renderer's own with a colour and a depth
-// buffer, made on first use and remade when the screen size changes. Screenshots draw into it, so
-// a hidden window on any driver still gives the frame. Needs a current GL context.
+// The offscreen frame target: a framebuffer of the renderer's own with a colour buffer and a
+// depth and stencil one, made on first use and remade when the screen size changes. Screenshots
+// draw into it, so a hidden window on any driver still gives the frame. Needs a current GL context.
 #include "render/gl/GlApi.h"
 
 namespace Kiln {

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "render/gl/GlApi.h"
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 
@@ -31,8 +32,46 @@ namespace {
 constexpr float FogStart = 90.0f;
 constexpr float FogEnd = 220.0f;
 
-// What the lit pass does with a draw list mesh (the groups vector holds it).
-enum MeshGroup : std::int8_t { Culled = -1, Opaque = 0, Translucent = 1 };
+// Silhouettes are drawn this far towards the camera (world units), so a mesh that only dips into
+// what is under it (a shoe into the pavement mid-stride) does not show one.
+constexpr float SilhouettePull = 0.25f;
+
+// What the lit pass does with a draw list mesh (the groups vector holds it). Followed meshes are
+// opaque ones with a silhouette, drawn after the rest.
+enum MeshGroup : std::int8_t { Culled = -1, Opaque = 0, Translucent = 1, Followed = 2 };
+
+// Whether the segment from `from` to `to` passes through the box at `center` reaching `extents`.
+bool SegmentCrossesBox(const Vector3& from, const Vector3& to, const Vector3& center, const Vector3& extents)
+{
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float start = from[axis] - center[axis];
+        const float along = to[axis] - from[axis];
+        if (std::abs(along) < 1e-9f) {
+            if (std::abs(start) > extents[axis])
+                return false;
+            continue;
+        }
+        float t0 = (-extents[axis] - start) / along;
+        float t1 = (extents[axis] - start) / along;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+// Whether `occluder` can hide any part of `target` from `eye`: it meets the cone from the eye to
+// the target's box. Tested as the segment to the target's centre through the occluder grown by
+// the target's extents, which holds that cone (and a little more): never a miss, seldom a false
+// alarm.
+bool CanHide(const Vector3& eye, const Bounds& target, const Bounds& occluder)
+{
+    return SegmentCrossesBox(eye, target.center, occluder.center, occluder.extents + target.extents);
+}
 
 std::uint8_t Unorm8(float value)
 {
@@ -55,9 +94,10 @@ struct GlRenderer::Gpu {
     std::vector<ShadowCaster> casters; // caught by the shadow volume
     ShadowVolume shadowVolume;
     std::vector<LitVertex> vertices; // of the meshes drawn, in the world
-    std::vector<std::uint16_t> indices; // the opaque meshes' triangles, then the translucent ones'
+    std::vector<std::uint16_t> indices; // opaque, followed, silhouettes, translucent: each in runs of its own
     std::vector<MeshRun> runs;
-    std::size_t translucentRun = 0; // the first run of translucent meshes
+    // The first run of each: opaque meshes start at 0.
+    std::size_t followedRun = 0, silhouetteRun = 0, translucentRun = 0;
     std::vector<UiVertex> ui;
     std::vector<ParticleVertex> particles;
 
@@ -163,7 +203,8 @@ void GlRenderer::Render(Engine& engine)
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glClearColor(_list.clearColor.r, _list.clearColor.g, _list.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil shares the depth buffer's words: clearing both at once costs no more than one.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     Lap(_passTimes.clear);
 
     if (_hasCamera) {
@@ -212,7 +253,10 @@ void GlRenderer::SortMeshes()
         g.bounds[i] = bounds;
         const bool inView = static_cast<std::size_t>(draw.mesh) < static_cast<std::size_t>(MeshKindCount)
             && frustum.Intersects(bounds);
-        g.groups[i] = inView ? (draw.color.a < 0.999f ? Translucent : Opaque) : Culled;
+        g.groups[i] = !inView   ? Culled
+            : draw.color.a < 0.999f ? Translucent
+            : draw.silhouette.a > 0.0f ? Followed
+                                       : Opaque;
         if (inView) {
             low = std::min(low, bounds.center.y - bounds.extents.y);
             high = std::max(high, bounds.center.y + bounds.extents.y);
@@ -223,6 +267,31 @@ void GlRenderer::SortMeshes()
         g.keys[i] = draw.mesh == MeshKind::Plane ? -(bounds.center.y + bounds.extents.y)
                                                  : glm::dot(bounds.center - _list.cameraPosition, forward);
     }
+
+    // Silhouettes cost two draws: only while something drawn could hide a followed mesh (flat
+    // layers on the ground cannot, seen from above it). Otherwise they are drawn as the rest are.
+    Bounds followedBox;
+    bool anyFollowed = false;
+    for (std::size_t i = 0; i < meshes; ++i) {
+        if (g.groups[i] != Followed)
+            continue;
+        const Vector3 from = anyFollowed ? glm::min(followedBox.Min(), g.bounds[i].Min()) : g.bounds[i].Min();
+        const Vector3 to = anyFollowed ? glm::max(followedBox.Max(), g.bounds[i].Max()) : g.bounds[i].Max();
+        followedBox = Bounds { (from + to) * 0.5f, (to - from) * 0.5f };
+        anyFollowed = true;
+    }
+    bool hidden = false;
+    for (std::size_t j = 0; anyFollowed && j < meshes && !hidden; ++j) {
+        if (g.groups[j] != Opaque || _list.meshes[j].mesh == MeshKind::Plane
+            || !CanHide(_list.cameraPosition, followedBox, g.bounds[j]))
+            continue;
+        for (std::size_t i = 0; i < meshes && !hidden; ++i)
+            hidden = g.groups[i] == Followed && CanHide(_list.cameraPosition, g.bounds[i], g.bounds[j]);
+    }
+    if (!hidden)
+        for (std::int8_t& group : g.groups)
+            if (group == Followed)
+                group = Opaque;
 
     // Casters whose shadow can land in view, seen or not; the rest stay out of the map.
     g.casters.clear();
@@ -240,8 +309,8 @@ void GlRenderer::SortMeshes()
     }
     _shadowCasters = static_cast<int>(g.casters.size());
 
-    // Opaque meshes near to far, flat layers after everything else; translucent ones after them in
-    // the draw list's order, which they rely on.
+    // Opaque meshes near to far, flat layers after everything else, then followed ones likewise;
+    // translucent ones after them in the draw list's order, which they rely on.
     g.order.clear();
     for (std::size_t i = 0; i < meshes; ++i)
         if (g.groups[i] == Opaque)
@@ -258,6 +327,11 @@ void GlRenderer::SortMeshes()
     std::sort(g.order.begin(), g.order.end(), byKey);
     const std::size_t opaque = g.order.size();
     for (std::size_t i = 0; i < meshes; ++i)
+        if (g.groups[i] == Followed)
+            g.order.push_back(static_cast<int>(i));
+    std::sort(g.order.begin() + static_cast<std::ptrdiff_t>(opaque), g.order.end(), byKey);
+    const std::size_t followed = g.order.size();
+    for (std::size_t i = 0; i < meshes; ++i)
         if (g.groups[i] == Translucent)
             g.order.push_back(static_cast<int>(i));
     _meshesDrawn = static_cast<int>(g.order.size());
@@ -265,24 +339,38 @@ void GlRenderer::SortMeshes()
     g.vertices.clear();
     g.indices.clear();
     g.runs.clear();
-    g.translucentRun = 0;
-    for (std::size_t n = 0; n < g.order.size(); ++n) {
-        if (n == opaque) {
-            StartRun(g.vertices, g.indices, g.runs);
-            g.translucentRun = g.runs.size() - 1;
-        }
-        const MeshDraw& draw = _list.meshes[static_cast<std::size_t>(g.order[n])];
+    const auto append = [&](std::size_t index, const glm::mat4& model, const Color& tint) {
+        const MeshDraw& draw = _list.meshes[index];
         const glm::mat3 linear(draw.model);
         // A zero scale has no inverse; such a mesh is invisible anyway, any normal will do.
         const glm::mat3 normal
             = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-        const std::uint8_t color[4]
-            = { Unorm8(draw.color.r), Unorm8(draw.color.g), Unorm8(draw.color.b), Unorm8(draw.color.a) };
-        AppendMesh(g.resources.unitMeshes[static_cast<std::size_t>(draw.mesh)], draw.model, normal, color, g.vertices,
+        const std::uint8_t color[4] = { Unorm8(tint.r), Unorm8(tint.g), Unorm8(tint.b), Unorm8(tint.a) };
+        AppendMesh(g.resources.unitMeshes[static_cast<std::size_t>(draw.mesh)], model, normal, color, g.vertices,
             g.indices, g.runs);
+    };
+    const auto drawn = [&](std::size_t n) { return static_cast<std::size_t>(g.order[n]); };
+    StartRun(g.vertices, g.indices, g.runs);
+    for (std::size_t n = 0; n < opaque; ++n)
+        append(drawn(n), _list.meshes[drawn(n)].model, _list.meshes[drawn(n)].color);
+    g.followedRun = g.runs.size();
+    StartRun(g.vertices, g.indices, g.runs);
+    for (std::size_t n = opaque; n < followed; ++n)
+        append(drawn(n), _list.meshes[drawn(n)].model, _list.meshes[drawn(n)].color);
+    // The followed meshes again, a little towards the camera, in their silhouette colours.
+    g.silhouetteRun = g.runs.size();
+    StartRun(g.vertices, g.indices, g.runs);
+    for (std::size_t n = opaque; n < followed; ++n) {
+        const Vector3 toCamera = _list.cameraPosition - g.bounds[drawn(n)].center;
+        const float distance = glm::length(toCamera);
+        const Vector3 pull = distance > 1e-4f ? toCamera * (SilhouettePull / distance) : Vector3(0.0f);
+        const MeshDraw& draw = _list.meshes[drawn(n)];
+        append(drawn(n), glm::translate(glm::mat4(1.0f), pull) * draw.model, draw.silhouette);
     }
-    if (opaque == g.order.size())
-        g.translucentRun = g.runs.size();
+    g.translucentRun = g.runs.size();
+    StartRun(g.vertices, g.indices, g.runs);
+    for (std::size_t n = followed; n < g.order.size(); ++n)
+        append(drawn(n), _list.meshes[drawn(n)].model, _list.meshes[drawn(n)].color);
 }
 
 void GlRenderer::UploadMeshes()
@@ -341,6 +429,7 @@ void GlRenderer::DrawMeshes()
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadow.Texture());
     glUniform1i(r.mesh.shadowMap, 0);
+    glUniform1f(r.mesh.flat, 0.0f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -371,14 +460,36 @@ void GlRenderer::DrawMeshes()
             glGenQueries(1, &g.shadedQuery);
         glBeginQuery(GlSamplesPassed, g.shadedQuery);
     }
-    // Opaque in view: one draw (a run: more only past 65536 vertices).
-    drawRuns(0, g.translucentRun);
+    // Opaque in view but the followed: one draw (a run: more only past 65536 vertices).
+    drawRuns(0, g.followedRun);
     if (countShaded) {
         glEndQuery(GlSamplesPassed);
         GLuint shaded = 0;
         glGetQueryObjectuiv(g.shadedQuery, GL_QUERY_RESULT, &shaded);
         _passTimes.opaqueShaded = static_cast<double>(shaded) / (static_cast<double>(_width) * _height);
     }
+    // Silhouettes, before the followed meshes are in the depth buffer: where what is drawn is
+    // nearer than they are, their flat colour is blended over it, once a pixel (the stencil counts),
+    // so parts that overlap behind a wall are not blended twice. A followed mesh hidden only by
+    // another one is not in the depth buffer yet and shows no silhouette.
+    if (g.runs[g.silhouetteRun].indexCount) {
+        glUniform1f(r.mesh.flat, 1.0f);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_GREATER);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        drawRuns(g.silhouetteRun, g.translucentRun);
+        glDisable(GL_STENCIL_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glUniform1f(r.mesh.flat, 0.0f);
+    }
+    // The followed meshes themselves, over their silhouettes wherever they are in front.
+    drawRuns(g.followedRun, g.silhouetteRun);
     Lap(_passTimes.opaque);
 
     // Translucent over the opaque scene, without hiding one another.

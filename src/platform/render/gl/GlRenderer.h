@@ -8,8 +8,11 @@
 //   1. a shadow map from the scene's directional light, of the casters whose shadow can fall in view,
 //      kept from the frame before where nothing in it moved (GlShadowPass.h);
 //   2. meshes in view, written out into the world as one vertex buffer (GlInstances.h): opaque
-//      ones in one draw, near to far (grounds last), then translucent ones (alpha < 1) blended in
-//      the order of the draw list;
+//      ones in one draw, near to far (grounds last); then, when an opaque mesh in view has a
+//      silhouette (MeshDraw::silhouette) and another mesh's box could hide it, those meshes'
+//      silhouettes in one draw where what is drawn hides them, and the meshes themselves in
+//      another; then translucent ones (alpha < 1)
+//      blended in the order of the draw list;
 //   3. particles as camera-facing soft discs, alpha blended, depth tested but not written;
 //   4. UI quads on top in screen pixels, in the order they were added, one draw (four vertices a
 //      quad, not instanced: see GlInstances.h).

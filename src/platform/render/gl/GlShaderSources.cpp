@@ -20,6 +20,9 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec2 uFog;
+// 1 draws the vertex colour as it is: no light, no shadow, no fog (silhouettes). Decided here, per
+// vertex, so the pixels of the lit pass pay nothing for it.
+uniform float uFlat;
 out vec3 vAmbient;
 out vec3 vDirect;
 out float vAlpha;
@@ -40,6 +43,12 @@ void main()
     // Fog grows with depth along the view, which is linear in the world position and so exact
     // when interpolated over the largest ground quad; only the clamp is left to each pixel.
     vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+    if (uFlat > 0.5) {
+        vAmbient = aColor.rgb;
+        vDirect = vec3(0.0);
+        vShadow = vec3(-1.0); // outside the map: lit, and vDirect is nothing
+        vFog = 0.0;
+    }
     gl_Position = uViewProjection * world;
 }
 )";
