@@ -17,9 +17,7 @@
 #include "scene/SceneManager.h"
 #include "shell/GameWindow.h"
 #include "shell/MyButton.h"
-#include "support/EngineFixture.h"
-#include "support/ShippedCity.h"
-#include "support/TouchScript.h"
+#include "support/ShippedCityPlay.h"
 #include "ui/CanvasGroup.h"
 #include "ui/UiRect.h"
 
@@ -30,86 +28,15 @@
 namespace Orv::Wardhopper {
 namespace {
 
-class PlayThroughTest : public Kiln::Testing::EngineFixture {
+// The shipped city played by touches as a returning player (the fixture taps "TAP TO PLAY").
+class PlayThroughTest : public Testing::ShippedCityPlay {
 protected:
-    // Where the steering finger goes down: open screen, above the car buttons.
-    static constexpr Kiln::Vector2 StickHome { 270.0f, 620.0f };
-    // How far the finger pushes from where it went down, pixels.
-    static constexpr float Push = 90.0f;
-
-    PlayThroughTest()
-    {
-        // Returning players: nothing stands between the tap and the city.
-        settings.SetInt("IsTutorialComplete", 1);
-        Testing::UseShippedCity(context);
-        RegisterGameScenes(engine.Scenes());
-        engine.Scenes().LoadScene(BootSceneBuildIndex);
-    }
-
-    bool RunUntil(const std::function<bool()>& done, float seconds)
-    {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-            if (done())
-                return true;
-            RunFrames(1);
-        }
-        return done();
-    }
-
-    void TapToPlay()
-    {
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                game = engine.Scenes().FindObjectOfType<Harrowmint::GameWindow>();
-                return game && game->TapToPlayButton()->Object().ActiveInHierarchy() && game->IsShown()
-                    && game->WindowCanvasGroup()->Interactable();
-            },
-            10.0f));
-        assets = engine.Scenes().FindObjectOfType<CityAssets>();
-        city = &assets->City();
-        touch.Tap({ 270.0f, 300.0f });
-    }
-
-    // Holds the joystick toward `target` (on the ground) until `mover` stands within `near` of it
-    // or `done` holds; the finger lifts afterwards. The screen's up is the world's +z.
-    bool SteerTo(const Kiln::GameObject& mover, Kiln::Vector3 target, float near, float seconds,
-        const std::function<bool()>& done = {})
-    {
-        const auto arrived = [&] {
-            Kiln::Vector3 left = target - mover.Transform().Position();
-            left.y = 0.0f;
-            return (done && done()) || (!done && glm::length(left) <= near);
-        };
-        touch.Press(StickHome);
-        const bool ok = RunUntil(
-            [&] {
-                if (arrived())
-                    return true;
-                Kiln::Vector3 left = target - mover.Transform().Position();
-                left.y = 0.0f;
-                const Kiln::Vector3 way = glm::length(left) > 0.0f ? glm::normalize(left) : Kiln::Vector3 { 0.0f };
-                touch.Move(StickHome + Kiln::Vector2 { way.x, way.z } * Push);
-                return false;
-            },
-            seconds);
-        touch.Release(StickHome);
-        return ok;
-    }
-
-    void Tap(const Harrowmint::MyButton& button)
-    {
-        touch.Tap(button.Object().GetComponent<Kiln::UiRect>()->ScreenRectangle().Center());
-    }
-
     const DistrictPatientSpawner& StartDistrict() const
     {
-        return *city->districts[static_cast<std::size_t>(assets->Layout().startDistrictIndex)].spawner;
+        return *city->districts[static_cast<std::size_t>(Assets().Layout().startDistrictIndex)].spawner;
     }
 
-    Kiln::Testing::TouchScript touch { engine };
-    Harrowmint::GameWindow* game = nullptr;
-    const CityAssets* assets = nullptr;
-    const CityParts* city = nullptr;
+    const CityAssets& Assets() const { return *engine.Scenes().FindObjectOfType<CityAssets>(); }
 };
 
 TEST_F(PlayThroughTest, WalkCarryLoadDriveDeliverAndGetOut)
@@ -160,7 +87,7 @@ TEST_F(PlayThroughTest, WalkCarryLoadDriveDeliverAndGetOut)
         20.0f));
     touch.Release(StickHome);
     ASSERT_EQ(stacker.Patients().size(), 1u);
-    const int value = assets->Layout().tuning.PatientValue(stacker.Patients()[0]->Type());
+    const int value = Assets().Layout().tuning.PatientValue(stacker.Patients()[0]->Type());
 
     // Back to the road, then round to the back door.
     ASSERT_TRUE(SteerTo(paramedic, byTheDistrict, 0.6f, 15.0f));

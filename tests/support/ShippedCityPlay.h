@@ -75,17 +75,21 @@ protected:
         Watch();
     }
 
-    // Holds the stick toward `target` until `mover` is within `near` of it (on the ground).
-    bool SteerTo(const Kiln::GameObject& mover, Kiln::Vector3 target, float near, float seconds)
+    // Holds the stick toward `target` until `mover` is within `near` of it (on the ground), or
+    // until `done` holds where one is given; the finger lifts afterwards.
+    bool SteerTo(const Kiln::GameObject& mover, Kiln::Vector3 target, float near, float seconds,
+        const std::function<bool()>& done = {})
     {
         touch.Press(StickHome);
         bool arrived = false;
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !arrived; ++frame) {
             Kiln::Vector3 left = target - mover.Transform().Position();
             left.y = 0.0f;
-            arrived = glm::length(left) <= near;
-            if (!arrived)
+            arrived = done ? done() : glm::length(left) <= near;
+            if (!arrived && glm::length(left) > 0.0f)
                 HoldToward(left);
+            else if (!arrived)
+                RunFrames(1);
         }
         touch.Release(StickHome);
         return arrived;
