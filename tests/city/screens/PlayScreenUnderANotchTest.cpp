@@ -1,7 +1,8 @@
 // The play screen on a 540 x 960 phone whose notch takes the top 120 pixels: the top row (the
 // money, the gear, the hospital's level) stands under the notch's edge, markers held at any edge
-// stay out of the notch and off the row, and the board over the hospital goes rather than slip
-// under the row; a notch that changes while playing (the phone turned) is followed the next frame.
+// stay out of the notch and off the row, the board over the hospital goes rather than slip under
+// the row, and the banner of a district's opening stands under the row as it does without a
+// notch; a notch that changes while playing (the phone turned) is followed the next frame.
 #include "feedback/HospitalBoard.h"
 #include "feedback/MarkerView.h"
 #include "feedback/MarkersSpawner.h"
@@ -128,6 +129,22 @@ TEST_F(PlayScreenUnderANotchTest, TheHospitalsBoardGoesRatherThanSlipUnderTheTop
             EXPECT_FALSE(Overlap(r, top)) << "under the top row at " << up << ": " << r.max.y;
     }
     EXPECT_GT(shown, 8) << "the board stood in view on the way up";
+}
+
+TEST_F(PlayScreenUnderANotchTest, TheBannerOfADistrictsOpeningStandsUnderTheTopRow)
+{
+    TapToPlay();
+    ASSERT_NE(city, nullptr);
+    RunSeconds(1.0f);
+    // Shown as an opening shows it, for the frame it takes to lay out.
+    Kiln::GameObject& banner = *city->districtOpenings.banner;
+    banner.SetActive(true);
+    RunFrames(1);
+    const Kiln::ScreenRect r = banner.GetComponent<Kiln::UiRect>()->ScreenRectangle();
+    ASSERT_GT(r.Size().x, 100.0f);
+    for (const Kiln::ScreenRect& top : TopRow())
+        EXPECT_FALSE(Overlap(r, top)) << "the banner's top at " << r.max.y << ", the row's bottom at " << top.min.y;
+    EXPECT_LE(r.max.y, Height - Notch.top);
 }
 
 } // namespace
