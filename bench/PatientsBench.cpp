@@ -1,8 +1,10 @@
 // Steady frames of the carrying loop allocate nothing: a frame of a running pick-up wait (the
 // indicator follows the patient and refills) and a frame in which haptic requests are collected
-// and one pulse is played.
+// and one pulse is played. Nor does a patient changing hands: its carrier's silhouette put on
+// and taken off.
 #include "BenchWorld.h"
 
+#include "city/models/MeshPiece.h"
 #include "city/models/ParamedicBuilder.h"
 #include "city/models/PatientTemplate.h"
 #include "core/Context.h"
@@ -88,5 +90,23 @@ void PickUpWaitFrame(benchmark::State& state)
         = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(PickUpWaitFrame);
+
+void CarrierSilhouetteFlip(benchmark::State& state)
+{
+    World world;
+    Kiln::Template patientTemplate = MakePatientTemplate("Patient");
+    Kiln::GameObject& patient = world.scene.Instantiate(patientTemplate);
+    const Kiln::Color carrier = ParamedicTuning {}.silhouetteColor;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        Bench::AllocationScope scope;
+        MarkSilhouette(patient, carrier);
+        MarkSilhouette(patient, NoSilhouette);
+        allocations += scope.Count();
+    }
+    state.counters["allocs/flip"]
+        = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(CarrierSilhouetteFlip);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "feedback/Words.h"
 
+#include "core/Engine.h"
 #include "economy/Hospital.h"
 #include "render/Camera.h"
 #include "scene/GameObject.h"
@@ -10,6 +11,7 @@
 #include "ui/Image.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
+#include "ui/UiSystem.h"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +30,12 @@ void HospitalBoard::LateUpdate()
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
     const Kiln::Vector2 at { s.x, s.y + _lift * scale };
     const float top = at.y + _board->Size().y * 0.5f * scale;
-    const bool onScreen = s.z > 0.0f && s.x >= 0.0f && s.x <= width && s.y >= 0.0f && top <= height - _keepBelow * scale;
+    // The top row stands in the safe area: below a notch by the notch's depth (at most half the
+    // screen, as Kiln::SafeArea has it).
+    const float notch = Engine().Ui().ScreenInsets().top;
+    const float rowTop = height - (notch > 0.0f ? std::min(notch, height * 0.5f) : 0.0f);
+    const bool onScreen
+        = s.z > 0.0f && s.x >= 0.0f && s.x <= width && s.y >= 0.0f && top <= rowTop - _keepBelow * scale;
     if (_body && _body->ActiveSelf() != onScreen)
         _body->SetActive(onScreen);
     _onScreen = onScreen;

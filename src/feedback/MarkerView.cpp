@@ -10,6 +10,7 @@
 #include "ui/TextLabel.h"
 #include "time/Time.h"
 #include "ui/UiRect.h"
+#include "ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +32,16 @@ void MarkerView::Fit(Kiln::Vector2 canvasSize)
 {
     if (_camera)
         _fittedScreen = { static_cast<float>(_camera->ScreenWidth()), static_cast<float>(_camera->ScreenHeight()) };
+    _fittedInsets = Engine().Ui().ScreenInsets();
     const Kiln::Vector2 bg = BackgroundPixels();
     _screenSize = { canvasSize.x - 0.3f * bg.x, canvasSize.y - 0.3f * bg.y };
-    _xMin = 0.45f * bg.x;
-    _xMax = _screenSize.x - 0.15f * bg.x;
-    _yMin = 0.45f * bg.y;
-    _yMax = _screenSize.y - 0.15f * bg.y;
+    // Held inside what a notch or the system's bars leave of the screen, as the controls are
+    // (each edge at most half the screen, as Kiln::SafeArea has it).
+    const auto clear = [](float pixels, float side) { return pixels > 0.0f ? std::min(pixels, side * 0.5f) : 0.0f; };
+    _xMin = clear(_fittedInsets.left, canvasSize.x) + 0.45f * bg.x;
+    _xMax = _screenSize.x - 0.15f * bg.x - clear(_fittedInsets.right, canvasSize.x);
+    _yMin = clear(_fittedInsets.bottom, canvasSize.y) + 0.45f * bg.y;
+    _yMax = _screenSize.y - 0.15f * bg.y - clear(_fittedInsets.top, canvasSize.y);
 }
 
 void MarkerView::Refresh()
@@ -58,7 +63,7 @@ void MarkerView::Place()
     // The bounds were made for the screen the marker was pointed on; after a resize they would
     // pin the marker inside the old screen.
     const Kiln::Vector2 screen { static_cast<float>(_camera->ScreenWidth()), static_cast<float>(_camera->ScreenHeight()) };
-    if (screen != _fittedScreen)
+    if (screen != _fittedScreen || !(Engine().Ui().ScreenInsets() == _fittedInsets))
         Fit(screen);
     Kiln::Vector3 p = _target->Transform().Position();
     const Kiln::Vector3 c = _camera->Transform().Position();

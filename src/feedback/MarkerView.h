@@ -5,7 +5,8 @@
 // target into screen pixels and keeps the result inside a margin of the screen, so a target off
 // screen, even behind the camera, is shown at the nearest screen edge:
 // - margins come from the background's size w x h in pixels: x stays in [0.45 w, width - 0.45 w],
-//   y in [0.45 h, height - 0.45 h];
+//   y in [0.45 h, height - 0.45 h], each bound moved in by the screen's inset at its edge (a
+//   notch, the system's bars: UiSystem::ScreenInsets), so a marker is never held under them;
 // - a target behind the camera is first brought just in front of it, keeping its sideways offset,
 //   so it lands far off screen on its own side and is clamped to that edge;
 // - the offset's y lifts the marker by that many pixels; its x and z are not used.
@@ -15,10 +16,11 @@
 // Markers held at one spot of the edge (patients of one far district) are shown as one: the
 // spawner covers all but the first and has that one count them on its badge (Cover, ShowCount).
 // A covered marker keeps placing itself, so it comes back the frame its target moves apart.
-// When the screen changes size (a resized window, a turned phone) the bounds are worked out again
-// for the new screen before the next placement, as Init would have them on that screen.
+// When the screen changes size or insets (a resized window, a turned phone) the bounds are worked
+// out again for the new screen before the next placement, as Init would have them on that screen.
 #include "math/Math.h"
 #include "scene/Component.h"
+#include "ui/SafeArea.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -109,8 +111,9 @@ private:
     float _arrowDistance = 0.0f;
     Kiln::UiRect* _rect = nullptr;
     Kiln::Vector2 _placed { 0.0f };
-    // The camera's screen in pixels when the bounds were last worked out.
+    // The camera's screen in pixels and the screen's insets when the bounds were last worked out.
     Kiln::Vector2 _fittedScreen { 0.0f };
+    Kiln::SafeAreaInsets _fittedInsets;
     bool _atEdge = false;
     float _discSize = 0.0f;
     bool _covered = false;

@@ -200,7 +200,8 @@ TEST_F(MarkersSpawnerTest, DisabledItFollowsNothingAndStaysUnsubscribedWhenEnabl
     EXPECT_TRUE(ShownPatientMarkers().empty());
     buttons.interaction->EnterCar();
     EXPECT_TRUE(markers.ambulanceMarker->Object().ActiveSelf());
-    EXPECT_EQ(stacker->StackedPatient.SubscriberCount(), 1u) << "only the district's own";
+    EXPECT_EQ(stacker->StackedPatient.SubscriberCount(), 2u)
+        << "only the district's own and the paramedic's (its silhouette for the patient)";
 }
 
 class MarkersSpawnerFirstRunTest : public FeedbackScene {

@@ -8,6 +8,7 @@
 #include "animation/Animator.h"
 #include "city/models/MeshPiece.h"
 #include "patients/AmbulanceRecieveZone.h"
+#include "patients/Patient.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "scene/GameObject.h"
@@ -264,6 +265,13 @@ AmbulanceParts BuildAmbulance(Kiln::Scene& scene, const Kiln::Vector3& position,
         parts.receiveZone->SetAmbulance(parts.ambulance);
         parts.doors->SetAmbulance(parts.ambulance);
         MarkSilhouette(root, tuning.silhouetteColor);
+        // A loaded patient is the car's until the hospital takes it, the walk in included: it
+        // takes the car's silhouette, so the car's is not drawn over it where it stands in front.
+        Ambulance* ambulance = parts.ambulance;
+        ambulance->RecievedPatient.Subscribe([ambulance, silhouette = tuning.silhouetteColor](int) {
+            if (!ambulance->Patients().empty())
+                MarkSilhouette(ambulance->Patients().back()->Object(), silhouette);
+        });
     });
     return parts;
 }

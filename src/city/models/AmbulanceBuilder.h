@@ -4,8 +4,9 @@
 //    is at the car), Ambulance, CarMovement (starting disabled: the paramedic walks first) and
 //    the ParkingBrake that holds the car while nobody drives it;
 //  - "BackDoorZone": the trigger by the back door with its AmbulanceRecieveZone;
-//  - "ReceiverPoint" inside, where loaded patients sit; "CameraPivot" above and behind, the
-//    camera's mount while driving; "ExitPoint" by the driver's door, where the paramedic gets out;
+//  - "ReceiverPoint" inside, where loaded patients sit (with the car's silhouette until the
+//    hospital takes them); "CameraPivot" above and behind, the camera's mount while driving;
+//    "ExitPoint" by the driver's door, where the paramedic gets out;
 //  - "Doors": two back doors hinged at the rear corners, swung by the animator states
 //    "OpenDoor" / "CloseDoor" through AmbulanceDoorAnimator;
 //  - four wheels, the front pair steered by AmbulanceWheelsAnimation; their tyres

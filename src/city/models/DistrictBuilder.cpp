@@ -1,11 +1,13 @@
 #include "city/models/DistrictBuilder.h"
 
+#include "city/models/MeshPiece.h"
 #include "districts/DespawnTrigger.h"
 #include "districts/DistrictManager.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "districts/EnterDistrictDeterminer.h"
 #include "districts/SpawnTrigger.h"
 #include "districts/TriggerGizmosDraw.h"
+#include "patients/Patient.h"
 #include "patients/PatientSpawnPoint.h"
 #include "physics/BoxCollider.h"
 #include "render/MeshRenderer.h"
@@ -89,6 +91,12 @@ DistrictParts BuildDistrict(Kiln::Scene& scene, const LayoutDistrict& layout, Pa
         parts.spawner->SetPatientType(layout.kind);
         parts.spawner->SetPool(&pool);
         parts.spawner->SetStacker(&stacker);
+        // Laid down, a patient stands for itself again: whatever silhouette its last carrier gave
+        // it comes off (pooled patients come back from the hospital with the car's).
+        parts.spawner->OnPatientsSpawned.Subscribe([](const std::vector<Patient*>& patients) {
+            for (Patient* patient : patients)
+                MarkSilhouette(patient->Object(), NoSilhouette);
+        });
     });
     return parts;
 }

@@ -2,7 +2,7 @@
 // A district of the city: the spawner with its spawn points, and its entrance, spawn and exit
 // volumes as static trigger boxes, plus a tinted floor under the spawn volume that shows the
 // district's kind. Built from the district's entry of the city layout; positions and boxes are
-// in world units.
+// in world units. Patients it lays out have no silhouette, whatever their last carrier gave them.
 #include "city/layout/CityLayout.h"
 #include "math/Math.h"
 

@@ -4,6 +4,8 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 
+#include <cstddef>
+
 namespace Orv::Wardhopper {
 
 Kiln::GameObject& MeshPiece(Kiln::Scene& scene, const char* name, Kiln::GameObject& parent, Kiln::MeshKind mesh,
@@ -17,8 +19,13 @@ Kiln::GameObject& MeshPiece(Kiln::Scene& scene, const char* name, Kiln::GameObje
 
 void MarkSilhouette(Kiln::GameObject& root, const Kiln::Color& color)
 {
-    for (Kiln::MeshRenderer* renderer : root.GetComponentsInChildren<Kiln::MeshRenderer>(true))
-        renderer->SetSilhouette(color);
+    // Walked in place rather than gathered into a list: patients are marked as they are picked
+    // up, during play, and that must not allocate.
+    for (std::size_t i = 0; i < root.ComponentCount(); ++i)
+        if (auto* renderer = dynamic_cast<Kiln::MeshRenderer*>(&root.ComponentAt(i)))
+            renderer->SetSilhouette(color);
+    for (Kiln::GameObject* child : root.Children())
+        MarkSilhouette(*child, color);
 }
 
 } // namespace Orv::Wardhopper

@@ -18,7 +18,9 @@ Kiln::GameObject& MeshPiece(Kiln::Scene& scene, const char* name, Kiln::GameObje
 
 // Gives every mesh under `root` (itself included, hidden ones too) a silhouette of `color`, so
 // where a building hides it from the camera it shows through (Kiln::MeshRenderer::SetSilhouette).
-// For what the player follows: each such mesh costs two more draws of it a frame.
+// For what the player follows: each such mesh costs two more draws of it a frame. A colour of
+// alpha 0 (NoSilhouette) takes it off. Allocates nothing, so it may run during play.
 void MarkSilhouette(Kiln::GameObject& root, const Kiln::Color& color);
+inline constexpr Kiln::Color NoSilhouette { 0.0f, 0.0f, 0.0f, 0.0f };
 
 } // namespace Orv::Wardhopper

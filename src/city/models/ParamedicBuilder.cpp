@@ -8,6 +8,7 @@
 #include "character/RigidbodyMover.h"
 #include "city/models/MeshPiece.h"
 #include "city/screens/UiParts.h"
+#include "patients/Patient.h"
 #include "patients/PatientsStacker.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Rigidbody.h"
@@ -246,6 +247,12 @@ ParamedicParts BuildParamedic(Kiln::Scene& scene, const ParamedicLinks& links, c
     stacker.SetMaxCapacityAnchor(parts.maxCapacityAnchor);
     stacker.SetCharacterCapacity(tuning.baseCapacity);
     parts.stacker = &stacker;
+    // A patient on the back is part of the figure the player follows: it takes the paramedic's
+    // silhouette, so the stack shows through a house with its carrier, and the carrier's own
+    // silhouette is not drawn over the patients it carries. Whoever takes a patient next gives
+    // it theirs or takes it off (the ambulance, a district laying it down).
+    stacker.StackedPatient.Subscribe(
+        [silhouette = tuning.silhouetteColor](Patient& patient) { MarkSilhouette(patient.Object(), silhouette); });
 
     parts.mover = &root.AddComponent<RigidbodyMover>();
     parts.movement = &root.AddComponent<CharacterMovement>();

@@ -13,7 +13,8 @@
 //     CarSensor        trigger CapsuleCollider inside the body, with Character: it meets the
 //                      ambulance's trigger volume around the car but never the car's own body
 //                      (the solid capsule keeps it out), so each approach is told once
-//     StackStartPoint  base of the stack on the back; stacked patients become its children
+//     StackStartPoint  base of the stack on the back; stacked patients become its children and
+//                      take the paramedic's silhouette (ParamedicTuning::silhouetteColor)
 //     MaxCapacityAnchor where the "max" marker appears over the head
 //   CharacterCameraPivot (beside the paramedic, under the same parent)
 //                      the camera's mount while walking; an ObjectFollower keeps it at its offset

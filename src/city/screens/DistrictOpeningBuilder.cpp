@@ -6,6 +6,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "ui/Canvas.h"
+#include "ui/SafeArea.h"
 #include "ui/TextLabel.h"
 
 namespace Orv::Wardhopper {
@@ -17,8 +18,10 @@ DistrictOpeningParts BuildDistrictOpenings(
 {
     DistrictOpeningParts parts;
     const Kiln::Vector2 size = tuning.bannerSize;
+    Kiln::GameObject& safe = Stretched(canvas.Object(), "DistrictOpening safe area");
+    safe.AddComponent<Kiln::SafeArea>();
     Kiln::GameObject& banner
-        = Element(canvas.Object(), "DistrictOpening banner", Middle, size, { 0.0f, tuning.bannerHeight });
+        = Element(safe, "DistrictOpening banner", { 0.5f, 1.0f }, size, { 0.0f, -tuning.bannerFromTop });
     Overlay(Element(banner, "DistrictOpening banner base", Middle, size, { 0.0f, -12.0f }), Kiln::UiShape::RoundedRect,
         Palette::Darker(tuning.banner), 60.0f);
     Overlay(banner, Kiln::UiShape::RoundedRect, tuning.banner, 60.0f);

@@ -1,6 +1,6 @@
 #pragma once
-// Opening a district as a moment: "DistrictOpening banner" on the play screen (a raised card in the
-// upper middle that names the district just opened), and on each sold district's object a
+// Opening a district as a moment: "DistrictOpening banner" on the play screen (a raised card under
+// the top row that names the district just opened, in the screen's safe area), and on each sold district's object a
 // DistrictOpening with "OpeningView" under it, the place the camera flies to to show it.
 #include "city/screens/UiStyle.h"
 #include "math/Math.h"
@@ -24,10 +24,11 @@ class DistrictOpening;
 class PurchasableDistrict;
 
 struct DistrictOpeningTuning {
-    // Canvas units (reference 1080 x 1920); from the screen's middle up to the banner's centre,
-    // below the top row.
+    // Canvas units (reference 1080 x 1920); from the top of the safe area down to the banner's
+    // centre, below the top row (TopRow), which stands in the same safe area: under a notch both
+    // move down together.
     Kiln::Vector2 bannerSize { 940.0f, 190.0f };
-    float bannerHeight = 470.0f;
+    float bannerFromTop = TopRow::FromTop + 250.0f;
     Kiln::Color banner = Palette::Orange;
 };
 
