@@ -295,23 +295,26 @@ int WindowLoop::Run(Kiln::Engine& engine)
     UpdateScreenSize(engine);
     if (_options.IsScreenshot()) {
         _renderer->SetOffscreen(true);
+        // Only the frame written is drawn: drawing reads the game and changes nothing in it, and
+        // each frame drawn in software would cost milliseconds for a picture nobody sees.
+        engine.SetRenderer(nullptr);
         SDL_Event event;
         for (int i = 0; i < _options.frames; ++i) {
             while (SDL_PollEvent(&event))
                 if (_liveInput)
                     ForwardToInput(engine, *_window, event);
-            if (const int status = RunHookedFrame(engine, ScreenshotFrameTime, _hooks); status >= 0) {
-                engine.SetRenderer(nullptr);
+            const int status = RunHookedFrame(engine, ScreenshotFrameTime, _hooks);
+            // A replay that ends has played its last frame, which is the picture; a hook that
+            // fails (a broken invariant) ends the run with its status and no picture.
+            if (status > 0)
                 return status;
-            }
-            if (StopSignals::Caught() != 0) {
-                engine.SetRenderer(nullptr);
+            if (status == 0)
+                break;
+            if (StopSignals::Caught() != 0)
                 return 1;
-            }
         }
-        const int status = WriteScreenshot();
-        engine.SetRenderer(nullptr);
-        return status;
+        _renderer->Render(engine);
+        return WriteScreenshot();
     }
 #ifdef __EMSCRIPTEN__
     Web::RunInBrowser(*this, engine);

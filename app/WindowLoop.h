@@ -9,8 +9,9 @@
 // every stored value written so far is on disk, nothing is half done, touches are cancelled.
 //
 // With a screenshot path the window is hidden on SDL's offscreen driver (unless SDL_VIDEODRIVER
-// says otherwise), frames are fixed at 1/60 s like a headless run, and the last one is written
-// as a PNG of the window's size.
+// says otherwise), frames are fixed at 1/60 s like a headless run (a replay's own steps), and only
+// the last one is drawn and written as a PNG of the window's size; a replay that ends sooner gives
+// its last frame.
 #include "FrameHook.h"
 #include "Options.h"
 
