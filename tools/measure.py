@@ -5,7 +5,8 @@ line per figure with its goal:
   first frame, headless and windowed (ms from the process's start to its first frame on screen);
   peak memory of an hour of headless autoplay, and its resident memory at minute 1 and the last;
   windowed memory above a GL context that draws a shaded triangle (tools/empty-gl-context.c
-  --triangle, which CMake builds), and above an empty one;
+  --triangle, which CMake builds), and above an empty one: the game's peak against the median of
+  each context's readings, three before the game and three after;
   CPU per frame of the whole process (user + sys) and frames shown per second on Mesa's software
   rasteriser with the full city during autoplay: at 540x960 with LP_NUM_THREADS left to the game
   (one drawing thread for a 540x960 window) and with 0 (drawing on the main thread), and at
@@ -25,6 +26,7 @@ otherwise (build it first: cmake --preset ci && cmake --build --preset ci).
   tools/measure.py --window-minutes 60   the windowed hour at real time (an hour and 5 minutes)
   tools/measure.py --only city-growth    only the 16-copy hour beside the shipped one (5 seeds,
                                          about 30 s; --short: 3 seeds)
+  tools/measure.py --only windowed-memory   only the windowed memory (with --window-minutes N)
 
 Exit status 0 when every figure meets its goal, 1 when one misses, 2 when one cannot be measured.
 """
@@ -230,31 +232,52 @@ def empty_context(build, display, triangle=False):
     return int(m.group(2))
 
 
+# Each context is read this many times before the game and as many after: its reading moves by a
+# few MiB from run to run on one machine (shared libraries' pages that the kernel maps along with
+# the ones touched depend on what other programs have read lately, and a shader found in Mesa's disk
+# cache or not changes the compiler's share), so one reading could move the figure either way.
+CONTEXT_RUNS = 3
+
+
+def context_readings(build, display, triangle):
+    return [empty_context(build, display, triangle) for _ in range(CONTEXT_RUNS)]
+
+
 def windowed_memory(game, build, work, figures, display, store, minutes):
+    name = "windowed memory above a GL context drawing one shaded triangle"
     try:
-        empty = empty_context(build, display)
-        drawing = empty_context(build, display, triangle=True)
+        empty = context_readings(build, display, False)
+        drawing = context_readings(build, display, True)
     except Unmeasurable as e:
-        figures.unmeasurable("windowed memory above an empty GL context", str(e))
+        figures.unmeasurable(name, str(e))
         return
     frames = max(int(minutes * FRAMES_PER_MINUTE), 300)
     args = ["--autoplay", "--seed", "1", "--frames", str(frames), "--settings", copy_store(store, work, "window.db")]
     _, _, memory, usage, status = run_game(game, args, base_env(display), os.path.join(work, "window.log"))
     if status != 0:
-        figures.unmeasurable("windowed memory above an empty GL context", f"the run ended with status {status}")
+        figures.unmeasurable(name, f"the run ended with status {status}")
+        return
+    try:
+        empty += context_readings(build, display, False)
+        drawing += context_readings(build, display, True)
+    except Unmeasurable as e:
+        figures.unmeasurable(name, str(e))
         return
     peak = peak_kib(usage, memory)
     # Against a context that has drawn one shaded triangle: what a software driver takes to draw
     # anything at all (its shader compiler) is then on both sides. Above an empty context, printed
-    # beside it, that compiler counts as the game's.
-    beyond = mib(peak - drawing)
-    own = mib(peak - empty)
-    figures.line(f"windowed memory above a GL context drawing one shaded triangle, {frames} frames "
-                 f"({frames / 3600:.1f} min) at real time",
-                 f"{beyond:.1f} MiB (game {mib(peak):.1f} MiB, the triangle's context {mib(drawing):.1f} MiB; "
-                 f"above an empty context {own:.1f} MiB, the empty context {mib(empty):.1f} MiB)", WINDOWED_GOAL,
-                 beyond <= WINDOWED_GOAL_MIB,
-                 f"wardhopper {' '.join(args[:-2])} beside tools/empty-gl-context.c --triangle")
+    # beside it, that compiler counts as the game's. Each context is the median of its readings
+    # before and after the game, the spread printed beside it.
+    triangle, bare = statistics.median(drawing), statistics.median(empty)
+    beyond = mib(peak - triangle)
+    own = mib(peak - bare)
+    figures.line(f"{name}, {frames} frames ({frames / 3600:.1f} min) at real time",
+                 f"{beyond:.1f} MiB (game {mib(peak):.1f} MiB, the triangle's context {mib(triangle):.1f} MiB, "
+                 f"{mib(min(drawing)):.1f}-{mib(max(drawing)):.1f} over {len(drawing)} runs; above an empty context "
+                 f"{own:.1f} MiB, the empty context {mib(bare):.1f} MiB, {mib(min(empty)):.1f}-{mib(max(empty)):.1f})",
+                 WINDOWED_GOAL, beyond <= WINDOWED_GOAL_MIB,
+                 f"wardhopper {' '.join(args[:-2])} beside tools/empty-gl-context.c --triangle, "
+                 f"{CONTEXT_RUNS} runs before and after")
     if len(memory) >= 2:
         first, last = memory[0], memory[-1]
         growth = mib(last[1] - first[1])
@@ -372,7 +395,7 @@ def main():
                         help="minutes of windowed play at real time (3; --short 2)")
     parser.add_argument("--headless-minutes", type=int, default=None,
                         help="minutes of game time of headless autoplay (60; --short 3)")
-    parser.add_argument("--only", choices=["city-growth"], help="measure only this figure")
+    parser.add_argument("--only", choices=["city-growth", "windowed-memory"], help="measure only this figure")
     options = parser.parse_args()
 
     game = os.path.join(options.build, "app", "wardhopper")
@@ -389,6 +412,15 @@ def main():
     if options.only == "city-growth":
         with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
             city_growth(game, work, figures, growth_seeds)
+        return 2 if figures.unmeasured else 1 if figures.missed else 0
+    if options.only == "windowed-memory":
+        with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
+            store = settled_store(game, work)
+            try:
+                with Display() as display:
+                    windowed_memory(game, options.build, work, figures, display.name, store, window_minutes)
+            except Unmeasurable as e:
+                figures.unmeasurable("windowed memory", str(e))
         return 2 if figures.unmeasured else 1 if figures.missed else 0
     with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
         city_growth(game, work, figures, growth_seeds)

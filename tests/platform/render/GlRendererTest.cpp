@@ -4,6 +4,7 @@
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
 #include "render/RenderWorld.h"
+#include "render/gl/GlShadowPass.h"
 #include "render/gl/GlWindow.h"
 #include "scene/GameObject.h"
 #include "support/EngineFixture.h"
@@ -371,6 +372,31 @@ TEST_F(GlRendererTest, CastersOutOfViewStillShadowTheView)
     const Rgb inShadow = At(static_cast<int>(shadowed.x), static_cast<int>(shadowed.y));
     const Rgb inLight = At(static_cast<int>(open.x), static_cast<int>(open.y));
     EXPECT_LT(inShadow.r + 30, inLight.r) << inShadow << " vs " << inLight;
+}
+
+// The shadow map's texture is as large as the region drawn into it, with room to spare: every
+// region short of the largest leaves at least a texel beyond it for the filtered lookup at its
+// edge, and a region that grows by a few texels (the view moving) mostly keeps its texture.
+TEST(GlShadowPassTexture, HoldsTheRegionWithATexelBeyondAndRoomToBreathe)
+{
+    int regrown = 0;
+    for (int texels = 1; texels <= GlShadowPass::MapSize; ++texels) {
+        const int side = GlShadowPass::TextureSideFor(texels);
+        ASSERT_LE(side, GlShadowPass::MapSize) << texels;
+        ASSERT_TRUE(side % 64 == 0 || side == GlShadowPass::MapSize) << texels;
+        if (texels < GlShadowPass::MapSize)
+            ASSERT_GT(side, texels) << texels;
+        else
+            ASSERT_EQ(side, GlShadowPass::MapSize);
+        if (texels > 1 && side != GlShadowPass::TextureSideFor(texels - 1))
+            ++regrown;
+    }
+    // Steps of 64 over the whole range, no more.
+    EXPECT_LE(regrown, GlShadowPass::MapSize / 64);
+    // The city's portrait view: a region 744 to 781 texels across lands in one texture width,
+    // a third narrower than the map's largest side.
+    EXPECT_EQ(GlShadowPass::TextureSideFor(744), GlShadowPass::TextureSideFor(781));
+    EXPECT_LE(GlShadowPass::TextureSideFor(781) * 4, GlShadowPass::MapSize * 3);
 }
 
 // The shadow map is kept while nothing in it moves and patched where something does: a box that

@@ -48,10 +48,9 @@ bool GlShadowPass::Create(std::string& error)
     // A depth texture compared in the sampler (hardware filtering of the comparison). 16 bits
     // resolve the light's depth range (fitted to the casters, some tens of units) to millimetres,
     // and halve what a software rasteriser clears, writes and reads against 24.
+    // It starts small; the first Draw grows it to the region it holds.
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
-    glTexImage2D(
-        GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, MapSize, MapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -60,12 +59,11 @@ bool GlShadowPass::Create(std::string& error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    _ready = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _ready = GrowTexture(TextureSideFor(1), TextureSideFor(1));
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
@@ -83,6 +81,30 @@ bool GlShadowPass::Create(std::string& error)
     _moving.reserve(256);
     _cleared.reserve(512);
     return true;
+}
+
+int GlShadowPass::TextureSideFor(int texels)
+{
+    constexpr int Step = 64;
+    const int wanted = std::max(texels, 1) + std::max(texels, 1) / 16 + 1;
+    return std::min((wanted + Step - 1) / Step * Step, MapSize);
+}
+
+bool GlShadowPass::GrowTexture(int wide, int high)
+{
+    if (wide <= _textureWide && high <= _textureHigh)
+        return true;
+    _textureWide = std::max(wide, _textureWide);
+    _textureHigh = std::max(high, _textureHigh);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, _textureWide, _textureHigh, 0, GL_DEPTH_COMPONENT,
+        GL_UNSIGNED_SHORT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
 }
 
 void GlShadowPass::TexelRect::Join(const TexelRect& o)
@@ -107,7 +129,8 @@ GlShadowPass::TexelRect GlShadowPass::TexelsUnder(const Bounds& bounds) const
         const Vector3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
         const glm::vec4 clip = _lightViewProjection * glm::vec4(bounds.center + bounds.extents * sign, 1.0f);
         // The light's projection is orthographic: w is 1.
-        const Vector2 texels = (Vector2(clip) * 0.5f + 0.5f) * static_cast<float>(MapSize);
+        const Vector2 texels = (Vector2(clip) * 0.5f + 0.5f)
+            * Vector2(static_cast<float>(_textureWide), static_cast<float>(_textureHigh));
         lo = glm::min(lo, texels);
         hi = glm::max(hi, texels);
     }
@@ -125,8 +148,21 @@ int GlShadowPass::Draw(const glm::mat4& lightViewProjection, float texel, int te
 {
     texelsWide = std::clamp(texelsWide, 1, MapSize);
     texelsHigh = std::clamp(texelsHigh, 1, MapSize);
-    const glm::vec2 extent
-        = glm::vec2(static_cast<float>(texelsWide), static_cast<float>(texelsHigh)) / static_cast<float>(MapSize);
+    // A region larger than the texture grows it (early in play, or when the window turns), and
+    // the map is then drawn again whole.
+    const int wide = TextureSideFor(texelsWide), high = TextureSideFor(texelsHigh);
+    if (wide > _textureWide || high > _textureHigh) {
+        if (!GrowTexture(wide, high)) {
+            _ready = false;
+            _drawn = false;
+            glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+            glViewport(0, 0, width, height);
+            return 0;
+        }
+        _drawn = false;
+    }
+    const glm::vec2 extent = glm::vec2(static_cast<float>(texelsWide), static_cast<float>(texelsHigh))
+        / glm::vec2(static_cast<float>(_textureWide), static_cast<float>(_textureHigh));
     // Squeeze -1..1 over the drawn corner into -1..(2 * extent - 1) over the whole texture.
     glm::mat4 squeeze(1.0f);
     squeeze[0][0] = extent.x;
@@ -245,7 +281,7 @@ int GlShadowPass::DrawPicked(const std::vector<TexelRect>& cleared, const TexelR
     // The whole texture as the viewport, through the matrix the lit pass looks up with, which puts
     // the region in the drawn corner; the scissor keeps every write inside what is redrawn.
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glViewport(0, 0, MapSize, MapSize);
+    glViewport(0, 0, _textureWide, _textureHigh);
     // Only what changed is cleared; the lit pass never looks beyond the drawn corner.
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

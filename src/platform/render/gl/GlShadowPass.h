@@ -34,9 +34,11 @@ struct ShadowCaster {
 
 class GlShadowPass {
 public:
-    // Texels per side of the map texture. Only the corner the fitted region needs is drawn.
-    // 1152 holds the game's view and the fitted box's margin (ShadowVolume::Margin) at about the
-    // texel size a 1024 map had for the view alone.
+    // Texels per side of the map at most. Only the corner the fitted region needs is drawn, and
+    // the texture is only as large as that corner (TextureWide, TextureHigh): 1152 holds the game's
+    // view and the fitted box's margin (ShadowVolume::Margin) at about the texel size a 1024 map had
+    // for the view alone, along the region's longer side; a portrait view's region is some 780
+    // texels across, and the 1152 x 1152 texture it once had left a third of its 2.5 MiB unused.
     static constexpr int MapSize = 1152;
     // World units per texel while the region fits the map: finer than a 2048 map around the whole
     // view once had (0.049), and the map covers only what the camera sees (ShadowVolume).
@@ -73,6 +75,15 @@ public:
     int LastCastersDrawn() const { return _castersDrawn; }
 
     GLuint Texture() const { return _texture; }
+    // Texels of the texture as the last Draw left it: grown, never shrunk, to the drawn corner
+    // with room to spare (TextureSideFor), and MapSize at most.
+    int TextureWide() const { return _textureWide; }
+    int TextureHigh() const { return _textureHigh; }
+    // The side a texture gets that must hold `texels` drawn texels: a sixteenth more and a texel
+    // beyond (so the filtered lookup at the corner's edge reads a texel past it, as in a larger
+    // map), in steps of 64, so a region that breathes by a few texels as the view moves keeps
+    // its texture; MapSize at most.
+    static int TextureSideFor(int texels);
     // World to the map as the lit pass looks it up, as of the last Draw: x and y in -1..1 over
     // the whole texture (so 0..Extent() once halved and offset), z the depth as drawn.
     const glm::mat4& LightViewProjection() const { return _lightViewProjection; }
@@ -99,7 +110,12 @@ private:
 
     GlProgram _program;
     GLint _lightViewProjectionUniform = -1;
+    // Makes the texture at least `wide` x `high` texels (its contents then undefined); false when
+    // the framebuffer is not complete with it.
+    bool GrowTexture(int wide, int high);
+
     GLuint _texture = 0, _framebuffer = 0;
+    int _textureWide = 0, _textureHigh = 0;
     GLuint _vao = 0, _vertexBuffer = 0, _indexBuffer = 0;
     std::size_t _vertexBytes = 0, _indexBytes = 0;
     bool _ready = false;
