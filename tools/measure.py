@@ -25,6 +25,8 @@ otherwise (build it first: cmake --preset ci && cmake --build --preset ci).
   tools/measure.py --window-minutes 60   the windowed hour at real time (an hour and 5 minutes)
   tools/measure.py --only city-growth    only the 16-copy hour beside the shipped one (5 seeds,
                                          about 30 s; --short: 3 seeds)
+  tools/measure.py --only cpu            only the windowed CPU per frame and frames shown a second
+                                         (about 4 minutes; --short: 1)
 
 Exit status 0 when every figure meets its goal, 1 when one misses, 2 when one cannot be measured.
 """
@@ -372,7 +374,7 @@ def main():
                         help="minutes of windowed play at real time (3; --short 2)")
     parser.add_argument("--headless-minutes", type=int, default=None,
                         help="minutes of game time of headless autoplay (60; --short 3)")
-    parser.add_argument("--only", choices=["city-growth"], help="measure only this figure")
+    parser.add_argument("--only", choices=["city-growth", "cpu"], help="measure only this figure")
     options = parser.parse_args()
 
     game = os.path.join(options.build, "app", "wardhopper")
@@ -389,6 +391,15 @@ def main():
     if options.only == "city-growth":
         with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
             city_growth(game, work, figures, growth_seeds)
+        return 2 if figures.unmeasured else 1 if figures.missed else 0
+    if options.only == "cpu":
+        with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
+            store = settled_store(game, work)
+            try:
+                with Display() as display:
+                    cpu_per_frame(game, work, figures, display.name, store, cpu_frames)
+            except Unmeasurable as e:
+                figures.unmeasurable("windowed figures", str(e))
         return 2 if figures.unmeasured else 1 if figures.missed else 0
     with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
         city_growth(game, work, figures, growth_seeds)
