@@ -149,6 +149,7 @@ void RunFrames(benchmark::State& state, GlStage& stage, bool finish)
     state.counters["draws"] = stage.renderer->LastFrameDrawCalls();
     state.counters["meshes"] = static_cast<double>(stage.renderer->LastDrawList().meshes.size());
     state.counters["drawn"] = stage.renderer->LastFrameMeshesDrawn();
+    state.counters["triangles"] = stage.renderer->LastFrameTrianglesDrawn();
     state.counters["casters"] = stage.renderer->LastFrameShadowCasters();
     state.counters["casters drawn"] = stage.renderer->LastFrameShadowCastersDrawn();
     state.counters["ui quads"] = static_cast<double>(stage.renderer->LastDrawList().ui.size());
