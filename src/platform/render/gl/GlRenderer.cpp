@@ -428,7 +428,7 @@ void GlRenderer::DrawMeshes()
     glUniform3f(r.mesh.fogColor, _list.clearColor.r, _list.clearColor.g, _list.clearColor.b);
     glUniform2f(r.mesh.fog, FogStart, FogEnd);
     glUniform1f(r.mesh.shadowStrength, shadowed ? 0.62f : 0.0f);
-    glUniform2f(r.mesh.shadowExtent, g.shadow.Extent().x, g.shadow.Extent().y);
+    glUniform2f(r.mesh.shadowHalfExtent, g.shadow.Extent().x * 0.5f, g.shadow.Extent().y * 0.5f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadow.Texture());
     glUniform1i(r.mesh.shadowMap, 0);
