@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -149,6 +150,7 @@ void RunFrames(benchmark::State& state, GlStage& stage, bool finish)
     state.counters["draws"] = stage.renderer->LastFrameDrawCalls();
     state.counters["meshes"] = static_cast<double>(stage.renderer->LastDrawList().meshes.size());
     state.counters["drawn"] = stage.renderer->LastFrameMeshesDrawn();
+    state.counters["triangles"] = stage.renderer->LastFrameTrianglesDrawn();
     state.counters["casters"] = stage.renderer->LastFrameShadowCasters();
     state.counters["casters drawn"] = stage.renderer->LastFrameShadowCastersDrawn();
     state.counters["ui quads"] = static_cast<double>(stage.renderer->LastDrawList().ui.size());
@@ -292,6 +294,9 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
     struct Size {
         int width, height;
         double lit = 0.0, triangle = 0.0; // ms summed over the iterations
+        // The quickest of the iterations: on a machine shared with other work, the figure least
+        // moved by it.
+        double bestLit = 1e9, bestTriangle = 1e9;
         double shaded = 0.0; // opaque fragments shaded per pixel, the last frame
         double ui = 0.0; // ms of the UI pass summed over the iterations
     };
@@ -315,8 +320,12 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
 
     for (auto _ : state)
         for (Size& size : sizes) {
-            size.lit += litFrame(size);
-            size.triangle += triangle.Draw(size.width, size.height);
+            const double lit = litFrame(size);
+            const double tri = triangle.Draw(size.width, size.height);
+            size.lit += lit;
+            size.triangle += tri;
+            size.bestLit = std::min(size.bestLit, lit);
+            size.bestTriangle = std::min(size.bestTriangle, tri);
         }
 
     const double n = static_cast<double>(state.iterations());
@@ -337,6 +346,12 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
     for (const Size& size : sizes)
         state.counters["lit/triangle " + std::to_string(size.width) + "x" + std::to_string(size.height)]
             = size.triangle > 0.0 ? size.lit / size.triangle : 0.0;
+    // The same from the quickest iteration of each.
+    const double bestLitPerMp = (sizes[1].bestLit - sizes[0].bestLit) / added;
+    const double bestTrianglePerMp = (sizes[1].bestTriangle - sizes[0].bestTriangle) / added;
+    state.counters["best lit/triangle"] = bestTrianglePerMp > 0.0 ? bestLitPerMp / bestTrianglePerMp : 0.0;
+    state.counters["best lit/triangle 540x960"]
+        = sizes[0].bestTriangle > 0.0 ? sizes[0].bestLit / sizes[0].bestTriangle : 0.0;
     state.counters["drawn"] = stage.renderer->LastFrameMeshesDrawn();
     state.counters["shaded/pixel"] = sizes[0].shaded;
 }

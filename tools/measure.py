@@ -27,6 +27,8 @@ otherwise (build it first: cmake --preset ci && cmake --build --preset ci).
   tools/measure.py --only city-growth    only the 16-copy hour beside the shipped one (5 seeds,
                                          about 30 s; --short: 3 seeds)
   tools/measure.py --only windowed-memory   only the windowed memory (with --window-minutes N)
+  tools/measure.py --only cpu            only the windowed CPU per frame and frames shown a second
+                                         (about 4 minutes; --short: 1)
 
 Exit status 0 when every figure meets its goal, 1 when one misses, 2 when one cannot be measured.
 """
@@ -395,7 +397,7 @@ def main():
                         help="minutes of windowed play at real time (3; --short 2)")
     parser.add_argument("--headless-minutes", type=int, default=None,
                         help="minutes of game time of headless autoplay (60; --short 3)")
-    parser.add_argument("--only", choices=["city-growth", "windowed-memory"], help="measure only this figure")
+    parser.add_argument("--only", choices=["city-growth", "windowed-memory", "cpu"], help="measure only this figure")
     options = parser.parse_args()
 
     game = os.path.join(options.build, "app", "wardhopper")
@@ -413,14 +415,17 @@ def main():
         with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
             city_growth(game, work, figures, growth_seeds)
         return 2 if figures.unmeasured else 1 if figures.missed else 0
-    if options.only == "windowed-memory":
+    if options.only in ("windowed-memory", "cpu"):
         with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
             store = settled_store(game, work)
             try:
                 with Display() as display:
-                    windowed_memory(game, options.build, work, figures, display.name, store, window_minutes)
+                    if options.only == "windowed-memory":
+                        windowed_memory(game, options.build, work, figures, display.name, store, window_minutes)
+                    else:
+                        cpu_per_frame(game, work, figures, display.name, store, cpu_frames)
             except Unmeasurable as e:
-                figures.unmeasurable("windowed memory", str(e))
+                figures.unmeasurable("windowed " + ("memory" if options.only == "windowed-memory" else "figures"), str(e))
         return 2 if figures.unmeasured else 1 if figures.missed else 0
     with tempfile.TemporaryDirectory(prefix="wardhopper-measure-") as work:
         city_growth(game, work, figures, growth_seeds)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <vector>
 
 namespace Kiln {
@@ -105,6 +106,70 @@ void AppendMesh(const MeshData& unit, const glm::mat4& model, const glm::mat3& n
     for (const std::uint16_t i : unit.indices)
         indices.push_back(static_cast<std::uint16_t>(base + i));
     runs.back().indexCount += unit.indices.size();
+}
+
+// Scratch of AppendFacing, kept between calls so steady frames allocate nothing.
+struct FacingScratch {
+    std::vector<glm::vec3> world; // each unit vertex through the model
+    std::vector<std::uint16_t> remap; // unit vertex to its place in the run, or Unused
+    static constexpr std::uint16_t Unused = 0xFFFF;
+};
+
+// AppendMesh for a pass that culls back faces: leaves out the triangles that face away from `eye`
+// (in the world, which is how the pass's culling sees them too: outward faces are wound so that
+// cross(b - a, c - a) points out) and the vertices only they use. A software rasteriser fetches,
+// shades and clips every vertex it is given before it culls; a closed mesh seen from outside
+// turns about half of its faces away. Triangles seen nearly edge-on are kept (they cover no pixel
+// either way), so nothing the pass would draw is left out.
+inline void AppendFacing(const MeshData& unit, const glm::mat4& model, const glm::mat3& normal,
+    const std::uint8_t* color, const glm::vec3& eye, FacingScratch& scratch, std::vector<LitVertex>& vertices,
+    std::vector<std::uint16_t>& indices, std::vector<MeshRun>& runs)
+{
+    const std::size_t count = unit.vertices.size();
+    scratch.world.resize(count);
+    scratch.remap.assign(count, FacingScratch::Unused);
+    for (std::size_t v = 0; v < count; ++v)
+        scratch.world[v] = glm::vec3(model * glm::vec4(unit.vertices[v].position, 1.0f));
+    if (runs.empty() || vertices.size() - runs.back().baseVertex + count > 65536)
+        StartRun(vertices, indices, runs);
+    const std::size_t base = vertices.size() - runs.back().baseVertex;
+    std::size_t used = 0;
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t + 2 < unit.indices.size(); t += 3) {
+        const std::uint16_t* tri = &unit.indices[t];
+        const glm::vec3& a = scratch.world[tri[0]];
+        const glm::vec3 out = glm::cross(scratch.world[tri[1]] - a, scratch.world[tri[2]] - a);
+        const glm::vec3 toEye = eye - a;
+        // Facing away by more than about 1e-4 radians.
+        const float facing = glm::dot(out, toEye);
+        if (facing < 0.0f && facing * facing > 1e-8f * glm::dot(out, out) * glm::dot(toEye, toEye))
+            continue;
+        for (int corner = 0; corner < 3; ++corner) {
+            std::uint16_t& place = scratch.remap[tri[corner]];
+            if (place == FacingScratch::Unused)
+                place = static_cast<std::uint16_t>(used++);
+            indices.push_back(static_cast<std::uint16_t>(base + place));
+        }
+        kept += 3;
+    }
+    vertices.resize(vertices.size() + used);
+    LitVertex* first = vertices.data() + vertices.size() - used;
+    for (std::size_t v = 0; v < count; ++v) {
+        const std::uint16_t place = scratch.remap[v];
+        if (place == FacingScratch::Unused)
+            continue;
+        LitVertex& out = first[place];
+        const glm::vec3& world = scratch.world[v];
+        out.position[0] = world.x;
+        out.position[1] = world.y;
+        out.position[2] = world.z;
+        const Vector3 n = normal * unit.vertices[v].normal;
+        out.normal[0] = n.x;
+        out.normal[1] = n.y;
+        out.normal[2] = n.z;
+        std::copy_n(color, 4, out.color);
+    }
+    runs.back().indexCount += kept;
 }
 
 } // namespace Kiln

@@ -93,7 +93,8 @@ struct GlRenderer::Gpu {
     std::vector<int> order; // draw list index of each mesh drawn, in drawing order
     std::vector<ShadowCaster> casters; // caught by the shadow volume
     ShadowVolume shadowVolume;
-    std::vector<LitVertex> vertices; // of the meshes drawn, in the world
+    std::vector<LitVertex> vertices; // of the meshes drawn, in the world, their faces turned to the camera
+    FacingScratch facing;
     std::vector<std::uint16_t> indices; // opaque, followed, silhouettes, translucent: each in runs of its own
     std::vector<MeshRun> runs;
     // The first run of each: opaque meshes start at 0.
@@ -166,6 +167,7 @@ int GlRenderer::MaxFrameSide()
 void GlRenderer::Render(Engine& engine)
 {
     _drawCalls = 0;
+    _trianglesDrawn = 0;
     if (!_initialized)
         return;
     Gpu& g = *_gpu;
@@ -346,8 +348,8 @@ void GlRenderer::SortMeshes()
         const glm::mat3 normal
             = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
         const std::uint8_t color[4] = { Unorm8(tint.r), Unorm8(tint.g), Unorm8(tint.b), Unorm8(tint.a) };
-        AppendMesh(g.resources.unitMeshes[static_cast<std::size_t>(draw.mesh)], model, normal, color, g.vertices,
-            g.indices, g.runs);
+        AppendFacing(g.resources.unitMeshes[static_cast<std::size_t>(draw.mesh)], model, normal, color,
+            _list.cameraPosition, g.facing, g.vertices, g.indices, g.runs);
     };
     const auto drawn = [&](std::size_t n) { return static_cast<std::size_t>(g.order[n]); };
     StartRun(g.vertices, g.indices, g.runs);
@@ -371,6 +373,7 @@ void GlRenderer::SortMeshes()
     StartRun(g.vertices, g.indices, g.runs);
     for (std::size_t n = followed; n < g.order.size(); ++n)
         append(drawn(n), _list.meshes[drawn(n)].model, _list.meshes[drawn(n)].color);
+    _trianglesDrawn = static_cast<int>(g.indices.size() / 3);
 }
 
 void GlRenderer::UploadMeshes()
@@ -425,7 +428,7 @@ void GlRenderer::DrawMeshes()
     glUniform3f(r.mesh.fogColor, _list.clearColor.r, _list.clearColor.g, _list.clearColor.b);
     glUniform2f(r.mesh.fog, FogStart, FogEnd);
     glUniform1f(r.mesh.shadowStrength, shadowed ? 0.62f : 0.0f);
-    glUniform2f(r.mesh.shadowExtent, g.shadow.Extent().x, g.shadow.Extent().y);
+    glUniform2f(r.mesh.shadowHalfExtent, g.shadow.Extent().x * 0.5f, g.shadow.Extent().y * 0.5f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadow.Texture());
     glUniform1i(r.mesh.shadowMap, 0);

@@ -54,6 +54,8 @@ public:
     const DrawList& LastDrawList() const { return _list; }
     // Meshes of the last Render inside the camera's view, drawn in the lit pass.
     int LastFrameMeshesDrawn() const { return _meshesDrawn; }
+    // Triangles the last frame gave the lit pass (those facing the camera: GlInstances.h AppendFacing).
+    int LastFrameTrianglesDrawn() const { return _trianglesDrawn; }
     // Meshes the last Render held in the shadow map: those whose shadow can fall in view.
     int LastFrameShadowCasters() const { return _shadowCasters; }
     // Of those, how many the last Render drew: the map is kept while nothing in it moves, and
@@ -120,6 +122,7 @@ private:
     int _width = 0, _height = 0;
     int _drawCalls = 0;
     int _meshesDrawn = 0;
+    int _trianglesDrawn = 0;
     int _shadowCasters = 0;
     int _shadowCastersDrawn = 0;
 };

@@ -37,7 +37,7 @@ bool GlResources::Create(std::string& error)
     mesh = { mp.Uniform("uViewProjection"), mp.Uniform("uLightViewProjection"), mp.Uniform("uNormalOffset"),
         mp.Uniform("uLightDirection"), mp.Uniform("uLightColor"), mp.Uniform("uAmbient"), mp.Uniform("uCameraPosition"),
         mp.Uniform("uCameraForward"), mp.Uniform("uFogColor"), mp.Uniform("uFog"), mp.Uniform("uShadowStrength"),
-        mp.Uniform("uShadowExtent"), mp.Uniform("uShadowMap"), mp.Uniform("uFlat") };
+        mp.Uniform("uShadowHalfExtent"), mp.Uniform("uShadowMap"), mp.Uniform("uFlat") };
     particle = { particleProgram.Uniform("uViewProjection"), particleProgram.Uniform("uCameraRight"),
         particleProgram.Uniform("uCameraUp") };
     uiScreenSize = uiProgram.Uniform("uScreenSize");

@@ -47,7 +47,7 @@ struct GlResources {
     GlProgram uiGlyphProgram, uiPlainProgram;
     struct {
         GLint viewProjection, lightViewProjection, normalOffset, lightDirection, lightColor, ambient, cameraPosition,
-            cameraForward, fogColor, fog, shadowStrength, shadowExtent, shadowMap, flat;
+            cameraForward, fogColor, fog, shadowStrength, shadowHalfExtent, shadowMap, flat;
     } mesh {};
     struct {
         GLint viewProjection, cameraRight, cameraUp;

@@ -20,11 +20,14 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec2 uFog;
+uniform float uShadowStrength; // of the direct light a shadow takes away
 // 1 draws the vertex colour as it is: no light, no shadow, no fog (silhouettes). Decided here, per
 // vertex, so the pixels of the lit pass pay nothing for it.
 uniform float uFlat;
-out vec3 vAmbient;
-out vec3 vDirect;
+// The colour is vLit + vShadowed * (1 in sunlight, 0 in shadow): what no shadow takes (the
+// ambient and the share of the direct light shadows leave), and the share they take.
+out vec3 vLit;
+out vec3 vShadowed;
 out float vAlpha;
 out vec3 vShadow;
 out float vFog;
@@ -33,8 +36,10 @@ void main()
     vec4 world = vec4(aPosition, 1.0);
     vec3 n = normalize(aNormal);
     // Faces turned to the sky take a little more of the ambient than walls and undersides.
-    vAmbient = aColor.rgb * uAmbient * (0.85 + 0.15 * n.y);
-    vDirect = aColor.rgb * uLightColor * max(dot(n, -uLightDirection), 0.0);
+    vec3 ambient = aColor.rgb * uAmbient * (0.85 + 0.15 * n.y);
+    vec3 direct = aColor.rgb * uLightColor * max(dot(n, -uLightDirection), 0.0);
+    vLit = ambient + direct * (1.0 - uShadowStrength);
+    vShadowed = direct * uShadowStrength;
     vAlpha = aColor.a;
     // The light's projection is orthographic (w = 1), so the map's coordinates interpolate
     // linearly. Looking the shadow up a little off the surface keeps lit faces free of
@@ -44,9 +49,9 @@ void main()
     // when interpolated over the largest ground quad; only the clamp is left to each pixel.
     vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
     if (uFlat > 0.5) {
-        vAmbient = aColor.rgb;
-        vDirect = vec3(0.0);
-        vShadow = vec3(-1.0); // outside the map: lit, and vDirect is nothing
+        vLit = aColor.rgb;
+        vShadowed = vec3(0.0);
+        vShadow = vec3(-1.0); // outside the map: lit, and nothing to take anyway
         vFog = 0.0;
     }
     gl_Position = uViewProjection * world;
@@ -55,11 +60,11 @@ void main()
 
 const char* const MeshFragment = R"(
 uniform vec3 uFogColor;
-uniform float uShadowStrength;
-uniform vec2 uShadowExtent; // the part of the map drawn this frame
+// Half of the part of the map drawn this frame (which starts at its corner 0, 0).
+uniform vec2 uShadowHalfExtent;
 uniform sampler2DShadow uShadowMap;
-in vec3 vAmbient;
-in vec3 vDirect;
+in vec3 vLit;
+in vec3 vShadowed;
 in float vAlpha;
 in vec3 vShadow;
 in float vFog;
@@ -68,11 +73,11 @@ layout(location = 0) out vec4 fragColor;
 void main()
 {
     // One filtered tap compares the four nearest texels: a soft edge a texel wide. Outside the
-    // map (beyond the shadow distance) everything is lit.
+    // map (beyond the shadow distance) everything is lit: 0 < x < extent is |x - half| < half.
     vec3 c = vShadow;
-    bool inMap = c.x > 0.0 && c.x < uShadowExtent.x && c.y > 0.0 && c.y < uShadowExtent.y && c.z < 1.0;
-    float sunlit = inMap ? mix(1.0, texture(uShadowMap, c), uShadowStrength) : 1.0;
-    vec3 rgb = vAmbient + vDirect * sunlit;
+    vec2 outside = abs(c.xy - uShadowHalfExtent) - uShadowHalfExtent;
+    float sunlit = max(outside.x, outside.y) < 0.0 && c.z < 1.0 ? texture(uShadowMap, c) : 1.0;
+    vec3 rgb = vLit + vShadowed * sunlit;
     fragColor = vec4(mix(rgb, uFogColor, clamp(vFog, 0.0, 1.0)), vAlpha);
 }
 )";

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <thread>
 
@@ -51,6 +54,21 @@ void LimitSoftwareDrawingThreads(const GlWindowDef& def)
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
+// Mesa's software rasteriser takes its transformed vertices and its bins from the heap and gives
+// them back every frame, megabytes at a time. glibc hands such blocks back to the system when they
+// are freed (a shrunk heap top, or an unmapped block) and the next frame faults every page in
+// again, zeroed: 0.6 to 1.2 ms of the whole process's CPU a frame at 540x960. Freed memory is
+// kept for the next frame instead; the peak the process reaches is the same, it is reached every
+// frame anyway.
+void KeepFreedHeapForTheDriver()
+{
+#if defined(__GLIBC__)
+    constexpr int MiB = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, 32 * MiB);
+    mallopt(M_TRIM_THRESHOLD, 64 * MiB);
+#endif
+}
+
 } // namespace
 
 int SoftwareDrawingThreads(int width, int height, unsigned cores)
@@ -64,6 +82,7 @@ int SoftwareDrawingThreads(int width, int height, unsigned cores)
 std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowDef& def, std::string& error)
 {
     LimitSoftwareDrawingThreads(def);
+    KeepFreedHeapForTheDriver();
     std::unique_ptr<GlWindow> window(new GlWindow());
     // A high-density display gives the window a drawable of its own pixels (DrawableSize), so the
     // picture and its text are drawn at the size they are seen rather than scaled up.
