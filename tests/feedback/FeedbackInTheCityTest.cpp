@@ -164,7 +164,7 @@ TEST_F(FeedbackInTheCityTest, MarkersHeldAtTheEdgesLandOnNeitherTheCounterNorThe
     }
 }
 
-TEST_F(FeedbackInTheCityTest, AMarkerCrossingTheCounterIsDrawnOverItSeeThrough)
+TEST_F(FeedbackInTheCityTest, AMarkerAimedUnderTheCounterStandsBelowTheTopRowDrawnOverIt)
 {
     ASSERT_NE(spawner, nullptr);
     spawner->CreateHospitalMarker(true);
@@ -173,15 +173,16 @@ TEST_F(FeedbackInTheCityTest, AMarkerCrossingTheCounterIsDrawnOverItSeeThrough)
     Kiln::GameObject& target = spawner->Object().OwnerScene().CreateObject("On the counter");
     marker->Init(&target, camera, { 540.0f, 960.0f });
 
-    // A target whose marker lands on the money pill, then one in the middle of the view.
+    // A target seen right under the money pill: its marker stands below the top row, pointing up
+    // at it, and is not drawn on the counter; then one in the middle of the view.
     const Kiln::ScreenRect money = RectNamed(engine.Scenes(), "Money");
     const Kiln::Vector2 onPill = money.Center() - Kiln::Vector2 { 0.0f, 50.0f }; // the marker's lift
     const Kiln::Ray ray = camera->ScreenPointToRay(onPill);
     target.Transform().SetPosition(ray.origin + ray.direction * 30.0f);
     RunFrames(1);
-    ASSERT_FALSE(marker->IsAtEdge());
-    ASSERT_TRUE(money.Contains(marker->PlacedPosition()));
-    EXPECT_TRUE(marker->IsFaded());
+    EXPECT_TRUE(marker->IsAtEdge());
+    EXPECT_LT(marker->PlacedPosition().y + marker->DiscPixels() * 0.5f, money.min.y);
+    EXPECT_FALSE(marker->IsFaded());
     const Kiln::Ray middle = camera->ScreenPointToRay({ 270.0f, 480.0f });
     target.Transform().SetPosition(middle.origin + middle.direction * 30.0f);
     RunFrames(1);
