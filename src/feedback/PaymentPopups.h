@@ -5,9 +5,10 @@
 // On each MoneyHandler::OnValueAdded (only the hospital pays) a popup of the pool (an element
 // with a canvas group, holding the amount's label on a dark pill) is put at the anchor's
 // projection, shifted by `start` canvas units, and over `RiseSeconds` it rises by
-// `rise` canvas units and fades out, never above `keepBelow` (the top row); then it is switched off. Labels are made by the scene and reused oldest
-// first, so payments that come faster than a label's rise reuse the oldest; nothing is made in
-// play. Amounts of 0 show nothing. Follows the money store while enabled.
+// `rise` canvas units and fades out, never above `keepBelow` (the top row); then it is switched
+// off. Labels are made by the scene and reused oldest first, so payments that come faster than a
+// label's rise reuse the oldest; nothing is made in play. Amounts of 0 show nothing. Follows the
+// money store while enabled.
 #include "math/Math.h"
 #include "scene/Component.h"
 

@@ -1,12 +1,11 @@
 // The shipped city's price tags stand at their districts' hedges. Driven by the joystick down the
-// avenue between two districts for sale, the car meets their hedges' volumes (its district box
-// reaches past its body): each tag that comes up stands nearer its own hedge than the car, off the
-// car and its load marker.
-#include "city/models/PurchasableDistrictBuilder.h"
+// avenue beside a district for sale, the car meets its hedge's volume: each tag that comes up
+// stands nearer its own hedge than the car and off the car's body.
+#include "character/CameraManager.h"
 #include "city/layout/CityLayoutLoader.h"
+#include "city/models/PurchasableDistrictBuilder.h"
 #include "districts/PurchasableDistrict.h"
 #include "render/Camera.h"
-#include "character/CameraManager.h"
 #include "shell/MyButton.h"
 #include "support/ShippedCityPlay.h"
 #include "ui/UiRect.h"
@@ -44,8 +43,8 @@ TEST_F(PriceTagsInTheCityTest, TagsTheCarBringsUpStandAtTheirHedgesOffTheCar)
     for (const float right : { -1.2f, 1.2f })
         for (const float ahead : { -2.5f, 2.5f })
             for (const float up : { 0.0f, 2.0f }) {
-                const Kiln::Vector3 p = camera.WorldToScreenPoint(
-                    carAt + car->Transform().Right() * right + car->Transform().Forward() * ahead + Kiln::Vector3 { 0.0f, up, 0.0f });
+                const Kiln::Vector3 p = camera.WorldToScreenPoint(carAt + car->Transform().Right() * right
+                    + car->Transform().Forward() * ahead + Kiln::Vector3 { 0.0f, up, 0.0f });
                 body.min = glm::min(body.min, Kiln::Vector2 { p.x, p.y });
                 body.max = glm::max(body.max, Kiln::Vector2 { p.x, p.y });
             }
@@ -60,8 +59,11 @@ TEST_F(PriceTagsInTheCityTest, TagsTheCarBringsUpStandAtTheirHedgesOffTheCar)
         const bool alongZ = hedge.size.z >= hedge.size.x;
         // The hedge's top beside the car.
         const Kiln::Vector3 hedgeTop = camera.WorldToScreenPoint(alongZ
-                ? Kiln::Vector3 { hedge.center.x, hedge.size.y, std::clamp(carAt.z, hedge.center.z - hedge.size.z * 0.5f, hedge.center.z + hedge.size.z * 0.5f) }
-                : Kiln::Vector3 { std::clamp(carAt.x, hedge.center.x - hedge.size.x * 0.5f, hedge.center.x + hedge.size.x * 0.5f), hedge.size.y, hedge.center.z });
+                ? Kiln::Vector3 { hedge.center.x, hedge.size.y,
+                    std::clamp(carAt.z, hedge.center.z - hedge.size.z * 0.5f, hedge.center.z + hedge.size.z * 0.5f) }
+                : Kiln::Vector3 {
+                    std::clamp(carAt.x, hedge.center.x - hedge.size.x * 0.5f, hedge.center.x + hedge.size.x * 0.5f),
+                    hedge.size.y, hedge.center.z });
         const Kiln::UiRect& tag = *lock.button->Object().GetComponent<Kiln::UiRect>();
         const Kiln::Vector2 at = tag.ScreenPosition();
         const float toCar = std::hypot(at.x - carOnScreen.x, at.y - carOnScreen.y);

@@ -114,7 +114,8 @@ TEST_F(UpgradesForPlayerTest, EachRowSaysWhatItBuysInTheHeadingsWords)
         ASSERT_NE(parts.captions[i], nullptr);
         EXPECT_EQ(parts.captions[i]->Text(), words[i]);
         EXPECT_TRUE(parts.captions[i]->Object().ActiveInHierarchy());
-        const Kiln::ScreenRect row = parts.captions[i]->Object().Parent()->GetComponent<Kiln::UiRect>()->ScreenRectangle();
+        const Kiln::ScreenRect row
+            = parts.captions[i]->Object().Parent()->GetComponent<Kiln::UiRect>()->ScreenRectangle();
         const Kiln::ScreenRect caption = parts.captions[i]->Object().GetComponent<Kiln::UiRect>()->ScreenRectangle();
         const Kiln::ScreenRect level = parts.levelTexts[i]->Object().GetComponent<Kiln::UiRect>()->ScreenRectangle();
         EXPECT_TRUE(inside(row, caption));

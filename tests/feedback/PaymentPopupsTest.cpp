@@ -75,7 +75,8 @@ TEST_F(PaymentPopupsTest, AnAmountRisingFromAHospitalNearTheTopStaysUnderTheTopR
     }
     ASSERT_GT(s.y, 960.0f - 260.0f);
     ASSERT_GT(s.z, 0.0f);
-    const float rowBottom = 960.0f - (TopRow::FromTop + TopRow::LevelBelowCounter + HospitalHudTuning {}.levelSize.y * 0.5f) * 0.5f;
+    const float rowBottom
+        = 960.0f - (TopRow::FromTop + TopRow::LevelBelowCounter + HospitalHudTuning {}.levelSize.y * 0.5f) * 0.5f;
     MoneyHandler::AddMoney(600);
     const Kiln::UiRect& rect = *popups.Popups().front().group->Object().GetComponent<Kiln::UiRect>();
     float highest = 0.0f;

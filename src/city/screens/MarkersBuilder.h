@@ -9,8 +9,8 @@
 // pointing at its off-screen target. Nothing here catches a touch: markers lie over the 3D view,
 // where a touch steers.
 #include "city/screens/UiStyle.h"
-#include "feedback/MarkerView.h"
 #include "event/Event.h"
+#include "feedback/MarkerView.h"
 #include "math/Math.h"
 #include "scene/Template.h"
 
@@ -80,8 +80,8 @@ struct MarkersTuning {
     } };
     // Its load pill stands on it (up to 1.07 diameters over its centre, 1.3 across): the band it
     // keeps out of reaches that much further down and out.
-    MarkerLook ambulance { "AmbulanceMarker", Palette::Blue, Palette::White, MarkerLook::Icon::Car, 120.0f, 90.0f,
-        1.7f, { TopRowKeepOut.left - 20.0f, TopRowKeepOut.right + 20.0f, TopRowKeepOut.belowTop + 70.0f } };
+    MarkerLook ambulance { "AmbulanceMarker", Palette::Blue, Palette::White, MarkerLook::Icon::Car, 120.0f, 90.0f, 1.7f,
+        { TopRowKeepOut.left - 20.0f, TopRowKeepOut.right + 20.0f, TopRowKeepOut.belowTop + 70.0f } };
     // Lifted onto the hospital's roof, not above it: higher, a hospital near the top of the view
     // put its marker under the top row, and the board on its face stands just below.
     MarkerLook hospital { "HospitalMarker", Palette::Green, Palette::White, MarkerLook::Icon::Letter, 130.0f, 50.0f,
