@@ -20,7 +20,8 @@
 //   a count instead of a pile on one corner. Worked out after every frame's updates.
 // - Markers are drawn over the top row of the play screen (the money, the hospital's level); a
 //   marker whose disc crosses one of the keep-clear rectangles is drawn see-through, so neither
-//   hides the other. Edge markers are held clear of that row by the row's place.
+//   hides the other. The city's markers keep out of that row by their own keep-out band
+//   (MarkerView), so the fade is what is left for a row of another shape.
 // - The tutorial calls the three public operations during its flights.
 #include "event/Callback.h"
 #include "feedback/ITutorialMarkers.h"
