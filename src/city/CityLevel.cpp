@@ -215,6 +215,8 @@ CityParts BuildCity(Kiln::Scene& scene, Kiln::GameObject* parent, const CityLayo
         city.markers.root->SetParent(&UiParts::Stretched(screen.hud->Object(), "Markers layer"), false);
         city.markers.spawner->SetKeepClear({ city.money.figure->Object().Parent()->GetComponent<Kiln::UiRect>(),
             city.hospitalMoments.levelText->Object().Parent()->GetComponent<Kiln::UiRect>() });
+        // A patient marker held at the same edge as the ambulance's must not hide its load.
+        city.markers.spawner->SetPatientKeepClear({ city.markers.loadBody->GetComponent<Kiln::UiRect>() });
         HintsLinks hintLinks;
         hintLinks.camera = screen.camera;
         hintLinks.characterMovement = city.paramedic.movement;

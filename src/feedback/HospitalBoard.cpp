@@ -28,7 +28,11 @@ void HospitalBoard::LateUpdate()
     const float height = static_cast<float>(_camera->ScreenHeight());
     const Kiln::Canvas* canvas = _board->OwnerCanvas();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    const Kiln::Vector2 at { s.x, s.y + _lift * scale };
+    // Over a hospital near a side edge the board slides in along the edge rather than be cut by
+    // it: it is read whole or not at all.
+    const float halfWidth = _board->Size().x * 0.5f * scale;
+    const float x = halfWidth * 2.0f < width ? std::clamp(s.x, halfWidth, width - halfWidth) : width * 0.5f;
+    const Kiln::Vector2 at { x, s.y + _lift * scale };
     const float top = at.y + _board->Size().y * 0.5f * scale;
     // The top row stands in the safe area: below a notch by the notch's depth (at most half the
     // screen, as Kiln::SafeArea has it).

@@ -4,11 +4,12 @@
 // itself is HospitalProgress's label on the board).
 //
 // After every frame's updates it puts the board at the anchor's projection, lifted by `lift`
-// canvas units, and shows it only while the anchor is in front of the camera and on the screen (the
-// hospital marker points the way when it is not) and the board stays below `keepBelow` canvas units
-// from the top of the safe area (under a notch's depth), where the top row stands, so it never
-// slips under the counter. The level and the bar are rewritten only when
-// the level or the count has changed, so a steady frame writes no text.
+// canvas units and slid in from a side edge so the whole board stays on the screen, and shows it
+// only while the anchor is in front of the camera and on the screen (the hospital marker points
+// the way when it is not) and the board stays below `keepBelow` canvas units from the top of the
+// safe area (under a notch's depth), where the top row stands, so it never slips under the
+// counter. The level and the bar are rewritten only when the level or the count has changed, so a
+// steady frame writes no text.
 #include "scene/Component.h"
 
 namespace Kiln {

@@ -42,6 +42,11 @@ void MarkerView::Fit(Kiln::Vector2 canvasSize)
     _xMax = _screenSize.x - 0.15f * bg.x - clear(_fittedInsets.right, canvasSize.x);
     _yMin = clear(_fittedInsets.bottom, canvasSize.y) + 0.45f * bg.y;
     _yMax = _screenSize.y - 0.15f * bg.y - clear(_fittedInsets.top, canvasSize.y);
+    const Kiln::Canvas* canvas = _BGRect ? _BGRect->OwnerCanvas() : nullptr;
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    _keepOutLeft = canvasSize.x * 0.5f + _keepOut.left * scale;
+    _keepOutRight = canvasSize.x * 0.5f + _keepOut.right * scale;
+    _keepOutBottom = canvasSize.y - clear(_fittedInsets.top, canvasSize.y) - _keepOut.belowTop * scale;
 }
 
 void MarkerView::Refresh()
@@ -80,7 +85,12 @@ void MarkerView::Place()
     // Clamped by hand rather than with std::clamp: a target on the camera itself projects to NaN,
     // and max/min then settle on a bound instead of passing NaN to the layout.
     const float x = std::min(_xMax, std::max(_xMin, s.x));
-    const float y = std::min(_yMax, std::max(_yMin, lifted));
+    float y = std::min(_yMax, std::max(_yMin, lifted));
+    if (_keepOut.belowTop > 0.0f) {
+        const float half = DiscPixels() * 0.5f;
+        if (x + half > _keepOutLeft && x - half < _keepOutRight && y + half > _keepOutBottom)
+            y = std::max(_yMin, _keepOutBottom - half);
+    }
     _placed = { x, y };
     _atEdge = !(x == s.x && y == lifted);
     if (Kiln::UiRect* rect = OwnRect())

@@ -16,6 +16,9 @@
 // Markers held at one spot of the edge (patients of one far district) are shown as one: the
 // spawner covers all but the first and has that one count them on its badge (Cover, ShowCount).
 // A covered marker keeps placing itself, so it comes back the frame its target moves apart.
+// A marker may be kept out of a band along the top of the safe area (the top row: the money
+// counter, the gear and the level under them): one whose disc would reach into it is put just
+// below it, with its arrow toward its target as at an edge.
 // When the screen changes size or insets (a resized window, a turned phone) the bounds are worked
 // out again for the new screen before the next placement, as Init would have them on that screen.
 #include "math/Math.h"
@@ -35,6 +38,14 @@ class UiRect;
 } // namespace Kiln
 
 namespace Orv::Wardhopper {
+
+// Canvas units: the band's sides from the screen's middle and its depth from the top of the safe
+// area. A depth of 0 keeps nothing out.
+struct MarkerKeepOut {
+    float left = 0.0f;
+    float right = 0.0f;
+    float belowTop = 0.0f;
+};
 
 class MarkerView : public Kiln::Component {
 public:
@@ -74,6 +85,7 @@ public:
     void SetArrowDistance(float distance) { _arrowDistance = distance; }
     // Canvas units across the disc.
     void SetDiscSize(float size) { _discSize = size; }
+    void SetKeepOut(const MarkerKeepOut& band) { _keepOut = band; }
     // The label on a small badge (its parent object, switched off while the count is 1).
     void SetCountBadge(Kiln::TextLabel* badge) { _countBadge = badge; }
     // Drawn see-through (over what it crosses), or whole again. Needs a canvas group on the
@@ -107,6 +119,11 @@ private:
     float _xMax = 0.0f;
     float _yMin = 0.0f;
     float _yMax = 0.0f;
+    MarkerKeepOut _keepOut;
+    // The band kept out, in pixels for the fitted screen: its sides and its lower edge.
+    float _keepOutLeft = 0.0f;
+    float _keepOutRight = 0.0f;
+    float _keepOutBottom = 0.0f;
     Kiln::Image* _arrow = nullptr;
     float _arrowDistance = 0.0f;
     Kiln::UiRect* _rect = nullptr;

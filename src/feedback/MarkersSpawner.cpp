@@ -69,30 +69,35 @@ void MarkersSpawner::LateUpdate()
         if (MarkerView* marker = _patientMarkers[i].second) {
             marker->Cover(_groupCounts[i] == 0);
             marker->ShowCount(std::max(1, _groupCounts[i]));
-            FadeOverKeepClear(marker);
+            FadeOverKeepClear(marker, true);
         }
     if (_ambulanceMarker && _ambulanceMarker->Object().ActiveSelf()) {
         _ambulanceMarker->Refresh();
-        FadeOverKeepClear(_ambulanceMarker);
+        FadeOverKeepClear(_ambulanceMarker, false);
     }
     if (_hospitalMarker && _hospitalMarker->Object().ActiveSelf()) {
         _hospitalMarker->Refresh();
-        FadeOverKeepClear(_hospitalMarker);
+        FadeOverKeepClear(_hospitalMarker, false);
     }
 }
 
-void MarkersSpawner::FadeOverKeepClear(MarkerView* marker) const
+void MarkersSpawner::FadeOverKeepClear(MarkerView* marker, bool patient) const
 {
     const float half = marker->DiscPixels() * 0.5f;
     const Kiln::Vector2 at = marker->PlacedPosition();
     bool crosses = false;
-    for (const Kiln::UiRect* rect : _keepClear) {
-        if (!rect || !rect->Object().ActiveInHierarchy())
-            continue;
-        const Kiln::ScreenRect r = rect->ScreenRectangle();
-        crosses = crosses
-            || (at.x + half > r.min.x && at.x - half < r.max.x && at.y + half > r.min.y && at.y - half < r.max.y);
-    }
+    const auto check = [&](const std::vector<const Kiln::UiRect*>& rects) {
+        for (const Kiln::UiRect* rect : rects) {
+            if (!rect || !rect->Object().ActiveInHierarchy())
+                continue;
+            const Kiln::ScreenRect r = rect->ScreenRectangle();
+            crosses = crosses
+                || (at.x + half > r.min.x && at.x - half < r.max.x && at.y + half > r.min.y && at.y - half < r.max.y);
+        }
+    };
+    check(_keepClear);
+    if (patient)
+        check(_patientKeepClear);
     marker->Fade(crosses);
 }
 

@@ -20,7 +20,9 @@
 //   a count instead of a pile on one corner. Worked out after every frame's updates.
 // - Markers are drawn over the top row of the play screen (the money, the hospital's level); a
 //   marker whose disc crosses one of the keep-clear rectangles is drawn see-through, so neither
-//   hides the other. Edge markers are held clear of that row by the row's place.
+//   hides the other. The city's markers keep out of that row by their own keep-out band
+//   (MarkerView), so the fade is what is left for a row of another shape. A patient marker is
+//   drawn see-through over the ambulance marker's load too, so the count stays readable.
 // - The tutorial calls the three public operations during its flights.
 #include "event/Callback.h"
 #include "feedback/ITutorialMarkers.h"
@@ -76,6 +78,9 @@ public:
     void SetHospitalMarkerTemplate(Kiln::Template marker) { _hospitalMarkerTemplate = std::move(marker); }
     // Screen elements a marker crossing them must not hide (drawn see-through over them).
     void SetKeepClear(std::vector<const Kiln::UiRect*> rects) { _keepClear = std::move(rects); }
+    // What a patient marker must not hide besides those: the ambulance marker's load, which the
+    // ambulance marker itself stands under and so cannot keep clear of.
+    void SetPatientKeepClear(std::vector<const Kiln::UiRect*> rects) { _patientKeepClear = std::move(rects); }
     int PatientMarkersAmount() const { return _patientMarkersAmount; }
     void SetPatientMarkersAmount(int amount) { _patientMarkersAmount = amount; }
 
@@ -92,7 +97,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     MarkerView* MakePatientMarker();
-    void FadeOverKeepClear(MarkerView* marker) const;
+    void FadeOverKeepClear(MarkerView* marker, bool patient) const;
     Kiln::Vector2 ScreenSize() const;
     bool TutorialComplete() const { return !_isTutorialComplete || _isTutorialComplete(); }
 
@@ -115,6 +120,7 @@ private:
     // (0: covered by an earlier one).
     std::vector<int> _groupCounts;
     std::vector<const Kiln::UiRect*> _keepClear;
+    std::vector<const Kiln::UiRect*> _patientKeepClear;
     bool _subscribed = false;
 };
 

@@ -19,6 +19,12 @@ void MoneyView::Awake()
 
 void MoneyView::OnEnable()
 {
+    // Switched off, the view heard nothing: a panel opened again must show the balance held now,
+    // not the one of its last opening. Caught up without a pop: nothing was just earned.
+    if (viewMoneyText && MoneyHandler::MoneyData().Value() != _currentMoneyView) {
+        _currentMoneyView = MoneyHandler::MoneyData().Value();
+        ShowMoney();
+    }
     MoneyHandler::OnValueChanged().Subscribe(this, &MoneyView::RefreshMoneyView);
     MoneyHandler::OnNotEnoughMoney().Subscribe(this, &MoneyView::ShowWarning);
 }

@@ -3,7 +3,8 @@
 // icon (to 1.35 in 0.2 s, out-quint, back to 1 in 0.3 s) and flashes its label red (0.3 s there,
 // 0.3 s back to the label's authored colour) when a payment is refused for want of money. A new pop
 // or flash kills the running one of its kind where it is; the two are independent.
-// Reads the balance on creation; follows the money store only while enabled; never changes it.
+// Reads the balance on creation and again whenever it is switched on (a panel opened again shows
+// the balance held now); follows the money store only while enabled; never changes it.
 #include "math/Math.h"
 #include "scene/Component.h"
 #include "tween/SequenceHandle.h"

@@ -10,6 +10,9 @@
 #include "ui/CanvasGroup.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
+#include "ui/UiSystem.h"
+
+#include <algorithm>
 
 #include <charconv>
 #include <string_view>
@@ -48,6 +51,17 @@ void PaymentPopups::OnDisable()
     MoneyHandler::OnValueAdded().Unsubscribe(this, &PaymentPopups::Show);
 }
 
+Kiln::Vector2 PaymentPopups::BelowTheTopRow(Kiln::Vector2 at, const Kiln::UiRect* rect) const
+{
+    if (_keepBelow <= 0.0f || !_camera)
+        return at;
+    // The top row stands in the safe area: below a notch by its depth (at most half the screen).
+    const float height = static_cast<float>(_camera->ScreenHeight());
+    const float notch = Engine().Ui().ScreenInsets().top;
+    const float rowBottom = height - (notch > 0.0f ? std::min(notch, height * 0.5f) : 0.0f) - _keepBelow * Scale();
+    return { at.x, std::min(at.y, rowBottom - rect->Size().y * 0.5f * Scale()) };
+}
+
 void PaymentPopups::Show(int amount)
 {
     if (amount <= 0 || _parts.empty() || !_camera || !_anchor)
@@ -65,8 +79,13 @@ void PaymentPopups::Show(int amount)
     popup.group->SetAlpha(1.0f);
     _popups[i] = Popup { 0.0f, true, Kiln::Vector2 { s.x, s.y } + _start * Scale() };
     popup.group->Object().SetActive(true);
-    if (Kiln::UiRect* rect = popup.group->Object().GetComponent<Kiln::UiRect>())
+    if (Kiln::UiRect* rect = popup.group->Object().GetComponent<Kiln::UiRect>()) {
+        // From a hospital high in the view the whole rise starts lower, so it still rises and
+        // ends under the top row.
+        const float rise = _rise * Scale();
+        _popups[i].from.y = BelowTheTopRow(_popups[i].from + Kiln::Vector2 { 0.0f, rise }, rect).y - rise;
         rect->SetScreenPosition(_popups[i].from);
+    }
 }
 
 void PaymentPopups::LateUpdate()
@@ -87,7 +106,7 @@ void PaymentPopups::LateUpdate()
         // Out-quad rise; the fade starts halfway.
         const float eased = 1.0f - (1.0f - t) * (1.0f - t);
         if (Kiln::UiRect* rect = popup.group->Object().GetComponent<Kiln::UiRect>())
-            rect->SetScreenPosition(p.from + Kiln::Vector2 { 0.0f, _rise * Scale() * eased });
+            rect->SetScreenPosition(BelowTheTopRow(p.from + Kiln::Vector2 { 0.0f, _rise * Scale() * eased }, rect));
         popup.group->SetAlpha(t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 2.0f);
     }
 }

@@ -5,9 +5,10 @@
 // On each MoneyHandler::OnValueAdded (only the hospital pays) a popup of the pool (an element
 // with a canvas group, holding the amount's label on a dark pill) is put at the anchor's
 // projection, shifted by `start` canvas units, and over `RiseSeconds` it rises by
-// `rise` canvas units and fades out; then it is switched off. Labels are made by the scene and reused oldest
-// first, so payments that come faster than a label's rise reuse the oldest; nothing is made in
-// play. Amounts of 0 show nothing. Follows the money store while enabled.
+// `rise` canvas units and fades out, never above `keepBelow` (the top row); then it is switched
+// off. Labels are made by the scene and reused oldest first, so payments that come faster than a
+// label's rise reuse the oldest; nothing is made in play. Amounts of 0 show nothing. Follows the
+// money store while enabled.
 #include "math/Math.h"
 #include "scene/Component.h"
 
@@ -18,6 +19,7 @@ class Camera;
 class CanvasGroup;
 class GameObject;
 class TextLabel;
+class UiRect;
 } // namespace Kiln
 
 namespace Orv::Wardhopper {
@@ -37,6 +39,9 @@ public:
     void SetPopups(std::vector<Parts> popups);
     void SetStart(Kiln::Vector2 units) { _start = units; }
     void SetRise(float units) { _rise = units; }
+    // Canvas units from the top of the safe area that a popup's pill stays below (the top row:
+    // the money figure it would cover); 0 keeps nothing clear.
+    void SetKeepBelow(float units) { _keepBelow = units; }
 
     // Labels rising now.
     int Rising() const;
@@ -55,6 +60,8 @@ private:
 
     void Show(int amount);
     float Scale() const;
+    // `at` with its height held so that the popup's pill stays below the kept-clear band.
+    Kiln::Vector2 BelowTheTopRow(Kiln::Vector2 at, const Kiln::UiRect* rect) const;
 
     Kiln::Camera* _camera = nullptr;
     Kiln::GameObject* _anchor = nullptr;
@@ -63,6 +70,7 @@ private:
     std::size_t _next = 0;
     Kiln::Vector2 _start { 0.0f };
     float _rise = 120.0f;
+    float _keepBelow = 0.0f;
 };
 
 } // namespace Orv::Wardhopper

@@ -6,6 +6,7 @@
 #include "tween/Tweens.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/UiGraphic.h"
 
 namespace Harrowmint {
 
@@ -54,8 +55,23 @@ void MyButton::SetInteractable(bool value)
     _interactable = value;
     if (!_image)
         return;
+    if (_refusedLetsTouchesThrough)
+        SetHitByTouches(value);
     const float shade = value ? 1.0f : NotInteractableShade;
     _image->SetColor({ _imageColor.r * shade, _imageColor.g * shade, _imageColor.b * shade, _imageColor.a });
+}
+
+void MyButton::SetHitByTouches(bool hit)
+{
+    if (!_hitTargetsGathered) {
+        std::vector<Kiln::UiGraphic*> graphics;
+        Object().GetComponentsInChildren<Kiln::UiGraphic>(graphics, true);
+        for (Kiln::UiGraphic* graphic : graphics)
+            _hitTargets.emplace_back(graphic, graphic->RaycastTarget());
+        _hitTargetsGathered = true;
+    }
+    for (const auto& [graphic, wasTarget] : _hitTargets)
+        graphic->SetRaycastTarget(hit && wasTarget);
 }
 
 void MyButton::FindImage()

@@ -8,9 +8,13 @@
 #include "scene/Component.h"
 #include "tween/TweenHandle.h"
 
+#include <utility>
+#include <vector>
+
 namespace Kiln {
 class Button;
 class Image;
+class UiGraphic;
 } // namespace Kiln
 
 namespace Harrowmint {
@@ -39,6 +43,11 @@ public:
     void SetInteractable(bool value);
     bool Interactable() const { return _interactable; }
 
+    // Scene data: a refused button that is then only a label (a price tag over the play field)
+    // lets touches through to what lies under it, the joystick first: its drawn shapes leave the
+    // hit test while it refuses and come back as they were when it accepts again.
+    void SetRefusedLetsTouchesThrough(bool through) { _refusedLetsTouchesThrough = through; }
+
     // Scene data: seconds per step of the pop.
     float ScalerDuration() const { return _scalerDuration; }
     void SetScalerDuration(float seconds) { _scalerDuration = seconds; }
@@ -59,7 +68,13 @@ protected:
 private:
     void FindImage();
 
+    void SetHitByTouches(bool hit);
+
     Kiln::Color _imageColor; // the image's colour when found: what "untinted" means
+    bool _refusedLetsTouchesThrough = false;
+    // The button's graphics and whether each was a hit target, gathered at the first refusal.
+    std::vector<std::pair<Kiln::UiGraphic*, bool>> _hitTargets;
+    bool _hitTargetsGathered = false;
     bool _isShown = false;
 };
 

@@ -2,6 +2,7 @@
 // grey when the balance is short; a tap pays, puffs the hedges away, removes the blocker and
 // stores the purchase with the money it cost; bought districts start open.
 #include "districts/PurchasableDistrict.h"
+#include "character/IsOverUIChecker.h"
 #include "city/models/PurchasableDistrictBuilder.h"
 #include "districts/SwitchableHedge.h"
 #include "districts/TestCity.h"
@@ -90,6 +91,12 @@ TEST_P(PurchasableDistrictPriceTest, ButtonShowsThePriceGreyWhenShortAndWhiteWhe
     EXPECT_EQ(lock.buttonText->Text(), "50");
     EXPECT_EQ(lock.buttonText->Color(), affordable ? White : Grey);
     EXPECT_EQ(lock.button->Interactable(), affordable);
+    // A finger put down on the tag: the joystick's judge of what lies under it. Grey, the tag is
+    // only a label over the play field and the press is the joystick's; white, it is the tag's.
+    const Kiln::Vector2 onTag = lock.button->Object().GetComponent<Kiln::UiRect>()->ScreenPosition();
+    touch.Press(onTag);
+    EXPECT_EQ(IsOverUIChecker::Check(engine), affordable);
+    touch.Release(onTag);
     if (!affordable) {
         // A grey button takes no tap: nothing is paid, nothing opens.
         TapButton();

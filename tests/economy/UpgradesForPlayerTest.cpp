@@ -97,6 +97,33 @@ protected:
     std::vector<std::string> events;
 };
 
+// The open panel tells each row in the words of its headings ("PARAMEDIC", "AMBULANCE"): what it
+// buys over the level the upgrades write, each whole in its row and clear of the other.
+TEST_F(UpgradesForPlayerTest, EachRowSaysWhatItBuysInTheHeadingsWords)
+{
+    Build();
+    WalkIn();
+    RunFrames(2);
+    ASSERT_TRUE(parts.panel->ActiveSelf());
+    const char* const words[] = { "SPEED", "CAPACITY", "SPEED", "CAPACITY" };
+    const auto inside = [](const Kiln::ScreenRect& in, const Kiln::ScreenRect& r) {
+        return r.min.x >= in.min.x && r.max.x <= in.max.x && r.min.y >= in.min.y && r.max.y <= in.max.y;
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(parts.captions[i], nullptr);
+        EXPECT_EQ(parts.captions[i]->Text(), words[i]);
+        EXPECT_TRUE(parts.captions[i]->Object().ActiveInHierarchy());
+        const Kiln::ScreenRect row
+            = parts.captions[i]->Object().Parent()->GetComponent<Kiln::UiRect>()->ScreenRectangle();
+        const Kiln::ScreenRect caption = parts.captions[i]->Object().GetComponent<Kiln::UiRect>()->ScreenRectangle();
+        const Kiln::ScreenRect level = parts.levelTexts[i]->Object().GetComponent<Kiln::UiRect>()->ScreenRectangle();
+        EXPECT_TRUE(inside(row, caption));
+        EXPECT_TRUE(inside(row, level));
+        EXPECT_LE(level.max.y, caption.min.y) << "the level under the caption, not on it";
+    }
+}
+
 TEST_F(UpgradesForPlayerTest, PanelOpensInTheZoneForTheParamedicAndForTheAmbulance)
 {
     Build();

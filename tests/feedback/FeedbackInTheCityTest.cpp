@@ -2,6 +2,7 @@
 // ambulance marker shows its load, a gain flies into the counter at the top of the screen and the
 // effects listen to the city's paramedic, car and hospital.
 #include "city/GameScenes.h"
+#include "city/screens/MarkersBuilder.h"
 #include "districts/DistrictPatientSpawner.h"
 #include "economy/MoneyHandler.h"
 #include "feedback/AmbulanceCapacityMarker.h"
@@ -63,6 +64,39 @@ TEST_F(FeedbackInTheCityTest, TheStartDistrictsPatientsAndTheAmbulanceAreMarked)
     ASSERT_NE(spawner->HospitalMarker(), nullptr);
     EXPECT_FALSE(spawner->HospitalMarker()->Object().ActiveInHierarchy());
     EXPECT_NE(engine.Scenes().FindObjectOfType<VFXPlayer>(), nullptr);
+}
+
+// A patient marker that lands on the ambulance marker's load (both held at one edge) is drawn
+// see-through, so the load's count reads through it; the ambulance marker itself stays whole.
+TEST_F(FeedbackInTheCityTest, APatientMarkerOverTheLoadIsSeeThrough)
+{
+    ASSERT_NE(spawner, nullptr);
+    MarkerView* marker = nullptr;
+    for (DistrictPatientSpawner* district : DistrictPatientSpawner::AllPatientSpawners())
+        for (Patient* patient : district->Patients())
+            if (!marker)
+                marker = spawner->PatientMarker(*patient);
+    ASSERT_NE(marker, nullptr);
+    MarkerView* car = spawner->AmbulanceMarker();
+    ASSERT_TRUE(car->Object().ActiveInHierarchy());
+    RunFrames(1);
+    const Kiln::UiRect& load = *car->Object().FindChild("Load")->GetComponent<Kiln::UiRect>();
+    Kiln::Camera* camera = engine.Scenes().FindObjectOfType<Kiln::Camera>();
+    Kiln::GameObject& target = spawner->Object().OwnerScene().CreateObject("On the load");
+    marker->Init(&target, camera, { 540.0f, 960.0f });
+    const auto aimAt = [&](Kiln::Vector2 pixels) {
+        // Less the marker's lift, so the disc lands on `pixels`.
+        const Kiln::Ray ray = camera->ScreenPointToRay(pixels - Kiln::Vector2 { 0.0f, MarkersTuning {}.patient.lift });
+        target.Transform().SetPosition(ray.origin + ray.direction * 30.0f);
+        RunFrames(1);
+    };
+    aimAt({ 270.0f, 480.0f });
+    ASSERT_FALSE(marker->IsAtEdge());
+    EXPECT_FALSE(marker->IsFaded());
+    aimAt(load.ScreenRectangle().Center());
+    ASSERT_LT(glm::length(marker->PlacedPosition() - load.ScreenRectangle().Center()), marker->DiscPixels() * 0.5f);
+    EXPECT_TRUE(marker->IsFaded());
+    EXPECT_FALSE(car->IsFaded()) << "the ambulance marker does not fade over its own load";
 }
 
 TEST_F(FeedbackInTheCityTest, AGainFliesIntoTheCounterAtTheTopOfTheScreen)
@@ -164,7 +198,7 @@ TEST_F(FeedbackInTheCityTest, MarkersHeldAtTheEdgesLandOnNeitherTheCounterNorThe
     }
 }
 
-TEST_F(FeedbackInTheCityTest, AMarkerCrossingTheCounterIsDrawnOverItSeeThrough)
+TEST_F(FeedbackInTheCityTest, AMarkerAimedUnderTheCounterStandsBelowTheTopRowDrawnOverIt)
 {
     ASSERT_NE(spawner, nullptr);
     spawner->CreateHospitalMarker(true);
@@ -173,15 +207,16 @@ TEST_F(FeedbackInTheCityTest, AMarkerCrossingTheCounterIsDrawnOverItSeeThrough)
     Kiln::GameObject& target = spawner->Object().OwnerScene().CreateObject("On the counter");
     marker->Init(&target, camera, { 540.0f, 960.0f });
 
-    // A target whose marker lands on the money pill, then one in the middle of the view.
+    // A target seen right under the money pill: its marker stands below the top row, pointing up
+    // at it, and is not drawn on the counter; then one in the middle of the view.
     const Kiln::ScreenRect money = RectNamed(engine.Scenes(), "Money");
     const Kiln::Vector2 onPill = money.Center() - Kiln::Vector2 { 0.0f, 50.0f }; // the marker's lift
     const Kiln::Ray ray = camera->ScreenPointToRay(onPill);
     target.Transform().SetPosition(ray.origin + ray.direction * 30.0f);
     RunFrames(1);
-    ASSERT_FALSE(marker->IsAtEdge());
-    ASSERT_TRUE(money.Contains(marker->PlacedPosition()));
-    EXPECT_TRUE(marker->IsFaded());
+    EXPECT_TRUE(marker->IsAtEdge());
+    EXPECT_LT(marker->PlacedPosition().y + marker->DiscPixels() * 0.5f, money.min.y);
+    EXPECT_FALSE(marker->IsFaded());
     const Kiln::Ray middle = camera->ScreenPointToRay({ 270.0f, 480.0f });
     target.Transform().SetPosition(middle.origin + middle.direction * 30.0f);
     RunFrames(1);

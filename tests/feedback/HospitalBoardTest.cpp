@@ -55,6 +55,31 @@ TEST_F(HospitalBoardTest, NearTheTopOfTheViewItGoesRatherThanSlipUnderTheTopRow)
     EXPECT_FALSE(board.levelText->Object().ActiveInHierarchy());
 }
 
+// A hospital just inside a side edge: the board is held whole on the screen, beside the edge, not
+// cut by it ("EL 10" for "LEVEL 10").
+TEST_F(HospitalBoardTest, NearASideEdgeTheBoardStaysWholeOnTheScreen)
+{
+    const Kiln::UiRect& rect = *board.root->GetComponent<Kiln::UiRect>();
+    for (const float side : { -1.0f, 1.0f }) {
+        SCOPED_TRACE(side);
+        Kiln::Vector3 s { 0.0f };
+        // Turn the camera away until the hospital is 10 pixels inside the edge.
+        for (float away = 0.0f; away < 60.0f; away += 0.05f) {
+            AimAt(anchor->Transform().Position() - side * Kiln::Vector3 { away, 0.0f, 0.0f });
+            s = camera->WorldToScreenPoint(anchor->Transform().Position());
+            if (side < 0.0f ? s.x < 10.0f : s.x > 530.0f)
+                break;
+        }
+        RunFrames(1);
+        ASSERT_GT(s.x, 0.0f);
+        ASSERT_LT(s.x, 540.0f);
+        ASSERT_TRUE(board.board->IsOnScreen());
+        const Kiln::ScreenRect drawn = rect.ScreenRectangle();
+        EXPECT_GE(drawn.min.x, 0.0f);
+        EXPECT_LE(drawn.max.x, 540.0f);
+    }
+}
+
 TEST_F(HospitalBoardTest, HiddenWhileTheHospitalIsBehindTheCamera)
 {
     camera->Transform().SetRotation(Kiln::Math::Euler(0.0f, 180.0f, 0.0f));

@@ -52,6 +52,44 @@ protected:
     MarkerView* marker = nullptr;
 };
 
+// The city's markers keep out of the top row (the counter, the gear, the level under them): a
+// target seen right under the counter, or held at the top edge under the gear, is marked just
+// below the row with its arrow pointing up; beside the row a marker stands where it would.
+TEST_F(MarkerViewTest, TheCitysMarkersStandBelowTheTopRow)
+{
+    const MarkersTuning city;
+    for (const MarkerLook& look : { city.patient, city.ambulance, city.hospital }) {
+        SCOPED_TRACE(look.name);
+        MarkerView* view = nullptr;
+        Kiln::Template made;
+        scene->Build([&] {
+            made = MakeMarkerTemplate(look);
+            view = scene->Instantiate(made, &canvas->Object()).GetComponent<MarkerView>();
+        });
+        RunFrames(1);
+        view->Init(target, camera, { 1080.0f, 1920.0f });
+        const float rowBottom = 1920.0f - look.keepOut.belowTop;
+        const float half = look.size * 0.5f;
+        const auto aimAt = [&](Kiln::Vector2 pixels) {
+            // A point 20 m out along the ray through `pixels`, less the lift.
+            const Kiln::Ray ray = camera->ScreenPointToRay({ pixels.x, pixels.y - look.lift });
+            target->Transform().SetPosition(ray.origin + ray.direction * 20.0f);
+            view->Refresh();
+        };
+        // Under the counter, and high above the gear (held at the top edge).
+        for (const Kiln::Vector2 at : { Kiln::Vector2 { 540.0f + TopRow::CounterX, 1920.0f - TopRow::FromTop },
+                 Kiln::Vector2 { 540.0f + TopRow::GearX, 2600.0f } }) {
+            aimAt(at);
+            EXPECT_LE(view->PlacedPosition().y + half, rowBottom + 0.5f) << "at " << at.x << ", " << at.y;
+            EXPECT_TRUE(view->IsAtEdge()) << "the arrow points up to where it is";
+        }
+        // Beside the row, at the left, a target in view is marked at its projection.
+        aimAt({ 130.0f, 1920.0f - TopRow::FromTop });
+        EXPECT_NEAR(view->PlacedPosition().x, 130.0f, 1.0f);
+        EXPECT_NEAR(view->PlacedPosition().y, 1920.0f - TopRow::FromTop, 1.0f);
+    }
+}
+
 TEST_F(MarkerViewTest, BoundsAreTheScreenLessMostOfTheBackground)
 {
     EXPECT_FLOAT_EQ(marker->XMin(), 45.0f);

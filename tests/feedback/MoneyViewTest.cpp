@@ -92,5 +92,21 @@ TEST_F(MoneyViewTest, DisabledItFollowsNothing)
     EXPECT_EQ(Figure(), "120");
 }
 
+// The upgrade panel's counter is switched off with the panel: opened again it shows the balance
+// held now, not the one of its last opening.
+TEST_F(MoneyViewTest, SwitchedOnAgainItShowsTheBalanceHeldNow)
+{
+    parts.view->Object().SetActive(false);
+    MoneyHandler::AddMoney(1155);
+    MoneyHandler::SubtractMoney(100);
+    EXPECT_EQ(Figure(), "120");
+    parts.view->Object().SetActive(true);
+    EXPECT_EQ(Figure(), "1175");
+    EXPECT_EQ(parts.view->CurrentMoneyView(), 1175);
+    EXPECT_FALSE(parts.view->IsPopping()) << "catching up is not an earning";
+    MoneyHandler::AddMoney(5);
+    EXPECT_EQ(Figure(), "1180") << "and follows the store again";
+}
+
 } // namespace
 } // namespace Orv::Wardhopper

@@ -7,6 +7,11 @@
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
 
+#include "city/screens/HospitalHudBuilder.h"
+#include "city/screens/UiStyle.h"
+#include "render/Camera.h"
+
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -55,6 +60,33 @@ TEST_F(PaymentPopupsTest, MorePaymentsThanPopupsReuseTheOldestAndNothingShowsFor
     EXPECT_EQ(popups.Popups()[1].label->Text(), "+" + std::to_string(11 + n));
     RunSeconds(PaymentPopups::RiseSeconds + 0.1f);
     EXPECT_EQ(popups.Rising(), 0);
+}
+
+// A hospital near the top of the view: its amounts rise toward the counter but stop under the top
+// row, and never cover the money figure.
+TEST_F(PaymentPopupsTest, AnAmountRisingFromAHospitalNearTheTopStaysUnderTheTopRow)
+{
+    PaymentPopups& popups = *moments.popups;
+    Kiln::Vector3 s { 0.0f };
+    for (float below = 0.0f; below < 60.0f && s.y < 960.0f - 230.0f; below += 0.5f) {
+        camera->Transform().SetRotation(Kiln::Math::LookRotation(
+            anchor->Transform().Position() - Kiln::Vector3 { 0.0f, below, 0.0f } - camera->Transform().Position()));
+        s = camera->WorldToScreenPoint(anchor->Transform().Position());
+    }
+    ASSERT_GT(s.y, 960.0f - 260.0f);
+    ASSERT_GT(s.z, 0.0f);
+    const float rowBottom
+        = 960.0f - (TopRow::FromTop + TopRow::LevelBelowCounter + HospitalHudTuning {}.levelSize.y * 0.5f) * 0.5f;
+    MoneyHandler::AddMoney(600);
+    const Kiln::UiRect& rect = *popups.Popups().front().group->Object().GetComponent<Kiln::UiRect>();
+    float highest = 0.0f;
+    for (int frame = 0; frame < 70; ++frame) {
+        RunFrames(1);
+        if (popups.Popups().front().group->Object().ActiveSelf())
+            highest = std::max(highest, rect.ScreenRectangle().max.y);
+    }
+    EXPECT_GT(highest, 0.0f) << "the amount showed";
+    EXPECT_LE(highest, rowBottom);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "ShellUiFixture.h"
 #include "shell/Settings.h"
+#include "ui/UiRect.h"
+#include "ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -120,6 +122,30 @@ TEST_F(MyButtonTest, GreyShadesAColouredFaceAndGivesItBack)
     EXPECT_EQ(object.GetComponent<Kiln::Image>()->Color(), (Kiln::Color { 0.1f, 0.4f, 0.2f, 0.9f }));
     buy.SetInteractable(true);
     EXPECT_EQ(object.GetComponent<Kiln::Image>()->Color(), (Kiln::Color { 0.2f, 0.8f, 0.4f, 0.9f }));
+}
+
+// A button that is only a label while it refuses lets presses through to what lies under it;
+// accepting again it takes them, and a part that never took touches still takes none.
+TEST_F(MyButtonTest, ARefusedLabelButtonLetsTouchesThroughUntilItAcceptsAgain)
+{
+    Kiln::Image& image = *button->Object().GetComponent<Kiln::Image>();
+    Kiln::GameObject& badge = Make("Badge", &button->Object());
+    badge.AddComponent<Kiln::UiRect>();
+    Kiln::Image& badgeImage = badge.AddComponent<Kiln::Image>();
+    badgeImage.SetRaycastTarget(false);
+    const Kiln::Vector2 at = button->Object().GetComponent<Kiln::UiRect>()->ScreenPosition();
+
+    button->SetInteractable(false);
+    EXPECT_TRUE(engine.Ui().IsPointerOverUi(at)) << "without the switch a refused button still takes presses";
+    button->SetRefusedLetsTouchesThrough(true);
+    button->SetInteractable(false);
+    EXPECT_FALSE(engine.Ui().IsPointerOverUi(at));
+    EXPECT_EQ(image.Color(), (Kiln::Color { 0.5f, 0.5f, 0.5f, 1.0f })) << "still drawn, grey";
+    button->SetInteractable(true);
+    EXPECT_TRUE(engine.Ui().IsPointerOverUi(at));
+    EXPECT_FALSE(badgeImage.RaycastTarget());
+    TapOn(*button);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(MyButtonTest, ImageAddedAfterCreationIsFoundBySetInteractable)

@@ -135,6 +135,8 @@ PurchasableDistrictParts BuildDistrictPurchase(const DistrictParts& district, co
     Kiln::TextLabel& label = UiParts::Text(button, root.Name() + " price text", std::to_string(purchase.price),
         tuning.priceSize, Palette::White, UiParts::Middle, { size.x * 0.6f, size.y * 0.85f }, { size.x * 0.12f, 0.0f });
     parts.button = &button.AddComponent<Harrowmint::MyButton>();
+    // Grey, the tag is only a label over the play field: a press on it steers the paramedic.
+    parts.button->SetRefusedLetsTouchesThrough(true);
     parts.buttonImage = &image;
     parts.buttonText = &label;
 

@@ -114,6 +114,8 @@ HospitalMomentsParts BuildHospitalMoments(
     parts.popups->SetPopups(std::move(popups));
     parts.popups->SetStart(tuning.popupStart);
     parts.popups->SetRise(tuning.popupRise);
+    // The amounts rise toward the counter but stop under the top row, off the money figure.
+    parts.popups->SetKeepBelow(TopRow::FromTop + TopRow::LevelBelowCounter + tuning.levelSize.y * 0.5f + 10.0f);
     return parts;
 }
 

@@ -122,6 +122,7 @@ Kiln::GameObject& BuildMarker(Kiln::Scene& scene, Kiln::GameObject* parent, cons
     view.SetArrow(&arrow);
     view.SetArrowDistance(s * 0.5f + room * 0.5f);
     view.SetDiscSize(s);
+    view.SetKeepOut(look.keepOut);
     view.SetCountBadge(&count);
     if (!kinds.empty())
         view.SetKinds(&discImage, std::move(kindIcons), std::move(kindColors));

@@ -10,6 +10,7 @@
 // where a touch steers.
 #include "city/screens/UiStyle.h"
 #include "event/Event.h"
+#include "feedback/MarkerView.h"
 #include "math/Math.h"
 #include "scene/Template.h"
 
@@ -50,6 +51,8 @@ struct MarkerLook {
     // The marker's frame across, in diameters: it keeps the disc this far from the screen's
     // edge, leaving room between them for the arrow.
     float frame = 1.7f;
+    // The band along the top the marker keeps out of; none unless the tuning sets one.
+    MarkerKeepOut keepOut {};
 };
 
 // How a patient marker shows one kind of patient: its disc's colour and a shape of its own, so
@@ -61,18 +64,28 @@ struct PatientMarkerKind {
     MarkerLook::Icon shape;
 };
 
+// The play screen's top row as markers keep out of it: from the counter's coin to the gear, down
+// to the level's pill under the counter, with a little room.
+inline constexpr MarkerKeepOut TopRowKeepOut { TopRow::CounterX - 220.0f, TopRow::GearX + 85.0f,
+    TopRow::FromTop + TopRow::LevelBelowCounter + 48.0f };
+
 struct MarkersTuning {
-    MarkerLook patient { "PatientMarker", Palette::Red, Palette::White, MarkerLook::Icon::Cross, 104.0f, 60.0f };
+    MarkerLook patient { "PatientMarker", Palette::Red, Palette::White, MarkerLook::Icon::Cross, 104.0f, 60.0f, 1.7f,
+        TopRowKeepOut };
     // In kind order: common, rare, epic. The icon is half the disc across: 26 pixels at 540 x 960.
     std::array<PatientMarkerKind, 3> kinds { {
         { Palette::Crimson, Palette::White, MarkerLook::Icon::Circle },
         { Palette::White, Palette::Crimson, MarkerLook::Icon::Triangle },
         { Palette::CoinGold, Palette::Ink, MarkerLook::Icon::Diamond },
     } };
-    MarkerLook ambulance { "AmbulanceMarker", Palette::Blue, Palette::White, MarkerLook::Icon::Car, 120.0f, 90.0f };
+    // Its load pill stands on it (up to 1.07 diameters over its centre, 1.3 across): the band it
+    // keeps out of reaches that much further down and out.
+    MarkerLook ambulance { "AmbulanceMarker", Palette::Blue, Palette::White, MarkerLook::Icon::Car, 120.0f, 90.0f, 1.7f,
+        { TopRowKeepOut.left - 20.0f, TopRowKeepOut.right + 20.0f, TopRowKeepOut.belowTop + 70.0f } };
     // Lifted onto the hospital's roof, not above it: higher, a hospital near the top of the view
     // put its marker under the top row, and the board on its face stands just below.
-    MarkerLook hospital { "HospitalMarker", Palette::Green, Palette::White, MarkerLook::Icon::Letter, 130.0f, 50.0f };
+    MarkerLook hospital { "HospitalMarker", Palette::Green, Palette::White, MarkerLook::Icon::Letter, 130.0f, 50.0f,
+        1.7f, TopRowKeepOut };
     int patientMarkersAmount = 15;
     Kiln::Color fullStack = Palette::Orange;
     Kiln::Color loadPill = Palette::Glass;

@@ -26,13 +26,19 @@ using namespace UiParts;
 
 // One characteristic: its level on the left, on the right a buy button whose face carries the
 // coin and the price (the button greys itself and refuses taps when closed).
-void BuildRow(Kiln::GameObject& card, const std::string& name, float y, const UpgradesTuning& tuning,
-    UpgradesParts& parts, std::size_t index)
+void BuildRow(Kiln::GameObject& card, const std::string& name, const char* caption, float y,
+    const UpgradesTuning& tuning, UpgradesParts& parts, std::size_t index)
 {
     Kiln::GameObject& row = Element(card, name + " row", Middle, { 860.0f, 160.0f }, { 0.0f, y });
     Overlay(row, Kiln::UiShape::RoundedRect, Palette::Mist, 40.0f);
+    // What the row buys, in the words of the headings above it, over the level the upgrades write
+    // (with their own short prefix).
+    Kiln::TextLabel& what = Text(row, name + " caption", caption, TypeScale::Small, Palette::Greyed, { 0.0f, 0.5f },
+        { 440.0f, 56.0f }, { 260.0f, 40.0f });
+    what.SetAlignment(Kiln::TextAlignment::Left);
+    parts.captions[index] = &what;
     Kiln::TextLabel& level = Text(
-        row, name + " level", "", TypeScale::Body, Palette::Ink, { 0.0f, 0.5f }, { 440.0f, 120.0f }, { 260.0f, 0.0f });
+        row, name + " level", "", TypeScale::Body, Palette::Ink, { 0.0f, 0.5f }, { 440.0f, 76.0f }, { 260.0f, -26.0f });
     level.SetAlignment(Kiln::TextAlignment::Left);
     parts.levelTexts[index] = &level;
 
@@ -64,12 +70,12 @@ void BuildPanel(Kiln::GameObject& canvas, const UpgradesTuning& tuning, Upgrades
     const float half = tuning.cardSize.y * 0.5f;
     Text(card, "Paramedic heading", "PARAMEDIC", TypeScale::Label, Palette::Greyed, Middle, { 860.0f, 70.0f },
         { 0.0f, half - 205.0f });
-    BuildRow(card, "Character speed", half - 305.0f, tuning, parts, 0);
-    BuildRow(card, "Character capacity", half - 480.0f, tuning, parts, 1);
+    BuildRow(card, "Character speed", "SPEED", half - 305.0f, tuning, parts, 0);
+    BuildRow(card, "Character capacity", "CAPACITY", half - 480.0f, tuning, parts, 1);
     Text(card, "Ambulance heading", "AMBULANCE", TypeScale::Label, Palette::Greyed, Middle, { 860.0f, 70.0f },
         { 0.0f, half - 610.0f });
-    BuildRow(card, "Ambulance speed", half - 710.0f, tuning, parts, 2);
-    BuildRow(card, "Ambulance capacity", half - 885.0f, tuning, parts, 3);
+    BuildRow(card, "Ambulance speed", "SPEED", half - 710.0f, tuning, parts, 2);
+    BuildRow(card, "Ambulance capacity", "CAPACITY", half - 885.0f, tuning, parts, 3);
 
     // The exit button sits on the card's top-right corner.
     Kiln::GameObject& exit = Element(card, "Upgrade exit", { 1.0f, 1.0f }, { 130.0f, 130.0f }, { -30.0f, -30.0f });

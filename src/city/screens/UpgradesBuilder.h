@@ -2,7 +2,8 @@
 // The upgrades: "Upgrades" with UpgradesForPlayer, its "UpgradeZone" (a static trigger box with a
 // soft mark on the ground where a player sees it) and, on the play screen canvas, "UpgradePanel":
 // a card with two sections (the paramedic, the ambulance) of two rows each (speed, capacity).
-// A row shows its level ("速度 - Lvl 0") and a buy button carrying the price beside a coin; the
+// A row shows what it buys in the headings' words ("SPEED", "CAPACITY") over its level
+// as the upgrades write it ("速度 - Lvl 0"), and a buy button carrying the price beside a coin; the
 // card's corner holds the exit button. The panel starts switched off: the zone opens it.
 #include "city/layout/CityLayout.h"
 #include "city/screens/UiStyle.h"
@@ -66,6 +67,7 @@ struct UpgradesParts {
     UpgradesForPlayer* upgrades = nullptr;
     UpgradeZone* zone = nullptr;
     Kiln::GameObject* panel = nullptr;
+    std::array<Kiln::TextLabel*, 4> captions {};
     std::array<Kiln::TextLabel*, 4> levelTexts {};
     std::array<Kiln::TextLabel*, 4> costTexts {};
     std::array<Harrowmint::MyButton*, 4> buttons {};

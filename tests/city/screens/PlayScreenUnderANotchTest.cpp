@@ -3,6 +3,7 @@
 // stay out of the notch and off the row, the board over the hospital goes rather than slip under
 // the row, and the banner of a district's opening stands under the row as it does without a
 // notch; a notch that changes while playing (the phone turned) is followed the next frame.
+#include "city/screens/MarkersBuilder.h"
 #include "feedback/HospitalBoard.h"
 #include "feedback/MarkerView.h"
 #include "feedback/MarkersSpawner.h"
@@ -10,6 +11,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "support/ShippedCityPlay.h"
+#include "ui/Canvas.h"
 #include "ui/UiRect.h"
 #include "ui/UiSystem.h"
 
@@ -93,7 +95,7 @@ TEST_F(PlayScreenUnderANotchTest, TheTopRowAndMarkersHeldAtTheEdgesStayOutOfTheN
     }
 
     // The phone turned: a deeper notch at the top, and the marker held at the top keeps below it
-    // from the next frame.
+    // from the next frame, and below the top row that the notch moved down with it.
     MarkerView& marker = *spawner.HospitalMarker();
     far.Transform().SetPosition(InView(0.0f, 400.0f));
     RunFrames(1);
@@ -102,7 +104,9 @@ TEST_F(PlayScreenUnderANotchTest, TheTopRowAndMarkersHeldAtTheEdgesStayOutOfTheN
     RunFrames(1);
     const Kiln::ScreenRect disc = marker.Object().FindChild("Disc")->GetComponent<Kiln::UiRect>()->ScreenRectangle();
     EXPECT_LE(disc.max.y, Height - 200.0f);
-    EXPECT_GT(disc.max.y, Height - 200.0f - disc.Size().y) << "held at the notch's edge, not lower";
+    const float scale = marker.Object().GetComponent<Kiln::UiRect>()->OwnerCanvas()->ScaleFactor();
+    EXPECT_NEAR(disc.max.y, Height - 200.0f - TopRowKeepOut.belowTop * scale, 1.0f)
+        << "held just under the top row below the notch, not lower";
 }
 
 TEST_F(PlayScreenUnderANotchTest, TheHospitalsBoardGoesRatherThanSlipUnderTheTopRow)
