@@ -2,6 +2,7 @@
 
 #include "core/Context.h"
 #include "districts/DespawnTrigger.h"
+#include "districts/EnterDistrictDeterminer.h"
 #include "districts/SpawnTrigger.h"
 #include "log/Log.h"
 #include "patients/IDistrictInteractor.h"
@@ -58,6 +59,11 @@ void DistrictPatientSpawner::Awake()
     Object().GetComponentsInChildren<SpawnTrigger>(_spawnTriggers);
     _despawnTriggers.clear();
     Object().GetComponentsInChildren<DespawnTrigger>(_despawnTriggers);
+    _entrances.clear();
+    for (SpawnTrigger* trigger : _spawnTriggers)
+        if (EnterDistrictDeterminer* entrance = trigger->EnterDeterminer();
+            entrance && std::find(_entrances.begin(), _entrances.end(), entrance) == _entrances.end())
+            _entrances.push_back(entrance);
     // A spawn never lays more than one patient per point, so this is all the room it needs.
     _patients.reserve(_spawnPoints.size());
     SpawnCount();
@@ -71,6 +77,8 @@ void DistrictPatientSpawner::OnEnable()
         trigger->OnSpawnTriggerActivation.Subscribe(this, &DistrictPatientSpawner::SpawnPatients);
     for (DespawnTrigger* trigger : _despawnTriggers)
         trigger->OnDespawnTriggerActivation.Subscribe(this, &DistrictPatientSpawner::DespawnPatients);
+    for (EnterDistrictDeterminer* entrance : _entrances)
+        entrance->OnDistrictEnter.Subscribe(this, &DistrictPatientSpawner::OnDistrictEnter);
 }
 
 void DistrictPatientSpawner::OnDisable()
@@ -81,6 +89,8 @@ void DistrictPatientSpawner::OnDisable()
         trigger->OnSpawnTriggerActivation.Unsubscribe(this, &DistrictPatientSpawner::SpawnPatients);
     for (DespawnTrigger* trigger : _despawnTriggers)
         trigger->OnDespawnTriggerActivation.Unsubscribe(this, &DistrictPatientSpawner::DespawnPatients);
+    for (EnterDistrictDeterminer* entrance : _entrances)
+        entrance->OnDistrictEnter.Unsubscribe(this, &DistrictPatientSpawner::OnDistrictEnter);
 }
 
 int DistrictPatientSpawner::SpawnCount()
@@ -117,8 +127,17 @@ void DistrictPatientSpawner::SpawnPatients(IDistrictInteractor& interactor)
     TrySpawnPatients(interactor.CanÑontainMorePatients());
 }
 
+void DistrictPatientSpawner::OnDistrictEnter(bool entered)
+{
+    _carrierInside = _carrierInside || entered;
+}
+
 void DistrictPatientSpawner::DespawnPatients()
 {
+    // Brushed from outside: nobody is leaving.
+    if (!_carrierInside)
+        return;
+    _carrierInside = false;
     if (_patients.empty() || !_pool)
         return;
     OnPatientsDespawned.Raise(_patients);

@@ -2,12 +2,19 @@
 // DistrictPatientSpawner: one per district. When a carrier with room passes the district's
 // entrance and then a spawn volume, it lays _maxSpawnAmount patients of its kind, taken from the
 // patient pool, at randomly chosen spawn points; it forgets each patient the paramedic picks up;
-// and when a carrier enters an exit volume it gives the patients still lying back to the pool.
+// and when a carrier leaving the district enters an exit volume it gives the patients still
+// lying back to the pool.
 //
 // - Spawn points, spawn volumes and exit volumes are its own object's active descendants,
 //   collected once on creation in hierarchy order.
 // - Invariant: Patients() holds only patients this spawner took from the pool that have been
 //   neither picked up nor given back.
+// - Leaving means having come in: an exit volume takes the patients back only when a carrier has
+//   passed one of the district's entrances since the last time an exit counted. The exits lie at
+//   the district's mouth beside the road, so a car driving past (or a carrier walking in) brushes
+//   them from outside; that must not take back patients laid while no carrier was in the
+//   district (the ambulance lays its district's after each hand-over) and leave the district
+//   empty, with nothing on screen, until someone walks in.
 // - A district asked to lay more patients than it has spawn points lays one per point and says
 //   so once in the log, naming the district.
 // - AllPatientSpawners(): every spawner alive in the current context, in creation order. A
@@ -24,6 +31,7 @@
 namespace Orv::Wardhopper {
 
 class DespawnTrigger;
+class EnterDistrictDeterminer;
 class IDistrictInteractor;
 class Patient;
 class PatientPool;
@@ -70,6 +78,7 @@ private:
 
     void SpawnPatients(IDistrictInteractor& interactor);
     void DespawnPatients();
+    void OnDistrictEnter(bool entered);
     void RemoveStackedPatient(Patient& patient);
     // How many patients a spawn lays: _maxSpawnAmount, at most one per spawn point.
     int SpawnCount();
@@ -82,6 +91,10 @@ private:
     std::vector<PatientSpawnPoint*> _spawnPoints;
     std::vector<SpawnTrigger*> _spawnTriggers;
     std::vector<DespawnTrigger*> _despawnTriggers;
+    // The entrances that arm the spawn volumes, each once.
+    std::vector<EnterDistrictDeterminer*> _entrances;
+    // A carrier has passed an entrance since an exit last counted.
+    bool _carrierInside = false;
     std::vector<Patient*> _patients;
     // The registry this spawner joined; cleared by the registry if it goes first.
     Registry* _registry = nullptr;

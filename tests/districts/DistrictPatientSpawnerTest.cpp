@@ -304,6 +304,64 @@ TEST_F(DistrictPatientSpawnerCrowdedTest, GettingOutOfACarParkedAcrossTheMouthNe
     EXPECT_EQ(despawns, 0);
 }
 
+// A district to the west of a north-south road, its mouth as the city lays it (exit at the kerb,
+// then the entrance, then the spawn volume). The ambulance lays it after a hand-over with no
+// carrier inside; the car then drives north along the kerb, its side over the exit. Nobody left
+// the district, so its patients stay lying; walking in across the exit and out again (entrance,
+// then exit) still takes them back.
+TEST_F(DistrictPatientSpawnerCrowdedTest, ACarDrivingPastTheMouthLeavesTheLyingPatientsWhereTheyLie)
+{
+    LayoutDistrict layout = NorthDistrict();
+    layout.spawnPoints = { { -10.0f, 0.0f, 12.0f }, { -12.0f, 0.0f, 10.0f }, { -14.0f, 0.0f, 8.0f } };
+    layout.exit = { { -3.9f, 1.0f, 10.0f }, { 0.8f, 2.0f, 10.0f } };
+    layout.entrance = { { -5.25f, 1.0f, 10.0f }, { 1.5f, 2.0f, 10.0f } };
+    layout.spawnVolume = { { -7.5f, 1.0f, 10.0f }, { 1.5f, 2.0f, 10.0f } };
+    AmbulanceParts car;
+    scene->Build([&] {
+        BuildBasics({ 6.0f, 0.0f, -6.0f });
+        district = BuildDistrict(*scene, layout, *pool, *stacker);
+        AmbulanceLinks links;
+        links.input = joystick;
+        // Heading north with its left side a little over the kerb line.
+        car = BuildAmbulance(*scene, { -3.0f, 0.0f, -2.0f }, Kiln::Math::Identity(), links);
+    });
+    district.spawner->OnPatientsSpawned.Subscribe([this](const std::vector<Patient*>&) { ++spawns; });
+    district.spawner->OnPatientsDespawned.Subscribe([this](const std::vector<Patient*>&) { ++despawns; });
+    RunFrames(1);
+    district.spawner->TrySpawnPatients(true);
+    ASSERT_EQ(Lying().size(), 3u);
+    const std::vector<Patient*> laid = Lying();
+
+    car.movement->SetEnabled(true);
+    touch.Press({ 270.0f, 480.0f });
+    touch.Move({ 270.0f, 560.0f });
+    touch.Frames(1);
+    bool overExit = false;
+    while (car.root->Transform().Position().z < 24.0f && engine.Time().Now() < 10.0) {
+        RunFrames(1);
+        const Kiln::Vector3 at = car.root->Transform().Position();
+        overExit = overExit || (at.z > 6.0f && at.z < 14.0f);
+    }
+    touch.Release({ 270.0f, 560.0f });
+    touch.Frames(1);
+    car.movement->SetEnabled(false);
+    ASSERT_TRUE(overExit) << "the car drove past the mouth";
+    EXPECT_LT(car.root->Transform().Position().x, -2.0f) << "along the kerb, over the exit's line";
+    EXPECT_EQ(despawns, 0) << "driving past is not leaving the district";
+    EXPECT_EQ(Lying(), laid);
+    for (Patient* patient : laid)
+        EXPECT_TRUE(patient->Object().ActiveInHierarchy());
+
+    // In from the road and out again: the exit counts for one who was inside.
+    WalkTo({ 0.0f, 0.0f, 6.0f });
+    WalkTo({ -8.5f, 0.0f, 6.0f });
+    EXPECT_EQ(spawns, 1) << "still populated: the spawn volume lays nothing more";
+    EXPECT_EQ(despawns, 0) << "walking in across the exit takes nothing back";
+    WalkTo({ 0.0f, 0.0f, 6.0f });
+    EXPECT_EQ(despawns, 1);
+    EXPECT_TRUE(Lying().empty());
+}
+
 TEST(DistrictPatientSpawnerShuffle, ReordersInPlaceAndReachesEveryOrder)
 {
     Kiln::MemorySettingsStore settings;
