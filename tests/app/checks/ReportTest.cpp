@@ -34,11 +34,14 @@ std::string Line(const std::string& json, const std::string& key)
 
 class ReportTest : public Testing::GameRun {
 protected:
-    // A hospital that asks ten patients for its second level, as the sums below reckon.
+    // A hospital that asks ten patients for its second level and common patients worth 10, as the
+    // sums below reckon.
     ReportTest()
     {
-        Wardhopper::Testing::UseShippedCityTuned(
-            context, { { "hospitalPatientsPerLevel", 10 }, { "hospitalMaxLevel", 5 } }, "report-test-city.json");
+        Wardhopper::Testing::UseShippedCityTuned(context,
+            { { "hospitalPatientsPerLevel", 10 }, { "hospitalMaxLevel", 5 },
+                { "patientValues", { { "CommonPatient", 10 }, { "RarePatient", 25 }, { "EpicPatient", 60 } } } },
+            "report-test-city.json");
     }
 
     double levelTime = 0.0;
