@@ -2,6 +2,7 @@
 // context, the phones' API, and must give the desktop context's picture. Both runs start from the
 // same seed and a fresh settings file, so only the context differs.
 #include "GameRun.h"
+#include "support/PngPicture.h"
 #include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
-
 namespace Orv::Wardhopper::App {
 namespace {
 
@@ -21,22 +20,8 @@ namespace fs = std::filesystem;
 using Testing::GameResult;
 using Testing::RunGame;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-Picture Load(const fs::path& path)
-{
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &picture.width, &picture.height, &channels, 4);
-    if (data) {
-        picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
-        stbi_image_free(data);
-    }
-    return picture;
-}
+using Kiln::Testing::LoadPng;
+using Kiln::Testing::Picture;
 
 class GlesScreenshotTest : public ::testing::Test {
 protected:
@@ -65,8 +50,8 @@ TEST_F(GlesScreenshotTest, TheEsContextDrawsTheDesktopPicture)
     EXPECT_NE(es.output.find("[info] OpenGL ES 3."), std::string::npos) << es.output;
     EXPECT_EQ(desktop.output.find("[info] OpenGL ES"), std::string::npos) << desktop.output;
 
-    const Picture a = Load(directory / "desktop.png");
-    const Picture b = Load(directory / "es.png");
+    const Picture a = LoadPng(directory / "desktop.png");
+    const Picture b = LoadPng(directory / "es.png");
     ASSERT_EQ(a.width, 180);
     ASSERT_EQ(a.height, 320);
     ASSERT_EQ(b.width, a.width);

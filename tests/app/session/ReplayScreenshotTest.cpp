@@ -3,6 +3,7 @@
 // last frame is then the picture). A recording is how a session is looked at again, so a frame of
 // it that cannot be seen, or a run that says nothing and writes no picture, is a fault.
 #include "app/GameRun.h"
+#include "support/PngPicture.h"
 #include "support/WebSkip.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
-
 namespace Orv::Wardhopper::App {
 namespace {
 
@@ -20,22 +19,8 @@ namespace fs = std::filesystem;
 using Testing::GameResult;
 using Testing::RunGame;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-Picture Load(const fs::path& path)
-{
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &picture.width, &picture.height, &channels, 4);
-    if (data) {
-        picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
-        stbi_image_free(data);
-    }
-    return picture;
-}
+using Kiln::Testing::LoadPng;
+using Kiln::Testing::Picture;
 
 TEST(ReplayScreenshot, AReplaysFrameIsThePictureTheRunShowedAtIt)
 {
@@ -46,8 +31,8 @@ TEST(ReplayScreenshot, AReplaysFrameIsThePictureTheRunShowedAtIt)
     // touches are in the recording, so the frames differ from one another.
     const auto live = [&](const std::string& name, int frames, const std::string& extra) {
         return RunGame("--autoplay --screenshot '" + (dir / (name + ".png")).string() + "' --frames "
-            + std::to_string(frames) + " --size 180x320 --seed 31 --settings '" + (dir / (name + ".db")).string()
-            + "' " + extra);
+            + std::to_string(frames) + " --size 180x320 --seed 31 --settings '" + (dir / (name + ".db")).string() + "' "
+            + extra);
     };
     const GameResult recorded = live("recorded", 240, "--record '" + (dir / "session.txt").string() + "'");
     if (recorded.status != 0 && recorded.output.find("cannot open a window") != std::string::npos)
@@ -69,14 +54,14 @@ TEST(ReplayScreenshot, AReplaysFrameIsThePictureTheRunShowedAtIt)
         ASSERT_EQ(replay.status, 0) << c.name << ": " << replay.output;
         EXPECT_NE(replay.output.find("wrote " + shot.string() + " (180x320)"), std::string::npos)
             << c.name << ": " << replay.output;
-        const Picture got = Load(shot);
-        const Picture want = Load(dir / (std::string(c.sameAs) + ".png"));
+        const Picture got = LoadPng(shot);
+        const Picture want = LoadPng(dir / (std::string(c.sameAs) + ".png"));
         ASSERT_EQ(got.width, 180) << c.name;
         ASSERT_EQ(got.height, 320) << c.name;
         EXPECT_TRUE(got.rgba == want.rgba) << c.name << " is not the picture of " << c.sameAs;
     }
     // The two live frames differ, so the comparisons above tell frames apart.
-    EXPECT_FALSE(Load(dir / "earlier.png").rgba == Load(dir / "recorded.png").rgba);
+    EXPECT_FALSE(LoadPng(dir / "earlier.png").rgba == LoadPng(dir / "recorded.png").rgba);
 }
 
 } // namespace
