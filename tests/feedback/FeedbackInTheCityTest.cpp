@@ -19,6 +19,7 @@
 #include "scene/Transform.h"
 #include "support/EngineFixture.h"
 #include "support/ShippedCity.h"
+#include "support/TargetsRoundTheView.h"
 #include "ui/TextLabel.h"
 #include "ui/UiRect.h"
 
@@ -180,21 +181,15 @@ TEST_F(FeedbackInTheCityTest, MarkersHeldAtTheEdgesLandOnNeitherTheCounterNorThe
     for (MarkerView* marker : { patient, spawner->AmbulanceMarker(), spawner->HospitalMarker() }) {
         SCOPED_TRACE(marker->Object().Name());
         marker->Init(&far, camera, screen);
-        // Targets all round the view, ahead (off screen by their angle) and behind the camera:
-        // the marker is held along every edge and in every corner.
-        for (float ahead : { 0.35f, -0.6f })
-            for (int step = 0; step < 48; ++step) {
-                const float turn = static_cast<float>(step) * 7.5f * 0.0174533f;
-                const Kiln::Transform& eye = camera->Transform();
-                far.Transform().SetPosition(eye.Position()
-                    + 500.0f * (std::cos(turn) * eye.Right() + std::sin(turn) * eye.Up() + ahead * eye.Forward()));
-                RunFrames(1);
-                ASSERT_TRUE(marker->IsAtEdge());
-                const Kiln::ScreenRect disc
-                    = marker->Object().FindChild("Disc")->GetComponent<Kiln::UiRect>()->ScreenRectangle();
-                for (const Kiln::ScreenRect& r : row)
-                    EXPECT_FALSE(Overlap(disc, r)) << "held at " << disc.Center().x << ", " << disc.Center().y;
-            }
+        // The marker is held along every edge and in every corner.
+        Kiln::Testing::PlaceTargetsRoundTheView(*camera, far, [&] {
+            RunFrames(1);
+            ASSERT_TRUE(marker->IsAtEdge());
+            const Kiln::ScreenRect disc
+                = marker->Object().FindChild("Disc")->GetComponent<Kiln::UiRect>()->ScreenRectangle();
+            for (const Kiln::ScreenRect& r : row)
+                EXPECT_FALSE(Overlap(disc, r)) << "held at " << disc.Center().x << ", " << disc.Center().y;
+        });
     }
 }
 

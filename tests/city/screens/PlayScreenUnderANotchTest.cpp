@@ -11,6 +11,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "support/ShippedCityPlay.h"
+#include "support/TargetsRoundTheView.h"
 #include "ui/Canvas.h"
 #include "ui/UiRect.h"
 #include "ui/UiSystem.h"
@@ -77,21 +78,15 @@ TEST_F(PlayScreenUnderANotchTest, TheTopRowAndMarkersHeldAtTheEdgesStayOutOfTheN
     for (MarkerView* marker : { spawner.AmbulanceMarker(), spawner.HospitalMarker() }) {
         SCOPED_TRACE(marker->Object().Name());
         marker->Init(&far, camera, screen);
-        // Targets all round the view, ahead (off screen by their angle) and behind the camera.
-        for (float ahead : { 0.35f, -0.6f })
-            for (int step = 0; step < 48; ++step) {
-                const float turn = static_cast<float>(step) * 7.5f * 0.0174533f;
-                const Kiln::Transform& eye = camera->Transform();
-                far.Transform().SetPosition(eye.Position()
-                    + 500.0f * (std::cos(turn) * eye.Right() + std::sin(turn) * eye.Up() + ahead * eye.Forward()));
-                RunFrames(1);
-                ASSERT_TRUE(marker->IsAtEdge());
-                const Kiln::ScreenRect disc
-                    = marker->Object().FindChild("Disc")->GetComponent<Kiln::UiRect>()->ScreenRectangle();
-                EXPECT_LE(disc.max.y, Height - Notch.top) << "held at " << disc.Center().x << ", " << disc.Center().y;
-                for (const Kiln::ScreenRect& r : row)
-                    EXPECT_FALSE(Overlap(disc, r)) << "held at " << disc.Center().x << ", " << disc.Center().y;
-            }
+        Kiln::Testing::PlaceTargetsRoundTheView(*camera, far, [&] {
+            RunFrames(1);
+            ASSERT_TRUE(marker->IsAtEdge());
+            const Kiln::ScreenRect disc
+                = marker->Object().FindChild("Disc")->GetComponent<Kiln::UiRect>()->ScreenRectangle();
+            EXPECT_LE(disc.max.y, Height - Notch.top) << "held at " << disc.Center().x << ", " << disc.Center().y;
+            for (const Kiln::ScreenRect& r : row)
+                EXPECT_FALSE(Overlap(disc, r)) << "held at " << disc.Center().x << ", " << disc.Center().y;
+        });
     }
 
     // The phone turned: a deeper notch at the top, and the marker held at the top keeps below it
