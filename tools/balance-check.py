@@ -26,16 +26,12 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+import run_report
+
 
 def load(path):
     """The numbers the targets are judged on, or a one-line reason the report cannot be used."""
-    try:
-        with open(path, encoding="utf-8") as f:
-            report = json.load(f)
-    except OSError as e:
-        raise ValueError(f"{path}: cannot read it ({e.strerror})")
-    except json.JSONDecodeError as e:
-        raise ValueError(f"{path}: not JSON (line {e.lineno}: {e.msg})")
+    report = run_report.read(path)
     try:
         money = report["money"]
         earned, held = int(money["earned"]), int(money["held"])

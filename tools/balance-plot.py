@@ -13,16 +13,12 @@ import json
 import os
 import sys
 
+import run_report
+
 
 def load(path):
     """The report's series and purchases, or a one-line reason it cannot be used."""
-    try:
-        with open(path, encoding="utf-8") as f:
-            report = json.load(f)
-    except OSError as e:
-        raise ValueError(f"{path}: cannot read it ({e.strerror})")
-    except json.JSONDecodeError as e:
-        raise ValueError(f"{path}: not JSON (line {e.lineno}: {e.msg})")
+    report = run_report.read(path)
     series = report.get("series") if isinstance(report, dict) else None
     if not isinstance(series, list) or not series:
         raise ValueError(f'{path}: not a run report (no "series" of points)')

@@ -18,18 +18,13 @@ a measurement rather than guessed.
 Exits 2 when a report cannot be read.
 """
 import argparse
-import json
 import sys
+
+import run_report
 
 
 def load(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            report = json.load(f)
-    except OSError as e:
-        raise ValueError(f"{path}: cannot read it ({e.strerror})")
-    except json.JSONDecodeError as e:
-        raise ValueError(f"{path}: not JSON (line {e.lineno}: {e.msg})")
+    report = run_report.read(path)
     try:
         run = {
             "path": path,
