@@ -90,6 +90,18 @@ struct GlStage {
     }
 
     bool Ready() const { return engine != nullptr; }
+
+    // The shipped city on the play screen as a returning player sees it, after boot, load and the
+    // screens fading in (settled well within five seconds).
+    void PlayShippedCity()
+    {
+        context.Get<Orv::Wardhopper::CityLayoutSource>().path = std::string(WH_ASSET_DIR) + "/city.json";
+        settings.SetInt("IsTutorialComplete", 1);
+        Orv::Wardhopper::RegisterGameScenes(engine->Scenes());
+        engine->Scenes().LoadScene(0);
+        for (int i = 0; i < 300; ++i)
+            engine->Frame(1.0f / 60.0f);
+    }
 };
 
 // A grid of `count` meshes of four kinds on a ground, seen from above like the game's camera.
@@ -177,13 +189,7 @@ void CityFrame(benchmark::State& state, bool finish)
         state.SkipWithError(("no GL context: " + stage.error).c_str());
         return;
     }
-    stage.context.Get<Orv::Wardhopper::CityLayoutSource>().path = std::string(WH_ASSET_DIR) + "/city.json";
-    stage.settings.SetInt("IsTutorialComplete", 1);
-    Orv::Wardhopper::RegisterGameScenes(stage.engine->Scenes());
-    stage.engine->Scenes().LoadScene(0);
-    // Boot, load and the screens fading in, settled well within five seconds.
-    for (int i = 0; i < 300; ++i)
-        stage.engine->Frame(1.0f / 60.0f);
+    stage.PlayShippedCity();
     RunFrames(state, stage, finish);
 }
 
@@ -284,12 +290,7 @@ void BM_LitPassBesideShadedTriangle(benchmark::State& state)
         state.SkipWithError(("the triangle's program: " + stage.error).c_str());
         return;
     }
-    stage.context.Get<Orv::Wardhopper::CityLayoutSource>().path = std::string(WH_ASSET_DIR) + "/city.json";
-    stage.settings.SetInt("IsTutorialComplete", 1);
-    Orv::Wardhopper::RegisterGameScenes(stage.engine->Scenes());
-    stage.engine->Scenes().LoadScene(0);
-    for (int i = 0; i < 300; ++i)
-        stage.engine->Frame(1.0f / 60.0f);
+    stage.PlayShippedCity();
 
     struct Size {
         int width, height;
