@@ -77,9 +77,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return walker->Arrived(); })) << "not at " << target.x << ", " << target.z;
     }
 
-    // From the first flight to the middle of the hospital flight, as a player would (the paramedic
-    // walked by a test walker; the pick-up, the hand-over and the enter tap are the game's own).
-    void PlayIntoTheHospitalFlight()
+    // The paramedic given a test walker, and "TAP TO PLAY" tapped once the title answers.
+    void WalkerAndTapToPlay()
     {
         walker = &City().paramedic.root->AddComponent<Kiln::Testing::Walker>();
         walker->speed = 4.0f;
@@ -89,6 +88,14 @@ protected:
                 && window->WindowCanvasGroup()->Interactable();
         }));
         touch.Tap({ 270.0f, 300.0f });
+    }
+
+    // From the first flight to the middle of the hospital flight, as a player would (the paramedic
+    // walked by a test walker; the pick-up, the hand-over and the enter tap are the game's own).
+    void PlayIntoTheHospitalFlight()
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkerAndTapToPlay());
+        auto* window = engine.Scenes().FindObjectOfType<Harrowmint::GameWindow>();
         ASSERT_FALSE(window->TapToPlayButton()->Object().ActiveInHierarchy());
         ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::WaitingForPickUp; }));
 
@@ -152,14 +159,7 @@ TEST_F(TutorialRunTest, AFullStackMarkerFollowsTheParamedicWhileTheCameraFliesTo
     StartRun(true);
     // One patient fills the stack, so the first pick-up both fills it and starts the flight.
     City().paramedic.stacker->SetCharacterCapacity(1);
-    walker = &City().paramedic.root->AddComponent<Kiln::Testing::Walker>();
-    walker->speed = 4.0f;
-    auto* window = engine.Scenes().FindObjectOfType<Harrowmint::GameWindow>();
-    ASSERT_TRUE(RunUntil([&] {
-        return window->TapToPlayButton()->Object().ActiveInHierarchy() && window->IsShown()
-            && window->WindowCanvasGroup()->Interactable();
-    }));
-    touch.Tap({ 270.0f, 300.0f });
+    ASSERT_NO_FATAL_FAILURE(WalkerAndTapToPlay());
     ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::WaitingForPickUp; }));
     WalkTo(tutorial->FirstPatient()->Transform().Position() - Kiln::Vector3 { 0.0f, 0.0f, 0.6f });
     ASSERT_TRUE(RunUntil([&] { return tutorial->CurrentStage() == Stage::AmbulanceFlight; }));
